@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Orbant::Ads {
+
+// The record every advertisement notice carries. A new record is made for every notice and
+// never changed after it has been notified.
+struct AdCallbackInfo {
+    enum class AdType : std::int32_t { BANNER = 0, INTERSTITIAL = 1, REWARDED = 2 };
+
+    AdType adType = AdType::BANNER;
+    std::string result;
+    std::string placement;
+};
+
+// Notices travel as shared records: a channel keeps the last one as its value.
+using AdCallbackInfoPtr = std::shared_ptr<const AdCallbackInfo>;
+
+// "BANNER", "INTERSTITIAL" or "REWARDED".
+[[nodiscard]] std::string ToString(AdCallbackInfo::AdType type);
+
+}  // namespace Orbant::Ads

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "engine/Template.h"
+
+namespace Game {
+
+// The registry of every component type the game's templates and scenes may name: the
+// engine's own and each game folder's.
+[[nodiscard]] Engine::ComponentRegistry CreateGameComponentRegistry();
+
+}  // namespace Game

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/LevelInfo.h"
+
+namespace Engine {
+class Template;
+}
+
+namespace GameData {
+
+struct GameSettings {
+    // Horizontal spacing of towers, in world units.
+    float towersGap = 6;
+};
+
+class TowerSettings {
+public:
+    [[nodiscard]] float FloorsGap() const { return floorsGap; }
+    [[nodiscard]] float FirstFloorHeight() const { return firstFloorHeight; }
+
+    float floorsGap = 0;
+    float firstFloorHeight = 0;
+};
+
+struct AdsSettings {
+    std::int32_t interstitialFirstLevelIndex = 2;
+    float interstitialAdCooldown = 40;
+    std::string appLovinSdkKey;
+    std::string appLovinBannerUnitID;
+    std::string appLovinInterstitialUnitID;
+    std::string appLovinRewardedUnitID;
+    std::string ironSourceAppKey;
+};
+
+class SettingsContent {
+public:
+    [[nodiscard]] const GameData::GameSettings& GameSettings() const { return gameSettings; }
+    [[nodiscard]] const GameData::TowerSettings& TowerSettings() const { return towerSettings; }
+    [[nodiscard]] const GameData::AdsSettings& AdsSettings() const { return adsSettings; }
+
+    GameData::GameSettings gameSettings;
+    GameData::TowerSettings towerSettings;
+    GameData::AdsSettings adsSettings;
+};
+
+// Templates are owned by the engine's template library; these are plain references.
+class TowerContent {
+public:
+    [[nodiscard]] const Engine::Template* TowerViewPlayer() const { return towerViewPlayer; }
+    [[nodiscard]] const Engine::Template* TowerViewEnemy() const { return towerViewEnemy; }
+    [[nodiscard]] const Engine::Template* TowerBase() const { return towerBase; }
+    [[nodiscard]] const Engine::Template* PlayerTowerTop() const { return playerTowerTop; }
+    [[nodiscard]] const Engine::Template* EnemyTowerTop() const { return enemyTowerTop; }
+    [[nodiscard]] const std::vector<const Engine::Template*>& TowerBlockPrefabs() const {
+        return towerBlockPrefabs;
+    }
+
+    const Engine::Template* towerViewPlayer = nullptr;
+    const Engine::Template* towerViewEnemy = nullptr;
+    const Engine::Template* towerBase = nullptr;
+    std::vector<const Engine::Template*> towerBlockPrefabs;
+    const Engine::Template* playerTowerTop = nullptr;
+    const Engine::Template* enemyTowerTop = nullptr;
+};
+
+class UnitsContent {
+public:
+    [[nodiscard]] const Engine::Template* PlayerSoldier() const { return playerSoldier; }
+    [[nodiscard]] const Engine::Template* PlayerGiant() const { return playerGiant; }
+    [[nodiscard]] const Engine::Template* EnemySoldier() const { return enemySoldier; }
+    [[nodiscard]] const Engine::Template* EnemyGiant() const { return enemyGiant; }
+
+    const Engine::Template* playerSoldier = nullptr;
+    const Engine::Template* playerGiant = nullptr;
+    const Engine::Template* enemySoldier = nullptr;
+    const Engine::Template* enemyGiant = nullptr;
+};
+
+struct UiContent {
+    const Engine::Template* GameOverScreen = nullptr;
+    const Engine::Template* LevelInfoScreen = nullptr;
+    const Engine::Template* StartScreen = nullptr;
+    const Engine::Template* WinScreen = nullptr;
+    const Engine::Template* RoadMapUIView = nullptr;
+    const Engine::Template* RoadMapUICellView = nullptr;
+};
+
+// Everything the game loads rather than computes: the levels in play order, the templates and
+// the settings. Loaded and checked once at start-up; nothing changes it afterwards.
+class ContentProvider {
+public:
+    [[nodiscard]] const std::vector<std::unique_ptr<LevelInfo>>& Levels() const { return levels; }
+    [[nodiscard]] const TowerContent& Tower() const { return tower; }
+    [[nodiscard]] const UnitsContent& Units() const { return units; }
+    [[nodiscard]] const UiContent& UI() const { return uiContent; }
+    [[nodiscard]] const Engine::Template* CameraView() const { return cameraView; }
+    [[nodiscard]] const SettingsContent& Settings() const { return settings; }
+
+    std::vector<std::unique_ptr<LevelInfo>> levels;
+    TowerContent tower;
+    UnitsContent units;
+    SettingsContent settings;
+    UiContent uiContent;
+    const Engine::Template* cameraView = nullptr;
+};
+
+}  // namespace GameData

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+#include "engine/GameObject.h"
+
+namespace Engine {
+
+// Plays short procedural animations named by trigger. A clip moves a child object (by path)
+// to a local offset and back over its duration, e.g. the "Attack" lunge.
+class Animator final : public Component {
+public:
+    struct Clip {
+        std::string target;  // child path; "" is the animator's own object
+        Vector3 offset{};
+        float duration = 0.3f;
+    };
+
+    void Deserialize(FieldReader& fields) override;
+    void SetTrigger(const std::string& name);
+    [[nodiscard]] bool HasClip(const std::string& name) const { return _clips.count(name) != 0; }
+    // The last trigger set, for tests.
+    [[nodiscard]] const std::string& lastTrigger() const { return _lastTrigger; }
+
+private:
+    std::unordered_map<std::string, Clip> _clips;
+    std::string _lastTrigger;
+};
+
+}  // namespace Engine

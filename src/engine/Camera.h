@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Physics.h"
+
+namespace Engine {
+
+// The main camera: a perspective camera looking along +z with no rotation, vertical field of
+// view in degrees, drawing the 540x960 logical screen. Screen points are logical pixels
+// (origin top left, y down) with z the depth in front of the camera.
+class Camera {
+public:
+    static constexpr float kScreenWidth = 540;
+    static constexpr float kScreenHeight = 960;
+
+    Vector3 position{0, 9, -132};
+    float fieldOfView = 10;
+
+    // The running engine's main camera.
+    [[nodiscard]] static Camera& main();
+
+    [[nodiscard]] Vector3 WorldToScreenPoint(Vector3 world) const;
+    [[nodiscard]] Vector3 ScreenToWorldPoint(Vector3 screen) const;
+    [[nodiscard]] Ray ScreenPointToRay(Vector2 screen) const;
+    // Screen pixels per world unit at a depth in front of the camera.
+    [[nodiscard]] float PixelsPerUnit(float depth) const;
+};
+
+// A virtual camera of the rig: its transform's world position and a field of view. The
+// enabled flag (Component::SetEnabled) says whether it wants to be live.
+class VirtualCamera final : public Component {
+public:
+    float fieldOfView = 10;
+    void Deserialize(FieldReader& fields) override;
+};
+
+// Drives the main camera from the virtual cameras. The live camera is the enabled one that was
+// enabled last; when it changes, the view moves from the camera that was live to the new one
+// over `defaultBlendDuration` seconds of game time with an ease in and out (0 is a cut).
+class CameraBlender final : public Component {
+public:
+    float defaultBlendDuration = 2;
+    void Deserialize(FieldReader& fields) override;
+
+    // The camera now live, and whether a blend is running.
+    [[nodiscard]] Ref<VirtualCamera> liveCamera() const { return _live; }
+    [[nodiscard]] bool isBlending() const { return _blendDuration > 0 && _blendElapsed < _blendDuration; }
+
+    // Called by the runtime once a frame, after tweens.
+    void UpdateRig(float deltaTime);
+
+private:
+    Ref<VirtualCamera> _live;
+    Vector3 _fromPosition{};
+    float _fromFieldOfView = 10;
+    float _blendDuration = 0;
+    float _blendElapsed = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace Engine {
+
+// A refused content file: reported as one line, "FILE: JSON-PATH: what is wrong".
+class ContentError : public std::runtime_error {
+public:
+    ContentError(std::string file, std::string jsonPath, std::string message)
+        : std::runtime_error(file + ": " + jsonPath + ": " + message),
+          _file(std::move(file)),
+          _jsonPath(std::move(jsonPath)),
+          _message(std::move(message)) {}
+
+    [[nodiscard]] const std::string& file() const { return _file; }
+    [[nodiscard]] const std::string& jsonPath() const { return _jsonPath; }
+    [[nodiscard]] const std::string& message() const { return _message; }
+
+private:
+    std::string _file;
+    std::string _jsonPath;
+    std::string _message;
+};
+
+}  // namespace Engine

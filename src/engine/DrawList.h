@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace Engine {
+
+enum class TextAlign { Left, Center, Right };
+
+// One shape of a frame in logical screen pixels (540x960, origin top left, y down), already
+// projected and sorted: the backend draws the commands in order.
+struct DrawCommand {
+    enum class Kind { Rect, RoundedRect, Circle, Polygon, Text };
+
+    Kind kind = Kind::Rect;
+    Color color{};
+    // Rect / RoundedRect: the bottom colour of a vertical gradient (equal to color if none).
+    Color colorBottom{};
+    Vector2 center{};
+    Vector2 size{};      // Rect, RoundedRect
+    float radius = 0;    // RoundedRect corner radius, Circle radius
+    float outline = 0;   // outline width in pixels; 0 fills the shape
+    std::vector<Vector2> points;  // Polygon, in screen pixels
+    std::string text;             // Text
+    float fontSize = 0;           // Text, pixels
+    TextAlign align = TextAlign::Center;
+    bool bold = false;
+};
+
+struct DrawList {
+    Color clearColor{30, 30, 40, 255};
+    std::vector<DrawCommand> commands;
+};
+
+}  // namespace Engine

@@ -1,0 +1,213 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "framework/Disposable.h"
+#include "framework/EngineObject.h"
+
+namespace Engine {
+
+class FieldReader;
+class GameObject;
+class Runtime;
+class Transform;
+
+// A behaviour attached to a scene object. Components are created by the engine (templates,
+// AddComponent) and removed with their scene object at the end of the frame it is destroyed in.
+class Component : public std::enable_shared_from_this<Component> {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    [[nodiscard]] GameObject& gameObject() const { return *_gameObject; }
+    [[nodiscard]] Transform& transform() const;
+    [[nodiscard]] bool HasGameObject() const { return _gameObject != nullptr; }
+
+    // A disabled component is skipped by the engine systems that look at it (colliders,
+    // shapes, virtual cameras, buttons). Components start enabled.
+    [[nodiscard]] bool enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    // Increases every time the component is enabled; the camera blender uses it to find the
+    // camera enabled last.
+    [[nodiscard]] unsigned long long enabledSequence() const { return _enabledSequence; }
+
+    // True while the component and its scene object are active and not destroyed.
+    [[nodiscard]] bool isActiveAndEnabled() const;
+
+    template <class T>
+    [[nodiscard]] Ref<T> GetComponent() const;
+
+    // Ends the subscription (or any disposable) when this component is destroyed.
+    void BindToLifetime(Orbant::Framework::DisposablePtr disposable);
+
+    // Lifecycle notices, called by the engine:
+    // after the component's fields are loaded and, for a template, the whole tree is built;
+    virtual void Awake() {}
+    // before the first frame update the component takes part in;
+    virtual void Start() {}
+    // at the end-of-frame removal of its scene object;
+    virtual void OnDestroy() {}
+    // when the application is paused (true) or resumed (false).
+    virtual void OnApplicationPause(bool paused) { (void)paused; }
+
+    // Reads the component's template fields. Runs also when content is checked at start-up,
+    // on a component that has no scene object, so it must only read fields.
+    virtual void Deserialize(FieldReader& fields) { (void)fields; }
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+
+    GameObject* _gameObject = nullptr;
+    bool _enabled = true;
+    bool _started = false;
+    unsigned long long _enabledSequence = 0;
+    std::vector<Orbant::Framework::DisposablePtr> _lifetime;
+};
+
+// Position, rotation and scale in a parent-child hierarchy. Every scene object has one, as its
+// first component. Positions under a UI root are logical screen pixels (origin top left,
+// y down); everywhere else they are world units (y up, the camera looks along +z).
+class Transform final : public Component {
+public:
+    [[nodiscard]] Vector3 localPosition() const { return _localPosition; }
+    void SetLocalPosition(Vector3 position) { _localPosition = position; }
+    [[nodiscard]] Quaternion localRotation() const { return _localRotation; }
+    void SetLocalRotation(Quaternion rotation) { _localRotation = rotation; }
+    [[nodiscard]] Vector3 localScale() const { return _localScale; }
+    void SetLocalScale(Vector3 scale) { _localScale = scale; }
+
+    [[nodiscard]] Vector3 position() const;
+    void SetPosition(Vector3 worldPosition);
+    [[nodiscard]] Quaternion rotation() const;
+    void SetRotation(Quaternion worldRotation);
+    [[nodiscard]] Vector3 lossyScale() const;
+
+    [[nodiscard]] Vector3 up() const { return rotation() * Vector3::Up(); }
+    [[nodiscard]] Vector3 TransformPoint(Vector3 localPoint) const;
+    [[nodiscard]] Vector3 InverseTransformPoint(Vector3 worldPoint) const;
+
+    [[nodiscard]] Transform* parent() const { return _parent; }
+    // Re-parents; with worldPositionStays the world position, rotation and scale are kept.
+    // A null parent makes the object a scene root.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    [[nodiscard]] const std::vector<Transform*>& children() const { return _children; }
+    [[nodiscard]] int childCount() const { return static_cast<int>(_children.size()); }
+    [[nodiscard]] Transform* GetChild(int index) const { return _children.at(static_cast<size_t>(index)); }
+    // Finds a descendant by a path of names separated by '/'; "" is this transform.
+    [[nodiscard]] Transform* Find(std::string_view path) const;
+    // True when this transform is under a UI root (drawn and hit-tested in screen space).
+    [[nodiscard]] bool IsInScreenSpace() const;
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+
+    Vector3 _localPosition{};
+    Quaternion _localRotation{};
+    Vector3 _localScale = Vector3::One();
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+};
+
+// An object in the scene: a name, an active flag, a transform and components.
+class GameObject final : public std::enable_shared_from_this<GameObject> {
+public:
+    GameObject(Runtime& runtime, std::string name);
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    [[nodiscard]] const std::string& name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+    [[nodiscard]] bool activeSelf() const { return _active; }
+    [[nodiscard]] bool activeInHierarchy() const;
+    void SetActive(bool active) { _active = active; }
+
+    [[nodiscard]] Transform& transform() const { return *_transform; }
+    [[nodiscard]] Runtime& runtime() const { return _runtime; }
+
+    // The scene the object was loaded with; empty for objects made at run time.
+    [[nodiscard]] const std::string& sceneName() const { return _sceneName; }
+    void SetSceneName(std::string name) { _sceneName = std::move(name); }
+
+    // Marked by Destroy; removed at the end of the frame.
+    [[nodiscard]] bool IsDestroyed() const { return _destroyed; }
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto component = std::make_shared<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        Attach(component);
+        return ref;
+    }
+    // Adds a component made elsewhere (templates). Awake is the caller's to run.
+    void Attach(const std::shared_ptr<Component>& component);
+
+    // The first component of type T (or derived from it), or an empty handle.
+    template <class T>
+    [[nodiscard]] Ref<T> GetComponent() const {
+        for (const auto& component : _components) {
+            if (auto typed = std::dynamic_pointer_cast<T>(component)) return Ref<T>(typed);
+        }
+        return {};
+    }
+    template <class T>
+    [[nodiscard]] std::vector<Ref<T>> GetComponentsInChildren(bool includeInactive = true) const;
+
+    [[nodiscard]] const std::vector<std::shared_ptr<Component>>& components() const {
+        return _components;
+    }
+
+    // A handle to this object for the ownership base's engine-object list.
+    [[nodiscard]] Orbant::Framework::EngineObjectPtr AsEngineObject();
+
+private:
+    friend class Runtime;
+
+    Runtime& _runtime;
+    std::string _name;
+    std::string _sceneName;
+    bool _active = true;
+    bool _destroyed = false;
+    Transform* _transform = nullptr;
+    std::vector<std::shared_ptr<Component>> _components;
+};
+
+template <class T>
+Ref<T> Component::GetComponent() const {
+    return _gameObject ? _gameObject->GetComponent<T>() : Ref<T>{};
+}
+
+template <class T>
+std::vector<Ref<T>> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<Ref<T>> found;
+    if (!includeInactive && !activeInHierarchy()) return found;
+    for (const auto& component : _components) {
+        if (auto typed = std::dynamic_pointer_cast<T>(component)) found.emplace_back(typed);
+    }
+    for (Transform* child : _transform->children()) {
+        auto more = child->gameObject().GetComponentsInChildren<T>(includeInactive);
+        found.insert(found.end(), more.begin(), more.end());
+    }
+    return found;
+}
+
+// Marks a scene object (and everything under it) for removal at the end of the frame.
+// Destroying an object twice, or an empty handle, does nothing.
+void Destroy(GameObject& object);
+void Destroy(const Ref<GameObject>& object);
+// Removes the object after `seconds` of game time.
+void Destroy(const Ref<GameObject>& object, float seconds);
+
+// Creates an empty scene object at the scene root (or under `parent`).
+GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+
+}  // namespace Engine

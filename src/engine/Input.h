@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/Math.h"
+
+namespace Engine {
+
+// The pointer (mouse or touch, one pointer) as the game sees it in the current frame.
+// Positions are logical screen pixels of the 540x960 layout, origin top left, y down.
+class Input {
+public:
+    [[nodiscard]] static bool GetMouseButtonDown(int button);
+    [[nodiscard]] static bool GetMouseButtonUp(int button);
+    [[nodiscard]] static bool GetMouseButton(int button);
+    [[nodiscard]] static Vector2 mousePosition();
+};
+
+// The state behind Input, fed by the platform (or a script) before each frame.
+class PointerState {
+public:
+    // Events for the coming frame.
+    void Press(Vector2 position);
+    void Move(Vector2 position);
+    void Release(Vector2 position);
+
+    // While captured (an advertisement covers the screen) the game sees no presses or
+    // releases; only overlay buttons are clicked.
+    void SetCapturedByOverlay(bool captured) { _captured = captured; }
+    [[nodiscard]] bool capturedByOverlay() const { return _captured; }
+
+    // Frame bookkeeping, called by the runtime.
+    void BeginFrame();
+    void EndFrame();
+
+    [[nodiscard]] bool pressedThisFrame() const { return _pressedThisFrame; }
+    [[nodiscard]] bool releasedThisFrame() const { return _releasedThisFrame; }
+    [[nodiscard]] bool isDown() const { return _down; }
+    [[nodiscard]] Vector2 position() const { return _position; }
+
+private:
+    bool _down = false;
+    bool _pressedThisFrame = false;
+    bool _releasedThisFrame = false;
+    bool _pendingPress = false;
+    bool _pendingRelease = false;
+    bool _captured = false;
+    Vector2 _position{};
+};
+
+}  // namespace Engine

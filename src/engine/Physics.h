@@ -1,0 +1,42 @@
+#pragma once
+
+#include <limits>
+#include <span>
+
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+
+namespace Engine {
+
+struct Ray {
+    Vector3 origin;
+    Vector3 direction;  // normalised
+};
+
+// An axis-aligned box in world space, from the transform's world position (plus the scaled
+// centre) and its world scale times `size`.
+class BoxCollider final : public Component {
+public:
+    Vector3 center{};
+    Vector3 size = Vector3::One();
+
+    void Deserialize(FieldReader& fields) override;
+    [[nodiscard]] Vector3 WorldCenter() const;
+    [[nodiscard]] Vector3 WorldSize() const;
+};
+
+struct RaycastHit {
+    BoxCollider* collider = nullptr;
+    float distance = 0;
+    Vector3 point{};
+};
+
+class Physics {
+public:
+    // Casts against every enabled collider of an active object; fills at most hits.size()
+    // slots, nearest first, and returns how many it filled.
+    static int RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> hits,
+                               float maxDistance = std::numeric_limits<float>::infinity());
+};
+
+}  // namespace Engine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+
+#include "engine/DrawList.h"
+#include "engine/Input.h"
+
+namespace Engine {
+
+// What the runtime needs of the machine under it: events in, frames out. The SDL backend is
+// one; tests may run with none (no drawing).
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    struct Events {
+        bool quit = false;
+        // The window was hidden or minimised (true) or shown again (false).
+        bool visibilityChanged = false;
+        bool hidden = false;
+    };
+
+    // Moves the window's pointer events into `pointer` and reports window events.
+    virtual Events PollEvents(PointerState& pointer) = 0;
+    // Draws a frame (offscreen when headless).
+    virtual void Present(const DrawList& frame) = 0;
+    // Writes the last drawn frame as PNG; false with a message on stderr when it cannot.
+    virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
+    // Blocks until an event arrives (used while the window is hidden).
+    virtual void WaitForEvent() = 0;
+    [[nodiscard]] virtual bool headless() const = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace Engine {
+
+// The key-value store: string keys to string values, kept in memory and written only by an
+// explicit Save, as one JSON object in prefs.json in the data folder. A save writes a
+// temporary file, flushes it and renames it over the old file, so a crash never leaves a
+// half-written store. A prefs.json that cannot be read is renamed aside
+// (prefs.json.corrupt-N, the first free N) with one line on standard error, and the store
+// starts empty. A left-over temporary file is ignored and removed.
+class PlayerPrefs {
+public:
+    // An in-memory store that never touches the disk.
+    PlayerPrefs() = default;
+    explicit PlayerPrefs(std::filesystem::path dataDir);
+
+    [[nodiscard]] std::string GetString(const std::string& key, const std::string& fallback = "") const;
+    void SetString(const std::string& key, std::string value);
+    [[nodiscard]] bool HasKey(const std::string& key) const;
+    void DeleteKey(const std::string& key);
+    // Writes the store to disk now (does nothing for an in-memory store).
+    void Save();
+
+    [[nodiscard]] const std::map<std::string, std::string>& values() const { return _values; }
+
+    // The running engine's store.
+    [[nodiscard]] static PlayerPrefs& Current();
+
+private:
+    void Load();
+
+    std::optional<std::filesystem::path> _dataDir;
+    std::map<std::string, std::string> _values;
+};
+
+}  // namespace Engine

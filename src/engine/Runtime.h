@@ -1,0 +1,130 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Camera.h"
+#include "engine/DrawList.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Prefs.h"
+#include "engine/Template.h"
+#include "engine/Time.h"
+#include "framework/Disposable.h"
+
+namespace Engine {
+
+class Platform;
+
+// The running engine: the scene, time, the scheduler, input, the main camera, templates and
+// scenes, the key-value store and the random generator. Exactly one runtime is current at a
+// time (the game's statics such as Time and Input read it); creating one makes it current.
+//
+// One frame, in this fixed order:
+//   1. time advances (game time by frame time x time scale, real time by frame time);
+//   2. components added since the last frame get Start;
+//   3. input: pressed / released this frame and the pointer position;
+//   4. UI click dispatch;
+//   5. per-frame streams, in subscription order;
+//   6. timers due on game time, by due time, then start order;
+//   7. next-frame callbacks and one-frame coroutines;
+//   8. tweens;
+//   9. the camera rig (blender moves the main camera);
+//  10. end-of-frame destruction (OnDestroy, lifetime-bound subscriptions end);
+//  11. drawing (when a platform is attached).
+class Runtime {
+public:
+    struct Options {
+        std::filesystem::path contentDir;
+        // Where prefs.json lives; none keeps the store in memory.
+        std::optional<std::filesystem::path> dataDir;
+        std::uint64_t seed = 0;
+        // Fixed step of headless runs.
+        double fixedDeltaTime = 1.0 / 60.0;
+    };
+
+    Runtime(Options options, ComponentRegistry registry);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    [[nodiscard]] static Runtime& Current();
+    [[nodiscard]] static bool HasCurrent();
+
+    // Runs one frame of `deltaTime` seconds (the fixed step when not given).
+    void Frame(std::optional<double> deltaTime = std::nullopt);
+    // Runs the end-of-frame destruction without advancing time (shutdown).
+    void FlushDestruction();
+    // Destroys every object, runs the destruction and detaches the platform.
+    void Shutdown();
+
+    void AttachPlatform(Platform* platform) { _platform = platform; }
+    [[nodiscard]] Platform* platform() const { return _platform; }
+    // The last frame drawn, as handed to the platform.
+    [[nodiscard]] const DrawList& lastFrame() const { return _lastFrame; }
+
+    [[nodiscard]] PointerState& pointer() { return _pointer; }
+    [[nodiscard]] Camera& mainCamera() { return _mainCamera; }
+    [[nodiscard]] PlayerPrefs& prefs() { return *_prefs; }
+    [[nodiscard]] TemplateLibrary& templates() { return *_templates; }
+    [[nodiscard]] const ComponentRegistry& registry() const { return _registry; }
+    [[nodiscard]] const Options& options() const { return _options; }
+
+    // Every scene object that exists now (destroyed ones until the end of their frame).
+    [[nodiscard]] const std::vector<std::shared_ptr<GameObject>>& objects() const { return _objects; }
+    // The first live object with this name, or null.
+    [[nodiscard]] GameObject* Find(std::string_view name) const;
+
+    // Called by the engine's own pieces.
+    GameObject& NewObject(std::string name, Transform* parent);
+    void MarkDestroyed(GameObject& object);
+    void QueueStart(Component& component);
+    Orbant::Framework::DisposablePtr AddEveryUpdate(std::function<void()> action);
+    Orbant::Framework::DisposablePtr AddTimer(std::chrono::milliseconds delay, std::function<void()> action);
+    Orbant::Framework::DisposablePtr AddNextFrame(std::function<void()> action);
+    struct TweenStep {
+        // Advances by scaled delta time; returns false once finished.
+        std::function<bool(float deltaTime)> step;
+    };
+    Orbant::Framework::DisposablePtr AddTween(TweenStep tween);
+    unsigned long long NextEnableSequence() { return ++_enableSequence; }
+
+    struct Clock {
+        double time = 0;
+        float deltaTime = 0;
+        float unscaledDeltaTime = 0;
+        float timeScale = 1;
+        double realtimeSinceStartup = 0;
+        long long frameCount = 0;
+        int targetFrameRate = -1;
+        bool paused = false;
+        Application::NetworkReachability reachability =
+            Application::NetworkReachability::ReachableViaLocalAreaNetwork;
+    };
+    [[nodiscard]] Clock& clock() { return _clock; }
+
+private:
+    struct Impl;
+
+    Options _options;
+    ComponentRegistry _registry;
+    Clock _clock;
+    PointerState _pointer;
+    Camera _mainCamera;
+    std::unique_ptr<PlayerPrefs> _prefs;
+    std::unique_ptr<TemplateLibrary> _templates;
+    std::vector<std::shared_ptr<GameObject>> _objects;
+    std::unique_ptr<Impl> _impl;
+    Platform* _platform = nullptr;
+    DrawList _lastFrame;
+    unsigned long long _enableSequence = 0;
+    Runtime* _previous = nullptr;
+};
+
+}  // namespace Engine

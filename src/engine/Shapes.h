@@ -1,0 +1,81 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/DrawList.h"
+#include "engine/GameObject.h"
+
+namespace Engine {
+
+class Camera;
+
+// A drawable look described by a template. Sizes and offsets are world units for objects in
+// the world and logical pixels under the UI root; both follow the transform's scale.
+//
+// Drawing order: first every background shape (screen space, behind the world), then world
+// shapes from the farthest to the nearest (by depth of the transform, then `order`), then the
+// UI in hierarchy order (then `order` among siblings' shapes). Only active objects with
+// enabled shapes are drawn.
+class Shape : public Component {
+public:
+    Color color{};
+    Vector2 offset{};
+    float order = 0;
+    // Draw in screen space behind the world even outside the UI root (the sky).
+    bool background = false;
+
+    void Deserialize(FieldReader& fields) override;
+    // Appends this shape's commands, given where its origin lands on the screen and how many
+    // pixels one local unit spans there.
+    virtual void Emit(Vector2 screenOrigin, float pixelsPerUnit, std::vector<DrawCommand>& out) const = 0;
+};
+
+// A rectangle, optionally with rounded corners and a vertical gradient.
+class RectShape final : public Shape {
+public:
+    Vector2 size{1, 1};
+    float cornerRadius = 0;
+    bool hasGradient = false;
+    Color colorBottom{};
+    float outline = 0;
+
+    void Deserialize(FieldReader& fields) override;
+    void Emit(Vector2 screenOrigin, float pixelsPerUnit, std::vector<DrawCommand>& out) const override;
+};
+
+class CircleShape final : public Shape {
+public:
+    float radius = 0.5f;
+    float outline = 0;
+
+    void Deserialize(FieldReader& fields) override;
+    void Emit(Vector2 screenOrigin, float pixelsPerUnit, std::vector<DrawCommand>& out) const override;
+};
+
+// A convex or concave polygon; points are local units with y up in the world and y down
+// under the UI root.
+class PolygonShape final : public Shape {
+public:
+    std::vector<Vector2> points;
+
+    void Deserialize(FieldReader& fields) override;
+    void Emit(Vector2 screenOrigin, float pixelsPerUnit, std::vector<DrawCommand>& out) const override;
+};
+
+// A text label. fontSize is in local units (world units or pixels).
+class TextShape final : public Shape {
+public:
+    std::string text;
+    float fontSize = 0.5f;
+    TextAlign align = TextAlign::Center;
+    bool bold = false;
+
+    void Deserialize(FieldReader& fields) override;
+    void Emit(Vector2 screenOrigin, float pixelsPerUnit, std::vector<DrawCommand>& out) const override;
+};
+
+// Builds the frame's draw list from every active shape (see Shape for the order).
+[[nodiscard]] DrawList BuildDrawList();
+
+}  // namespace Engine

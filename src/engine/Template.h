@@ -1,0 +1,200 @@
+#pragma once
+
+#include <any>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/ContentError.h"
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+
+namespace Engine {
+
+class Template;
+class TemplateLibrary;
+
+// Knows every component type that templates and scenes may name. Each game folder registers
+// its own types with their template names.
+class ComponentRegistry {
+public:
+    template <class T>
+    void Register(const std::string& typeName) {
+        _factories[typeName] = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
+        _names[std::type_index(typeid(T))] = typeName;
+    }
+    [[nodiscard]] bool Has(std::string_view typeName) const;
+    [[nodiscard]] std::shared_ptr<Component> Create(std::string_view typeName) const;
+
+    // The registry with the engine's own components (shapes, collider, button, UI root,
+    // virtual camera, blender, animator).
+    [[nodiscard]] static ComponentRegistry WithEngineComponents();
+
+private:
+    std::map<std::string, std::function<std::shared_ptr<Component>()>, std::less<>> _factories;
+    std::unordered_map<std::type_index, std::string> _names;
+};
+
+// Reads one component's fields from its JSON object. Wrong types and unknown references are
+// refused with a ContentError naming the file and JSON path. A missing field keeps the given
+// default. Fields the component never reads are refused as unknown after Deserialize.
+//
+// References to other objects of the same template go by child path from the template's root
+// ("" or "." is the root, "body/head" a grandchild); they are resolved once the whole tree is
+// built. Template references name a file relative to the content folder.
+class FieldReader {
+public:
+    FieldReader(const nlohmann::json& fields, std::string file, std::string jsonPath,
+                TemplateLibrary& library, const std::set<std::string>& objectPaths);
+
+    [[nodiscard]] bool Has(std::string_view name) const;
+    float Float(std::string_view name, float fallback);
+    int Int(std::string_view name, int fallback);
+    bool Bool(std::string_view name, bool fallback);
+    std::string String(std::string_view name, const std::string& fallback);
+    Vector2 Vec2(std::string_view name, Vector2 fallback);
+    Vector3 Vec3(std::string_view name, Vector3 fallback);
+    Color ColorValue(std::string_view name, Color fallback);
+    std::vector<Vector2> Points(std::string_view name);
+    std::vector<std::string> Strings(std::string_view name);
+
+    // A reference to an object of this template, resolved after building.
+    void ObjectRef(std::string_view name, Ref<GameObject>& slot);
+    void TransformRef(std::string_view name, Ref<Transform>& slot);
+    template <class T>
+    void ComponentRef(std::string_view name, Ref<T>& slot) {
+        std::string path = ReadPath(name);
+        if (path.empty() && !Has(name)) return;
+        _pending.push_back({path, std::string(name), [&slot](GameObject& target) {
+                                slot = target.GetComponent<T>();
+                                return slot.IsAlive();
+                            }});
+    }
+    template <class T>
+    void ComponentRefs(std::string_view name, std::vector<Ref<T>>& slots) {
+        for (const auto& path : ReadPaths(name)) {
+            slots.emplace_back();
+            size_t index = slots.size() - 1;
+            _pending.push_back({path, std::string(name), [&slots, index](GameObject& target) {
+                                    slots[index] = target.GetComponent<T>();
+                                    return slots[index].IsAlive();
+                                }});
+        }
+    }
+    // Another template (loaded and checked on first use); null when the field is absent or null.
+    const Template* TemplateRef(std::string_view name);
+    std::vector<const Template*> TemplateRefs(std::string_view name);
+
+    // Called by the template builder.
+    struct PendingRef {
+        std::string path;
+        std::string field;
+        std::function<bool(GameObject&)> resolve;
+    };
+    [[nodiscard]] std::vector<PendingRef> TakePendingRefs() { return std::move(_pending); }
+    void RefuseUnreadFields() const;
+    [[noreturn]] void Fail(std::string_view name, const std::string& message) const;
+
+private:
+    const nlohmann::json* Field(std::string_view name);
+    std::string ReadPath(std::string_view name);
+    std::vector<std::string> ReadPaths(std::string_view name);
+
+    const nlohmann::json& _fields;
+    std::string _file;
+    std::string _jsonPath;
+    TemplateLibrary& _library;
+    const std::set<std::string>& _objectPaths;
+    std::set<std::string, std::less<>> _read;
+    std::vector<PendingRef> _pending;
+};
+
+// One template file: a tree of objects with named components and their fields.
+//
+//   { "name": "...", "active": true, "position": [x, y, z], "rotation": [x, y, z],
+//     "scale": [x, y, z],
+//     "components": [ { "type": "RectShape", "size": [1, 2], "color": "#ff8800" }, ... ],
+//     "children": [ { ...same shape... } ] }
+class Template {
+public:
+    [[nodiscard]] const std::string& path() const { return _path; }
+    [[nodiscard]] const nlohmann::json& json() const { return _json; }
+    // The type names of the root object's components.
+    [[nodiscard]] const std::vector<std::string>& rootComponentTypes() const { return _rootTypes; }
+    // Whether the root carries a component of type T (or derived from it).
+    template <class T>
+    [[nodiscard]] bool RootHas() const {
+        for (const auto& probe : _rootProbes) {
+            if (std::dynamic_pointer_cast<T>(probe)) return true;
+        }
+        return false;
+    }
+
+private:
+    friend class TemplateLibrary;
+    std::string _path;
+    nlohmann::json _json;
+    std::vector<std::string> _rootTypes;
+    std::vector<std::shared_ptr<Component>> _rootProbes;
+};
+
+// Loads and checks template files (relative to the content folder) and keeps them for the run.
+class TemplateLibrary {
+public:
+    TemplateLibrary(std::filesystem::path contentDir, const ComponentRegistry& registry);
+
+    // Loads, checks and keeps a template; refused files throw ContentError. `referencedFrom`
+    // names the file and path that asked for it, for the missing-file message.
+    const Template& Load(const std::string& relativePath, const std::string& referencedFrom = "");
+    [[nodiscard]] const Template* Find(const std::string& relativePath) const;
+    [[nodiscard]] const std::filesystem::path& contentDir() const { return _contentDir; }
+    [[nodiscard]] const ComponentRegistry& registry() const { return _registry; }
+
+    // Builds an object tree from template JSON (a template, or an object of a scene) into the
+    // running engine and runs Awake on its components. Used by Instantiate and scenes.
+    GameObject& Build(const nlohmann::json& objectJson, const std::string& file,
+                      Transform* parent);
+
+    // Named assets that fields may refer to (the content provider).
+    void RegisterAsset(const std::string& name, std::any asset) { _assets[name] = std::move(asset); }
+    [[nodiscard]] const std::any* FindAsset(const std::string& name) const;
+
+private:
+    void Check(const nlohmann::json& objectJson, const std::string& file, const std::string& jsonPath,
+               const std::set<std::string>& paths);
+
+    std::filesystem::path _contentDir;
+    const ComponentRegistry& _registry;
+    std::unordered_map<std::string, std::unique_ptr<Template>> _templates;
+    std::set<std::string> _loading;
+    std::unordered_map<std::string, std::any> _assets;
+};
+
+// Instantiates a template into the running engine: under `parent` (null: the scene root), at
+// its template position, or at a world position when given.
+GameObject& Instantiate(const Template& source, Transform* parent = nullptr);
+GameObject& Instantiate(const Template& source, Vector3 worldPosition, Quaternion rotation,
+                        Transform* parent = nullptr);
+
+// Instantiates and returns the root's component of type T (empty if it has none).
+template <class T>
+Ref<T> Instantiate(const Template& source, Transform* parent = nullptr) {
+    return Instantiate(source, parent).GetComponent<T>();
+}
+template <class T>
+Ref<T> Instantiate(const Template& source, Vector3 worldPosition, Quaternion rotation,
+                   Transform* parent = nullptr) {
+    return Instantiate(source, worldPosition, rotation, parent).GetComponent<T>();
+}
+
+}  // namespace Engine

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/DebugLog.h"
+#include "framework/Disposable.h"
+#include "framework/EngineObject.h"
+
+namespace Orbant::Framework {
+
+// Base of every entity and presentation model: one node of the game's ownership tree.
+// Disposing a node disposes what it owns, newest first, then runs its OnDispose hook, then
+// destroys the engine objects attached to it.
+class BaseDisposable : public Disposable {
+public:
+    BaseDisposable(const BaseDisposable&) = delete;
+    BaseDisposable& operator=(const BaseDisposable&) = delete;
+    ~BaseDisposable() override = default;
+
+    // Safe to call any number of times; only the first call does anything.
+    void Dispose() final;
+
+    [[nodiscard]] bool IsDisposed() const { return _isDisposed; }
+
+protected:
+    BaseDisposable() = default;
+
+    // Takes ownership and hands the argument back, so callers can create, own and store an
+    // object in one expression. Refused (empty result) once this owner is disposed.
+    template <class TDisposable>
+    std::shared_ptr<TDisposable> AddUnsafe(std::shared_ptr<TDisposable> disposable) {
+        if (_isDisposed) {
+            DebugLog::Log("disposed");
+            return nullptr;
+        }
+        if (!disposable) return nullptr;
+        if (!_mainThreadDisposables) {
+            _mainThreadDisposables = std::make_unique<std::vector<DisposablePtr>>();
+            _mainThreadDisposables->reserve(1);
+        }
+        _mainThreadDisposables->push_back(disposable);
+        return disposable;
+    }
+
+    // Registers an engine object to destroy after OnDispose.
+    EngineObjectPtr AttachComponent(EngineObjectPtr obj);
+
+    // The subclass clean-up hook; overrides call the base hook first.
+    virtual void OnDispose() {}
+
+private:
+    [[nodiscard]] std::string SimpleClassName() const;
+
+    bool _isDisposed = false;
+    std::unique_ptr<std::vector<DisposablePtr>> _mainThreadDisposables;
+    std::unique_ptr<std::vector<EngineObjectPtr>> _engineObjects;
+};
+
+}  // namespace Orbant::Framework

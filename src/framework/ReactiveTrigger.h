@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+
+#include "framework/Disposable.h"
+#include "framework/Observable.h"
+
+namespace Orbant::Reactive {
+
+// Subscribe side of a trigger.
+class IReadOnlyReactiveTrigger {
+public:
+    virtual ~IReadOnlyReactiveTrigger() = default;
+    virtual DisposablePtr Subscribe(std::function<void()> action) const = 0;
+};
+
+// An argument-less signal without memory: a subscriber hears only what is signalled after it
+// subscribed. After Dispose, Notify and Subscribe fail with ObjectDisposedError.
+class ReactiveTrigger final : public IReadOnlyReactiveTrigger, public Framework::Disposable {
+public:
+    void Notify();
+    DisposablePtr Subscribe(std::function<void()> action) const override;
+    void Dispose() override;
+
+private:
+    Subject<bool> _subject;
+};
+
+}  // namespace Orbant::Reactive

@@ -1,0 +1,3 @@
+#include "main/LevelTool.h"
+
+int main(int argc, char** argv) { return Game::RunLevelTool(argc, argv); }
