@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/Platform.h"
+
+namespace Engine::Sdl {
+
+struct PlatformOptions {
+    // Offscreen drawing at 540x960 with no window (no display needed).
+    bool headless = true;
+    std::string windowTitle = "Stack Siege";
+};
+
+// True when a display can be opened (a window is possible).
+[[nodiscard]] bool DisplayAvailable();
+
+// The SDL2 backend: a resizable window that letterboxes the 540x960 portrait layout, mouse and
+// touch as one pointer, drawing of the draw list, and PNG screenshots of the last frame; or
+// the same drawing offscreen when headless. Null with a message on stderr when SDL fails.
+[[nodiscard]] std::unique_ptr<Platform> CreatePlatform(const PlatformOptions& options);
+
+// Sleeps what is left of a frame at `framesPerSecond` since `frameStartSeconds` (a reading of
+// SecondsNow()).
+void PaceFrame(double frameStartSeconds, int framesPerSecond);
+[[nodiscard]] double SecondsNow();
+
+}  // namespace Engine::Sdl
