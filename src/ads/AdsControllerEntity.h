@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+
+#include "ads/AdCallbackInfo.h"
+#include "data/ContentProvider.h"
+#include "framework/BaseDisposable.h"
+#include "framework/ReactiveEvent.h"
+#include "framework/ReactiveTrigger.h"
+
+namespace Orbant::Ads {
+
+using AdsSettings = GameData::AdsSettings;
+
+// Creates the advertising model bound to the ad-mediation SDK and starts it.
+class AdsControllerEntity final : public Framework::BaseDisposable {
+public:
+    struct Ctx {
+        std::shared_ptr<Reactive::ReactiveEvent<AdCallbackInfoPtr>> onAdAvailableCheck;
+        std::shared_ptr<Reactive::ReactiveEvent<AdCallbackInfoPtr>> onAdStartAttempt;
+        std::shared_ptr<Reactive::ReactiveEvent<AdCallbackInfoPtr>> onAdWatch;
+        std::shared_ptr<const Reactive::IReadOnlyReactiveTrigger> onRewardedAdRequest;
+        std::shared_ptr<const Reactive::IReadOnlyReactiveEvent<int>> onLevelLoaded;
+        const AdsSettings* settings = nullptr;
+    };
+
+    explicit AdsControllerEntity(Ctx ctx);
+
+private:
+    void CreatePM();
+
+    Ctx _ctx;
+};
+
+}  // namespace Orbant::Ads

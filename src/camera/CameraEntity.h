@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+
+#include "data/ContentProvider.h"
+#include "data/Enums.h"
+#include "data/LevelInfo.h"
+#include "engine/Ref.h"
+#include "framework/BaseDisposable.h"
+#include "framework/ObservableValue.h"
+#include "framework/ReactiveTrigger.h"
+
+namespace Game {
+
+class CameraView;
+
+// The level's camera rig: the preview flight and the slides from enemy tower to enemy tower.
+class CameraEntity final : public Orbant::Framework::BaseDisposable {
+public:
+    struct Ctx {
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<const GameData::TowerInfo*>>
+            currentEnemyTower;
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<GameData::GameState>> gameState;
+        std::shared_ptr<Orbant::Reactive::ReactiveTrigger> onPreviewEnd;
+        const GameData::LevelInfo* levelInfo = nullptr;
+        const GameData::ContentProvider* contentProvider = nullptr;
+    };
+
+    explicit CameraEntity(Ctx ctx);
+
+protected:
+    void OnDispose() override;
+
+private:
+    void CreateView();
+
+    Ctx _ctx;
+    Engine::Ref<CameraView> view;
+};
+
+}  // namespace Game

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+
+#include "data/Enums.h"
+#include "data/LevelMaps.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/Template.h"
+#include "framework/BaseDisposable.h"
+#include "framework/ObservableValue.h"
+
+namespace Game {
+
+class TutorialView;
+
+// The first-move hint of a level that carries one.
+class TutorialEntity final : public Orbant::Framework::BaseDisposable {
+public:
+    struct Ctx {
+        std::shared_ptr<const GameData::IReadOnlyUnitsByTowerBlocks> unitsByTowerBlocks;
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<GameData::GameState>> gameState;
+        const Engine::Template* tutorialPrefab = nullptr;
+        Engine::Ref<Engine::Transform> uiRoot;
+    };
+
+    explicit TutorialEntity(Ctx ctx);
+
+protected:
+    void OnDispose() override;
+
+private:
+    void CreatePM();
+    void CreateView();
+
+    Ctx _ctx;
+    Engine::Ref<TutorialView> view;
+    std::shared_ptr<Orbant::Reactive::ObservableValue<bool>> show;
+};
+
+}  // namespace Game

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+#include "data/ContentProvider.h"
+#include "data/Enums.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "framework/BaseDisposable.h"
+#include "framework/ObservableValue.h"
+#include "framework/ReactiveTrigger.h"
+
+namespace Game::UI {
+
+// The four overlay screens (start, win, level information with the skip button, game over),
+// alive for the whole game.
+class MainScreenEntity final : public Orbant::Framework::BaseDisposable {
+public:
+    struct Ctx {
+        std::shared_ptr<Orbant::Reactive::ReactiveTrigger> onStartCalled;
+        std::shared_ptr<Orbant::Reactive::ReactiveTrigger> onContinueCalled;
+        std::shared_ptr<Orbant::Reactive::ReactiveTrigger> onRestartCalled;
+        std::shared_ptr<Orbant::Reactive::ReactiveTrigger> onSkipLevelCalled;
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<GameData::GameState>> gameState;
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<int>> levelIndex;
+        Engine::Ref<Engine::Transform> uiRoot;
+        const GameData::ContentProvider* prefabsProvider = nullptr;
+        const GameData::GameSettings* gameSettings = nullptr;
+    };
+
+    explicit MainScreenEntity(Ctx ctx);
+
+private:
+    Ctx _ctx;
+};
+
+}  // namespace Game::UI

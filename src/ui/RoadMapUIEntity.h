@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+
+#include "data/ContentProvider.h"
+#include "data/LevelInfo.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "framework/BaseDisposable.h"
+#include "framework/ObservableValue.h"
+#include "framework/ReactiveEvent.h"
+#include "framework/ReactiveTrigger.h"
+
+namespace Game::UI {
+
+class RoadMapUIView;
+
+// The strip with the current and next level numbers and one cell per enemy tower.
+class RoadMapUIEntity final : public Orbant::Framework::BaseDisposable {
+public:
+    struct Ctx {
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<int>> levelIndex;
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<const GameData::TowerInfo*>>
+            currentEnemyTower;
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveTrigger> onLevelWin;
+        const GameData::LevelInfo* levelInfo = nullptr;
+        Engine::Ref<Engine::Transform> uiRoot;
+        const GameData::ContentProvider* contentProvider = nullptr;
+    };
+
+    explicit RoadMapUIEntity(Ctx ctx);
+
+protected:
+    void OnDispose() override;
+
+private:
+    void CreatePM();
+    void CreateView();
+
+    Ctx _ctx;
+    Engine::Ref<RoadMapUIView> view;
+    std::shared_ptr<Orbant::Reactive::ReactiveEvent<int>> onStagePassed;
+};
+
+}  // namespace Game::UI
