@@ -1,0 +1,94 @@
+// Cost of delivering one notification to N subscribers through the game's channels, next to
+// two established signal libraries. The game delivers a handful of notices per drop, so what
+// matters is the per-subscriber cost and that subscribing allocates little.
+#include <benchmark/benchmark.h>
+
+#include <sigc++/sigc++.h>
+#include <boost/signals2.hpp>
+
+#include <vector>
+
+#include "framework/ObservableDictionary.h"
+#include "framework/ReactiveEvent.h"
+#include "framework/ReactiveTrigger.h"
+
+namespace {
+
+void TriggerNotify(benchmark::State& state) {
+    Orbant::Reactive::ReactiveTrigger trigger;
+    long long sum = 0;
+    std::vector<Orbant::Framework::DisposablePtr> subscriptions;
+    for (int i = 0; i < state.range(0); ++i)
+        subscriptions.push_back(trigger.Subscribe([&sum] { ++sum; }));
+    for (auto _ : state)
+        trigger.Notify();
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void EventNotify(benchmark::State& state) {
+    Orbant::Reactive::ReactiveEvent<int> event;
+    long long sum = 0;
+    std::vector<Orbant::Framework::DisposablePtr> subscriptions;
+    for (int i = 0; i < state.range(0); ++i)
+        subscriptions.push_back(event.SubscribeWithSkip([&sum](int v) { sum += v; }));
+    for (auto _ : state)
+        event.Notify(1);
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void DictionaryReplace(benchmark::State& state) {
+    Orbant::Reactive::ObservableDictionary<int, int> map;
+    for (int i = 0; i < 64; ++i)
+        map.Set(i, i);
+    long long sum = 0;
+    std::vector<Orbant::Framework::DisposablePtr> subscriptions;
+    for (int i = 0; i < state.range(0); ++i)
+        subscriptions.push_back(
+            map.ObserveReplace().Subscribe([&sum](const auto& e) { sum += e.NewValue; }));
+    int key = 0;
+    for (auto _ : state) {
+        map.Set(key, key);
+        key = (key + 1) & 63;
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BoostSignals2Notify(benchmark::State& state) {
+    boost::signals2::signal<void(int)> signal;
+    long long sum = 0;
+    for (int i = 0; i < state.range(0); ++i)
+        signal.connect([&sum](int v) { sum += v; });
+    for (auto _ : state)
+        signal(1);
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void SigcNotify(benchmark::State& state) {
+    sigc::signal<void(int)> signal;
+    long long sum = 0;
+    for (int i = 0; i < state.range(0); ++i)
+        signal.connect([&sum](int v) { sum += v; });
+    for (auto _ : state)
+        signal.emit(1);
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void EventSubscribeAndDispose(benchmark::State& state) {
+    Orbant::Reactive::ReactiveEvent<int> event;
+    for (auto _ : state)
+        event.SubscribeWithSkip([](int) {})->Dispose();
+}
+
+}  // namespace
+
+BENCHMARK(TriggerNotify)->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK(EventNotify)->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK(DictionaryReplace)->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK(BoostSignals2Notify)->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK(SigcNotify)->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK(EventSubscribeAndDispose);
