@@ -1,9 +1,14 @@
 #include "camera/CameraComponents.h"
 
+#include "camera/CameraView.h"
+#include "camera/TutorialView.h"
 #include "engine/Template.h"
 
 namespace Game {
 
-void RegisterCameraComponents(Engine::ComponentRegistry& registry) { (void)registry; }
+void RegisterCameraComponents(Engine::ComponentRegistry& registry) {
+    registry.Register<CameraView>("CameraView");
+    registry.Register<TutorialView>("TutorialView");
+}
 
 }  // namespace Game

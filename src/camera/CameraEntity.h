@@ -18,15 +18,20 @@ class CameraView;
 class CameraEntity final : public Orbant::Framework::BaseDisposable {
 public:
     struct Ctx {
-        std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<const GameData::TowerInfo*>>
+        std::shared_ptr<
+            const Orbant::Reactive::IReadOnlyObservableValue<const GameData::TowerInfo*>>
             currentEnemyTower;
-        std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<GameData::GameState>> gameState;
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<GameData::GameState>>
+            gameState;
         std::shared_ptr<Orbant::Reactive::ReactiveTrigger> onPreviewEnd;
         const GameData::LevelInfo* levelInfo = nullptr;
         const GameData::ContentProvider* contentProvider = nullptr;
     };
 
     explicit CameraEntity(Ctx ctx);
+
+    // The camera template's component, for tools and checks; empty once the level is gone.
+    [[nodiscard]] const Engine::Ref<CameraView>& GetView() const { return view; }
 
 protected:
     void OnDispose() override;

@@ -19,12 +19,16 @@ class TutorialEntity final : public Orbant::Framework::BaseDisposable {
 public:
     struct Ctx {
         std::shared_ptr<const GameData::IReadOnlyUnitsByTowerBlocks> unitsByTowerBlocks;
-        std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<GameData::GameState>> gameState;
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<GameData::GameState>>
+            gameState;
         const Engine::Template* tutorialPrefab = nullptr;
         Engine::Ref<Engine::Transform> uiRoot;
     };
 
     explicit TutorialEntity(Ctx ctx);
+
+    // The hint template's component, for tools and checks; empty once the level is gone.
+    [[nodiscard]] const Engine::Ref<TutorialView>& GetView() const { return view; }
 
 protected:
     void OnDispose() override;

@@ -21,16 +21,24 @@ public:
         std::shared_ptr<Orbant::Reactive::ReactiveTrigger> onContinueCalled;
         std::shared_ptr<Orbant::Reactive::ReactiveTrigger> onRestartCalled;
         std::shared_ptr<Orbant::Reactive::ReactiveTrigger> onSkipLevelCalled;
-        std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<GameData::GameState>> gameState;
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<GameData::GameState>>
+            gameState;
         std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<int>> levelIndex;
         Engine::Ref<Engine::Transform> uiRoot;
         const GameData::ContentProvider* prefabsProvider = nullptr;
         const GameData::GameSettings* gameSettings = nullptr;
     };
 
+    // Creates the start, win, level-information and game-over screens, in that order; each
+    // stands after the previous one among the UI root's children.
     explicit MainScreenEntity(Ctx ctx);
 
 private:
+    void CreateStartScreenUIEntity();
+    void CreateWinScreenUIEntity();
+    void CreateLevelInfoScreenUIEntity();
+    void CreateGameOverScreenUIEntity();
+
     Ctx _ctx;
 };
 

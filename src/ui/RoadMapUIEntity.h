@@ -20,7 +20,8 @@ class RoadMapUIEntity final : public Orbant::Framework::BaseDisposable {
 public:
     struct Ctx {
         std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<int>> levelIndex;
-        std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<const GameData::TowerInfo*>>
+        std::shared_ptr<
+            const Orbant::Reactive::IReadOnlyObservableValue<const GameData::TowerInfo*>>
             currentEnemyTower;
         std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveTrigger> onLevelWin;
         const GameData::LevelInfo* levelInfo = nullptr;
@@ -29,6 +30,9 @@ public:
     };
 
     explicit RoadMapUIEntity(Ctx ctx);
+
+    // The road map's component, for tools and checks; empty once the level is gone.
+    [[nodiscard]] const Engine::Ref<RoadMapUIView>& GetView() const { return view; }
 
 protected:
     void OnDispose() override;

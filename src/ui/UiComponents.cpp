@@ -1,9 +1,22 @@
 #include "ui/UiComponents.h"
 
 #include "engine/Template.h"
+#include "ui/GameOverScreenUIView.h"
+#include "ui/LevelInfoScreenUIView.h"
+#include "ui/RoadMapUICellView.h"
+#include "ui/RoadMapUIView.h"
+#include "ui/StartScreenUIView.h"
+#include "ui/WinScreenUIView.h"
 
 namespace Game::UI {
 
-void RegisterUiComponents(Engine::ComponentRegistry& registry) { (void)registry; }
+void RegisterUiComponents(Engine::ComponentRegistry& registry) {
+    registry.Register<StartScreenUI::StartScreenUIView>("StartScreenUIView");
+    registry.Register<WinScreenUI::WinScreenUIView>("WinScreenUIView");
+    registry.Register<GameOverScreenUIView>("GameOverScreenUIView");
+    registry.Register<LevelInfoScreenUIView>("LevelInfoScreenUIView");
+    registry.Register<RoadMapUIView>("RoadMapUIView");
+    registry.Register<RoadMapUICellView>("RoadMapUICellView");
+}
 
 }  // namespace Game::UI

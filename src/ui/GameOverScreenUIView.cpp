@@ -1,0 +1,37 @@
+#include "ui/GameOverScreenUIView.h"
+
+#include <utility>
+
+#include "engine/Scheduler.h"
+#include "engine/Template.h"
+
+namespace Game::UI {
+
+void GameOverScreenUIView::Deserialize(Engine::FieldReader& fields) {
+    fields.ComponentRef("playButton", playButton);
+    fields.ObjectRef("viewRoot", viewRoot);
+}
+
+void GameOverScreenUIView::SetCtx(Ctx ctx) {
+    _ctx = std::move(ctx);
+    playButton->AddListener([this] { _ctx.onRestartCalled->Notify(); });
+    Engine::AddTo(_ctx.gameState->Subscribe(
+                      [this](const GameData::GameState& state) { OnGameStateChanged(state); }),
+                  *this);
+}
+
+void GameOverScreenUIView::OnGameStateChanged(GameData::GameState state) {
+    if (state == GameData::GameState::GAMEOVER) {
+        // A later change of state does not cancel the wait; only the view's end does.
+        Engine::AddTo(Engine::Timer(kShowDelaySeconds,
+                                    [this] {
+                                        if (auto root = viewRoot.Get())
+                                            root->SetActive(true);
+                                    }),
+                      *this);
+    } else {
+        viewRoot->SetActive(false);
+    }
+}
+
+}  // namespace Game::UI

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+
+#include "data/ContentProvider.h"
+#include "data/Enums.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "framework/BaseDisposable.h"
+#include "framework/ObservableValue.h"
+#include "framework/ReactiveTrigger.h"
+
+namespace Game::UI {
+
+class LevelInfoScreenUIView;
+
+// The level-information bar with the skip-level button.
+class LevelInfoScreenUIEntity final : public Orbant::Framework::BaseDisposable {
+public:
+    struct Ctx {
+        std::shared_ptr<Orbant::Reactive::ReactiveTrigger> onSkipLevelCalled;
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<int>> levelIndex;
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<GameData::GameState>>
+            gameState;
+        Engine::Ref<Engine::Transform> uiRoot;
+        const GameData::ContentProvider* prefabsProvider = nullptr;
+    };
+
+    explicit LevelInfoScreenUIEntity(Ctx ctx);
+
+    // The bar's component, for tools and checks; empty once the bar is gone.
+    [[nodiscard]] const Engine::Ref<LevelInfoScreenUIView>& GetView() const { return _view; }
+
+protected:
+    void OnDispose() override;
+
+private:
+    void CreateView();
+
+    Ctx _ctx;
+    Engine::Ref<LevelInfoScreenUIView> _view;
+};
+
+}  // namespace Game::UI

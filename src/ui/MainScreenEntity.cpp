@@ -1,0 +1,41 @@
+#include "ui/MainScreenEntity.h"
+
+#include <utility>
+
+#include "ui/GameOverScreenUIEntity.h"
+#include "ui/LevelInfoScreenUIEntity.h"
+#include "ui/StartScreenUIEntity.h"
+#include "ui/WinScreenUIEntity.h"
+
+namespace Game::UI {
+
+MainScreenEntity::MainScreenEntity(Ctx ctx) : _ctx(std::move(ctx)) {
+    CreateStartScreenUIEntity();
+    CreateWinScreenUIEntity();
+    CreateLevelInfoScreenUIEntity();
+    CreateGameOverScreenUIEntity();
+}
+
+void MainScreenEntity::CreateStartScreenUIEntity() {
+    AddUnsafe(std::make_shared<StartScreenUI::StartScreenUIEntity>(
+        StartScreenUI::StartScreenUIEntity::Ctx{_ctx.gameState, _ctx.onStartCalled, _ctx.uiRoot,
+                                                _ctx.prefabsProvider}));
+}
+
+void MainScreenEntity::CreateWinScreenUIEntity() {
+    AddUnsafe(std::make_shared<WinScreenUI::WinScreenUIEntity>(WinScreenUI::WinScreenUIEntity::Ctx{
+        _ctx.gameState, _ctx.onContinueCalled, _ctx.uiRoot, _ctx.prefabsProvider}));
+}
+
+void MainScreenEntity::CreateLevelInfoScreenUIEntity() {
+    AddUnsafe(std::make_shared<LevelInfoScreenUIEntity>(
+        LevelInfoScreenUIEntity::Ctx{_ctx.onSkipLevelCalled, _ctx.levelIndex, _ctx.gameState,
+                                     _ctx.uiRoot, _ctx.prefabsProvider}));
+}
+
+void MainScreenEntity::CreateGameOverScreenUIEntity() {
+    AddUnsafe(std::make_shared<GameOverScreenUIEntity>(GameOverScreenUIEntity::Ctx{
+        _ctx.gameState, _ctx.onRestartCalled, _ctx.uiRoot, _ctx.prefabsProvider}));
+}
+
+}  // namespace Game::UI

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/Template.h"
+#include "framework/BaseDisposable.h"
+#include "framework/ReactiveEvent.h"
+
+namespace Game::UI {
+
+class RoadMapUICellView;
+
+// One cell of the road map, standing for one enemy tower. Its lifetime is bound to the road
+// map's view, not to an owning entity.
+class RoadMapUICellEntity final : public Orbant::Framework::BaseDisposable {
+public:
+    struct Ctx {
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveEvent<int>> stagePassed;
+        // Zero-based position of the enemy tower in the level's enemy towers.
+        int cellIndex = 0;
+        Engine::Ref<Engine::Transform> root;
+        const Engine::Template* viewPrefab = nullptr;
+    };
+
+    explicit RoadMapUICellEntity(Ctx ctx);
+
+    // The cell's component, for tools and checks; empty once the cell is gone.
+    [[nodiscard]] const Engine::Ref<RoadMapUICellView>& GetView() const { return view; }
+
+protected:
+    void OnDispose() override;
+
+private:
+    void CreateView();
+
+    Ctx _ctx;
+    Engine::Ref<RoadMapUICellView> view;
+};
+
+}  // namespace Game::UI

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+
+#include "data/ContentProvider.h"
+#include "data/Enums.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "framework/BaseDisposable.h"
+#include "framework/ObservableValue.h"
+#include "framework/ReactiveTrigger.h"
+
+namespace Game::UI::StartScreenUI {
+
+class StartScreenUIView;
+
+// The start screen with its play button.
+class StartScreenUIEntity final : public Orbant::Framework::BaseDisposable {
+public:
+    struct Ctx {
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<GameData::GameState>>
+            gameState;
+        std::shared_ptr<Orbant::Reactive::ReactiveTrigger> onStartCalled;
+        Engine::Ref<Engine::Transform> uiRoot;
+        const GameData::ContentProvider* prefabsProvider = nullptr;
+    };
+
+    explicit StartScreenUIEntity(Ctx ctx);
+
+    // The screen's component, for tools and checks; empty once the screen is gone.
+    [[nodiscard]] const Engine::Ref<StartScreenUIView>& GetView() const { return _view; }
+
+protected:
+    void OnDispose() override;
+
+private:
+    void CreateStartScreenUIView();
+
+    Ctx _ctx;
+    Engine::Ref<StartScreenUIView> _view;
+};
+
+}  // namespace Game::UI::StartScreenUI

@@ -1,0 +1,27 @@
+#include "ui/StartScreenUIView.h"
+
+#include <utility>
+
+#include "engine/Scheduler.h"
+#include "engine/Template.h"
+
+namespace Game::UI::StartScreenUI {
+
+void StartScreenUIView::Deserialize(Engine::FieldReader& fields) {
+    fields.ObjectRef("viewRoot", viewRoot);
+    fields.ComponentRef("playButton", playButton);
+}
+
+void StartScreenUIView::SetCtx(Ctx ctx) {
+    _ctx = std::move(ctx);
+    playButton->AddListener([this] { _ctx.onStartCalled->Notify(); });
+    Engine::AddTo(_ctx.gameState->Subscribe(
+                      [this](const GameData::GameState& state) { OnGameStateChanged(state); }),
+                  *this);
+}
+
+void StartScreenUIView::OnGameStateChanged(GameData::GameState state) {
+    viewRoot->SetActive(state == GameData::GameState::START);
+}
+
+}  // namespace Game::UI::StartScreenUI

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+
+#include "data/Enums.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/UI.h"
+#include "framework/ObservableValue.h"
+#include "framework/ReactiveTrigger.h"
+
+namespace Game::UI::StartScreenUI {
+
+// The start screen's component: visible only in START; its button asks the game to start.
+class StartScreenUIView final : public Engine::Component {
+public:
+    struct Ctx {
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<GameData::GameState>>
+            gameState;
+        std::shared_ptr<Orbant::Reactive::ReactiveTrigger> onStartCalled;
+    };
+
+    // Stores the context, wires the button and follows the game state.
+    void SetCtx(Ctx ctx);
+
+    // Reads the "viewRoot" and "playButton" references.
+    void Deserialize(Engine::FieldReader& fields) override;
+
+    // Whether the screen is switched on, for tools and checks.
+    [[nodiscard]] bool IsShown() const { return viewRoot.IsAlive() && viewRoot->activeSelf(); }
+
+private:
+    void OnGameStateChanged(GameData::GameState state);
+
+    Engine::Ref<Engine::GameObject> viewRoot;
+    Engine::Ref<Engine::Button> playButton;
+    Ctx _ctx;
+};
+
+}  // namespace Game::UI::StartScreenUI

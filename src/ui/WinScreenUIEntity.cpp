@@ -1,0 +1,26 @@
+#include "ui/WinScreenUIEntity.h"
+
+#include <utility>
+
+#include "engine/Template.h"
+#include "ui/WinScreenUIView.h"
+
+namespace Game::UI::WinScreenUI {
+
+WinScreenUIEntity::WinScreenUIEntity(Ctx ctx) : _ctx(std::move(ctx)) {
+    CreateView();
+}
+
+void WinScreenUIEntity::CreateView() {
+    _view = Engine::Instantiate<WinScreenUIView>(*_ctx.prefabsProvider->UI().WinScreen,
+                                                 _ctx.uiRoot.Get());
+    _view->SetCtx({_ctx.gameState, _ctx.onContinueCalled});
+}
+
+void WinScreenUIEntity::OnDispose() {
+    BaseDisposable::OnDispose();
+    if (_view.IsAlive())
+        Engine::Destroy(_view->gameObject());
+}
+
+}  // namespace Game::UI::WinScreenUI

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+
+#include "data/ContentProvider.h"
+#include "data/Enums.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "framework/BaseDisposable.h"
+#include "framework/ObservableValue.h"
+#include "framework/ReactiveTrigger.h"
+
+namespace Game::UI::WinScreenUI {
+
+class WinScreenUIView;
+
+// The win screen with its continue button.
+class WinScreenUIEntity final : public Orbant::Framework::BaseDisposable {
+public:
+    struct Ctx {
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<GameData::GameState>>
+            gameState;
+        std::shared_ptr<Orbant::Reactive::ReactiveTrigger> onContinueCalled;
+        Engine::Ref<Engine::Transform> uiRoot;
+        const GameData::ContentProvider* prefabsProvider = nullptr;
+    };
+
+    explicit WinScreenUIEntity(Ctx ctx);
+
+    // The screen's component, for tools and checks; empty once the screen is gone.
+    [[nodiscard]] const Engine::Ref<WinScreenUIView>& GetView() const { return _view; }
+
+protected:
+    void OnDispose() override;
+
+private:
+    void CreateView();
+
+    Ctx _ctx;
+    Engine::Ref<WinScreenUIView> _view;
+};
+
+}  // namespace Game::UI::WinScreenUI
