@@ -1,0 +1,202 @@
+#include "main/CommandLine.h"
+
+#include <functional>
+#include <limits>
+#include <set>
+#include <string_view>
+
+#include "main/NumberText.h"
+
+namespace Game {
+namespace {
+
+// One flag of the command line: its name, the placeholder of its value (empty for a switch)
+// and what it sets. `apply` returns false with `error` set when the value is refused.
+struct Flag {
+    std::string_view name;
+    std::string_view placeholder;
+    std::function<bool(ProgramOptions&, const std::string& value, std::string& error)> apply;
+};
+
+bool SetPath(std::optional<std::filesystem::path>& slot, const std::string& value) {
+    slot = value;
+    return true;
+}
+
+bool ReadCount(std::string_view flag, const std::string& value, std::uint64_t limit,
+               std::uint64_t& out, std::string& error) {
+    auto number = ParseWholeNumber(value);
+    if (!number) {
+        error = std::string(flag) + ": '" + value + "' is not a non-negative whole number";
+        return false;
+    }
+    if (*number > limit) {
+        error = std::string(flag) + ": '" + value + "' is too large";
+        return false;
+    }
+    out = *number;
+    return true;
+}
+
+const std::vector<Flag>& Flags() {
+    static const std::vector<Flag> flags = {
+        {"--help", "",
+         [](ProgramOptions& o, const std::string&, std::string&) { return o.help = true; }},
+        {"--headless", "",
+         [](ProgramOptions& o, const std::string&, std::string&) { return o.headless = true; }},
+        {"--content", "DIR",
+         [](ProgramOptions& o, const std::string& v, std::string&) {
+             return SetPath(o.contentDir, v);
+         }},
+        {"--data-dir", "DIR",
+         [](ProgramOptions& o, const std::string& v, std::string&) {
+             return SetPath(o.dataDir, v);
+         }},
+        {"--log", "FILE",
+         [](ProgramOptions& o, const std::string& v, std::string&) {
+             return SetPath(o.logFile, v);
+         }},
+        {"--analytics-out", "FILE",
+         [](ProgramOptions& o, const std::string& v, std::string&) {
+             return SetPath(o.analyticsOut, v);
+         }},
+        {"--script", "FILE",
+         [](ProgramOptions& o, const std::string& v, std::string& error) {
+             if (o.driver == ProgramOptions::Driver::Autoplay) {
+                 error = "--script and --autoplay cannot be used together";
+                 return false;
+             }
+             o.driver = ProgramOptions::Driver::Script;
+             o.scriptFile = v;
+             return true;
+         }},
+        {"--autoplay", "",
+         [](ProgramOptions& o, const std::string&, std::string& error) {
+             if (o.driver == ProgramOptions::Driver::Script) {
+                 error = "--script and --autoplay cannot be used together";
+                 return false;
+             }
+             o.driver = ProgramOptions::Driver::Autoplay;
+             return true;
+         }},
+        {"--frames", "N",
+         [](ProgramOptions& o, const std::string& v, std::string& error) {
+             std::uint64_t count = 0;
+             if (!ReadCount("--frames", v, std::numeric_limits<std::int64_t>::max(), count, error))
+                 return false;
+             o.frames = static_cast<std::int64_t>(count);
+             return true;
+         }},
+        {"--seed", "N",
+         [](ProgramOptions& o, const std::string& v, std::string& error) {
+             std::uint64_t seed = 0;
+             if (!ReadCount("--seed", v, std::numeric_limits<std::uint64_t>::max(), seed, error))
+                 return false;
+             o.seed = seed;
+             return true;
+         }},
+        {"--ads", "LIST",
+         [](ProgramOptions& o, const std::string& v, std::string& error) {
+             std::string why;
+             auto ads = Sdk::AdsOptions::Parse(v, why);
+             if (!ads) {
+                 error = "--ads: " + why;
+                 return false;
+             }
+             o.ads = *ads;
+             return true;
+         }},
+        {"--offline", "",
+         [](ProgramOptions& o, const std::string&, std::string&) { return o.offline = true; }},
+        {"--social", "ok|fail",
+         [](ProgramOptions& o, const std::string& v, std::string& error) {
+             if (v != "ok" && v != "fail") {
+                 error = "--social: '" + v + "' is not ok or fail";
+                 return false;
+             }
+             o.socialOk = v == "ok";
+             return true;
+         }},
+        {"--screenshot-dir", "DIR",
+         [](ProgramOptions& o, const std::string& v, std::string&) {
+             return SetPath(o.screenshotDir, v);
+         }},
+    };
+    return flags;
+}
+
+const Flag* FindFlag(std::string_view name) {
+    for (const auto& flag : Flags()) {
+        if (flag.name == name)
+            return &flag;
+    }
+    if (name == "-h")
+        return &Flags().front();
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<ProgramOptions> ParseCommandLine(const std::vector<std::string>& args,
+                                               std::string& error) {
+    ProgramOptions options;
+    std::set<std::string_view> seen;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const Flag* flag = FindFlag(arg);
+        if (!flag) {
+            if (arg.starts_with("-")) {
+                error = "unknown flag '" + arg + "' (see --help)";
+            } else {
+                error = "unexpected argument '" + arg + "' (see --help)";
+            }
+            return std::nullopt;
+        }
+        if (!seen.insert(flag->name).second) {
+            error = std::string(flag->name) + " is given twice";
+            return std::nullopt;
+        }
+        std::string value;
+        if (!flag->placeholder.empty()) {
+            // A following flag is never taken as a value: "--log --headless" forgot the file.
+            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].starts_with("--")) {
+                error = std::string(flag->name) + " needs a value (" +
+                        std::string(flag->placeholder) + ")";
+                return std::nullopt;
+            }
+            value = args[++i];
+        }
+        if (!flag->apply(options, value, error))
+            return std::nullopt;
+    }
+    return options;
+}
+
+std::string UsageText() {
+    return "Usage: stacksiege [--headless] [--content DIR] [--data-dir DIR] [--log FILE]\n"
+           "                  [--analytics-out FILE] [--script FILE | --autoplay] [--frames N]\n"
+           "                  [--seed N] [--ads LIST] [--offline] [--social ok|fail]\n"
+           "                  [--screenshot-dir DIR]\n"
+           "\n"
+           "  --headless            no window: offscreen drawing, fixed 1/60 s step, full speed\n"
+           "  --content DIR         the folder holding content.json (default: the shipped one)\n"
+           "  --data-dir DIR        where prefs.json, sdk-calls.jsonl and analytics.jsonl live\n"
+           "  --log FILE            the debug log (default: standard output when headless,\n"
+           "                        debug.log in the data folder otherwise)\n"
+           "  --analytics-out FILE  the analytics lines (default: analytics.jsonl in the data "
+           "folder)\n"
+           "  --script FILE         play the commands of a script\n"
+           "  --autoplay            let the level solver play\n"
+           "  --frames N            stop after N frames (headless default without a script or\n"
+           "                        autoplay: 600)\n"
+           "  --seed N              seed of the random block looks (default: from the clock)\n"
+           "  --ads LIST            ad stand-in behaviour, e.g. "
+           "interstitial=fail,rewarded=none,banner=ok,\n"
+           "                        load-seconds=1,ad-seconds=5\n"
+           "  --offline             the device reports no network\n"
+           "  --social ok|fail      whether the social SDK initialises (default ok)\n"
+           "  --screenshot-dir DIR  with --autoplay, a PNG of the first frame of every level\n"
+           "  --help                print this text\n";
+}
+
+}  // namespace Game
