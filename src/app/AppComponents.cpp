@@ -1,9 +1,12 @@
 #include "app/AppComponents.h"
 
+#include "app/EnterPoint.h"
 #include "engine/Template.h"
 
 namespace Game {
 
-void RegisterAppComponents(Engine::ComponentRegistry& registry) { (void)registry; }
+void RegisterAppComponents(Engine::ComponentRegistry& registry) {
+    registry.Register<EnterPoint>("EnterPoint");
+}
 
 }  // namespace Game

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "data/ContentProvider.h"
 
@@ -10,6 +11,9 @@ class TemplateLibrary;
 
 namespace GameData {
 
+// The asset name under which the start scene's entry component finds the content provider.
+inline constexpr const char* kContentProviderAssetName = "content.json";
+
 // Loads content.json from the library's content folder, every level and template it names and
 // every scene (the start scene and the levels' scenery), and checks them all. A refused file
 // throws Engine::ContentError ("FILE: JSON-PATH: what is wrong").
@@ -18,5 +22,9 @@ namespace GameData {
 // Loads one level file (relative to the content folder) on its own, for tools.
 [[nodiscard]] std::unique_ptr<LevelInfo> LoadLevel(Engine::TemplateLibrary& templates,
                                                    const std::string& relativePath);
+
+// Makes the provider findable by the entry component (as a `const ContentProvider*` asset
+// named kContentProviderAssetName). The provider must outlive the library's use of it.
+void RegisterContentProvider(Engine::TemplateLibrary& templates, const ContentProvider& provider);
 
 }  // namespace GameData

@@ -26,7 +26,8 @@ constexpr std::array<std::pair<UnitType, std::string_view>, 2> kTypes{{
 template <class E, size_t N>
 std::string NameOf(const std::array<std::pair<E, std::string_view>, N>& names, E value) {
     for (const auto& [candidate, name] : names) {
-        if (candidate == value) return std::string(name);
+        if (candidate == value)
+            return std::string(name);
     }
     return std::to_string(static_cast<std::int32_t>(value));
 }
@@ -35,18 +36,31 @@ template <class E, size_t N>
 std::optional<E> Parse(const std::array<std::pair<E, std::string_view>, N>& names,
                        std::string_view text) {
     for (const auto& [candidate, name] : names) {
-        if (name == text) return candidate;
+        if (name == text)
+            return candidate;
     }
     return std::nullopt;
 }
 
 }  // namespace
 
-std::string ToString(GameState state) { return NameOf(kStates, state); }
-std::string ToString(UnitSide side) { return NameOf(kSides, side); }
-std::string ToString(UnitType type) { return NameOf(kTypes, type); }
-std::optional<GameState> ParseGameState(std::string_view name) { return Parse(kStates, name); }
-std::optional<UnitSide> ParseUnitSide(std::string_view name) { return Parse(kSides, name); }
-std::optional<UnitType> ParseUnitType(std::string_view name) { return Parse(kTypes, name); }
+std::string ToString(GameState state) {
+    return NameOf(kStates, state);
+}
+std::string ToString(UnitSide side) {
+    return NameOf(kSides, side);
+}
+std::string ToString(UnitType type) {
+    return NameOf(kTypes, type);
+}
+std::optional<GameState> ParseGameState(std::string_view name) {
+    return Parse(kStates, name);
+}
+std::optional<UnitSide> ParseUnitSide(std::string_view name) {
+    return Parse(kSides, name);
+}
+std::optional<UnitType> ParseUnitType(std::string_view name) {
+    return Parse(kTypes, name);
+}
 
 }  // namespace GameData

@@ -15,19 +15,22 @@ namespace GameData {
 // The maps one running level shares between its parts, all keyed by record identity.
 
 // The unit standing in each block; null for an empty block.
-using UnitsByTowerBlocks = Orbant::Reactive::ObservableDictionary<const TowerBlockInfo*, const UnitInfo*>;
+using UnitsByTowerBlocks =
+    Orbant::Reactive::ObservableDictionary<const TowerBlockInfo*, const UnitInfo*>;
 using IReadOnlyUnitsByTowerBlocks =
     Orbant::Reactive::IReadOnlyObservableDictionary<const TowerBlockInfo*, const UnitInfo*>;
 
 // The current health of every unit.
 using UnitsCurrentHealth = Orbant::Reactive::ObservableDictionary<const UnitInfo*, int>;
-using IReadOnlyUnitsCurrentHealth = Orbant::Reactive::IReadOnlyObservableDictionary<const UnitInfo*, int>;
+using IReadOnlyUnitsCurrentHealth =
+    Orbant::Reactive::IReadOnlyObservableDictionary<const UnitInfo*, int>;
 
 // A set of blocks that keeps the order they were added in.
 class TowerBlockSet {
 public:
     bool Add(const TowerBlockInfo* block) {
-        if (Contains(block)) return false;
+        if (Contains(block))
+            return false;
         _blocks.push_back(block);
         return true;
     }

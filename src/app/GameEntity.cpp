@@ -1,0 +1,172 @@
+#include "app/GameEntity.h"
+
+#include "ads/AdsControllerEntity.h"
+#include "analytics/AnalyticsControllerEntity.h"
+#include "app/GamePM.h"
+#include "app/GameProfile.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "level/LevelEntity.h"
+#include "ui/MainScreenEntity.h"
+
+namespace Game {
+
+using GameData::GameState;
+using Orbant::Reactive::ObservableValue;
+using Orbant::Reactive::ReactiveEvent;
+
+GameEntity::GameEntity(Ctx ctx) : _ctx(std::move(ctx)) {
+    _gameState = std::make_shared<ObservableValue<GameState>>(GameState::START);
+    _nextLevel = std::make_shared<ReactiveEvent<const GameData::LevelInfo*>>();
+    _levelIndex = std::make_shared<ObservableValue<int>>(0);
+    _onWin = std::make_shared<Trigger>();
+    _onLoss = std::make_shared<Trigger>();
+    _onStart = std::make_shared<Trigger>();
+    _onStartCalled = std::make_shared<Trigger>();
+    _onContinueCalled = std::make_shared<Trigger>();
+    _onRestartCalled = std::make_shared<Trigger>();
+    _onSkipLevelCalled = std::make_shared<Trigger>();
+    _onRewardedAdRequested = std::make_shared<Trigger>();
+    _onAdAvailableCheck = std::make_shared<AdEvent>();
+    _onAdStartAttempt = std::make_shared<AdEvent>();
+    _onAdWatched = std::make_shared<AdEvent>();
+    _onPreviewRequested = std::make_shared<Trigger>();
+
+    LoadProfile();
+    CreatePM();
+    CreateMainScreenUIEntity();
+    CreateAnalyticsControllerEntity();
+    CreateAdsControllerEntity();
+    // The level named by the game flow is remembered by the channel, so this builds the
+    // first level at once.
+    AddUnsafe(_nextLevel->Subscribe(
+        [this](const GameData::LevelInfo* levelInfo) { LoadNewLevel(levelInfo); }));
+}
+
+GameEntity::~GameEntity() = default;
+
+const GameData::LevelInfo* GameEntity::currentLevelInfo() const {
+    if (!_levelEntity || _levelEntity->IsDisposed())
+        return nullptr;
+    return _levelEntity->levelInfo();
+}
+
+void GameEntity::LoadProfile() {
+    auto& prefs = Engine::PlayerPrefs::Current();
+    const std::string text = prefs.GetString(kGameProfileKey, "");
+    auto reading = ReadGameProfile(text);
+    if (!reading.problem.empty()) {
+        // Keep the text before the first save overwrites it, so it can still be recovered.
+        prefs.SetString(kUnreadableGameProfileKey, text);
+        Engine::ReportDiagnostic(std::string("saved \"") + kGameProfileKey + "\" is unreadable (" +
+                                 reading.problem +
+                                 "); starting at level index 0, the text is kept under \"" +
+                                 kUnreadableGameProfileKey + "\"");
+        return;
+    }
+    if (!reading.profile)
+        return;
+    ParseProfile(reading.profile);
+}
+
+void GameEntity::ParseProfile(const std::shared_ptr<GameProfile>& profile) {
+    _levelIndex->SetValue(profile->levelIndex);
+    profile->Dispose();
+}
+
+void GameEntity::SaveProfile() {
+    auto profile = std::make_shared<GameProfile>();
+    profile->levelIndex = _levelIndex->Value();
+    profile->userLevelAttempts = 0;
+    auto& prefs = Engine::PlayerPrefs::Current();
+    prefs.SetString(kGameProfileKey, RenderGameProfile(*profile));
+    prefs.Save();
+    profile->Dispose();
+}
+
+void GameEntity::CreatePM() {
+    GamePM::Ctx ctx;
+    ctx.nextLevel = _nextLevel;
+    ctx.levelIndex = _levelIndex;
+    ctx.gameState = _gameState;
+    ctx.onWin = _onWin;
+    ctx.onLoss = _onLoss;
+    ctx.onStartCalled = _onStartCalled;
+    ctx.onContinueCalled = _onContinueCalled;
+    ctx.onRestartCalled = _onRestartCalled;
+    ctx.onSkipLevelCalled = _onSkipLevelCalled;
+    ctx.onRewardedAdRequested = _onRewardedAdRequested;
+    ctx.onAdWatched = _onAdWatched;
+    ctx.onPreviewRequested = _onPreviewRequested;
+    ctx.contentProvider = _ctx.contentProvider;
+    AddUnsafe(std::make_shared<GamePM>(std::move(ctx)));
+}
+
+void GameEntity::CreateMainScreenUIEntity() {
+    UI::MainScreenEntity::Ctx ctx;
+    ctx.onStartCalled = _onStartCalled;
+    ctx.onContinueCalled = _onContinueCalled;
+    ctx.onRestartCalled = _onRestartCalled;
+    ctx.onSkipLevelCalled = _onSkipLevelCalled;
+    ctx.gameState = _gameState;
+    ctx.levelIndex = _levelIndex;
+    ctx.uiRoot = _ctx.uiRoot;
+    ctx.prefabsProvider = _ctx.contentProvider;
+    ctx.gameSettings = &_ctx.contentProvider->Settings().GameSettings();
+    AddUnsafe(std::make_shared<UI::MainScreenEntity>(std::move(ctx)));
+}
+
+void GameEntity::CreateAnalyticsControllerEntity() {
+    AnalyticsControllerEntity::Ctx ctx;
+    ctx.onLevelStart = _onStart;
+    ctx.onLevelComplete = _onWin;
+    ctx.onLevelFailed = _onLoss;
+    ctx.onAdAvailableCheck = _onAdAvailableCheck;
+    ctx.onAdStartAttempt = _onAdStartAttempt;
+    ctx.onAdWatch = _onAdWatched;
+    ctx.levelIndex = _levelIndex;
+    AddUnsafe(std::make_shared<AnalyticsControllerEntity>(std::move(ctx)));
+}
+
+void GameEntity::CreateAdsControllerEntity() {
+    // Advertising hears of each level change with the index of the level about to be built;
+    // the first level after start-up is skipped on purpose (the remembered value).
+    auto onLevelLoad = std::make_shared<ReactiveEvent<int>>(0);
+    AddUnsafe(_nextLevel->SubscribeWithSkip([this, onLevelLoad](const GameData::LevelInfo*) {
+        onLevelLoad->Notify(_levelIndex->Value());
+    }));
+
+    Orbant::Ads::AdsControllerEntity::Ctx ctx;
+    ctx.onAdAvailableCheck = _onAdAvailableCheck;
+    ctx.onAdStartAttempt = _onAdStartAttempt;
+    ctx.onAdWatch = _onAdWatched;
+    ctx.onRewardedAdRequest = _onRewardedAdRequested;
+    ctx.onLevelLoaded = onLevelLoad;
+    ctx.settings = &_ctx.contentProvider->Settings().AdsSettings();
+    AddUnsafe(std::make_shared<Orbant::Ads::AdsControllerEntity>(std::move(ctx)));
+}
+
+void GameEntity::LoadNewLevel(const GameData::LevelInfo* levelInfo) {
+    // The channel's empty initial value is no level; the game flow always names a real one.
+    if (!levelInfo)
+        return;
+    if (_levelEntity)
+        _levelEntity->Dispose();
+
+    LevelEntity::Ctx ctx;
+    ctx.gameState = _gameState;
+    ctx.levelIndex = _levelIndex;
+    ctx.onStart = _onStart;
+    ctx.onWin = _onWin;
+    ctx.onLoss = _onLoss;
+    ctx.onStartCalled = _onStartCalled;
+    ctx.onPreviewRequested = _onPreviewRequested;
+    ctx.levelInfo = levelInfo;
+    ctx.uiRoot = _ctx.uiRoot;
+    ctx.contentProvider = _ctx.contentProvider;
+    _levelEntity = std::make_shared<LevelEntity>(std::move(ctx));
+    AddUnsafe(_levelEntity);
+    SaveProfile();
+}
+
+}  // namespace Game

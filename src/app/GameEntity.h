@@ -1,0 +1,81 @@
+#pragma once
+
+#include <memory>
+
+#include "ads/AdCallbackInfo.h"
+#include "data/ContentProvider.h"
+#include "data/Enums.h"
+#include "data/LevelInfo.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "framework/BaseDisposable.h"
+#include "framework/ObservableValue.h"
+#include "framework/ReactiveEvent.h"
+#include "framework/ReactiveTrigger.h"
+
+namespace Game {
+
+class GameProfile;
+class LevelEntity;
+
+// The game-wide composition: it creates every channel that outlives a level, restores the
+// saved progress, creates the game flow, the screens, analytics and advertising, and builds a
+// level each time the game flow names one, saving the progress after every build.
+class GameEntity final : public Orbant::Framework::BaseDisposable {
+public:
+    struct Ctx {
+        const GameData::ContentProvider* contentProvider = nullptr;
+        Engine::Ref<Engine::Transform> uiRoot;
+    };
+
+    explicit GameEntity(Ctx ctx);
+    ~GameEntity() override;
+
+    // The game state, for scripts and autoplay.
+    [[nodiscard]] std::shared_ptr<
+        const Orbant::Reactive::IReadOnlyObservableValue<GameData::GameState>>
+    gameState() const {
+        return _gameState;
+    }
+    // The running level index (not reduced by the number of levels).
+    [[nodiscard]] std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<int>>
+    levelIndex() const {
+        return _levelIndex;
+    }
+    // The definition of the level being played, or null before the first build and after
+    // disposal.
+    [[nodiscard]] const GameData::LevelInfo* currentLevelInfo() const;
+
+private:
+    using Trigger = Orbant::Reactive::ReactiveTrigger;
+    using AdEvent = Orbant::Reactive::ReactiveEvent<Orbant::Ads::AdCallbackInfoPtr>;
+
+    void LoadProfile();
+    void ParseProfile(const std::shared_ptr<GameProfile>& profile);
+    void SaveProfile();
+    void CreatePM();
+    void CreateMainScreenUIEntity();
+    void CreateAnalyticsControllerEntity();
+    void CreateAdsControllerEntity();
+    void LoadNewLevel(const GameData::LevelInfo* levelInfo);
+
+    Ctx _ctx;
+    std::shared_ptr<Orbant::Reactive::ReactiveEvent<const GameData::LevelInfo*>> _nextLevel;
+    std::shared_ptr<Orbant::Reactive::ObservableValue<int>> _levelIndex;
+    std::shared_ptr<Trigger> _onStart;
+    std::shared_ptr<Trigger> _onWin;
+    std::shared_ptr<Trigger> _onLoss;
+    std::shared_ptr<Trigger> _onStartCalled;
+    std::shared_ptr<Trigger> _onContinueCalled;
+    std::shared_ptr<Trigger> _onRestartCalled;
+    std::shared_ptr<Trigger> _onSkipLevelCalled;
+    std::shared_ptr<Trigger> _onRewardedAdRequested;
+    std::shared_ptr<AdEvent> _onAdAvailableCheck;
+    std::shared_ptr<AdEvent> _onAdStartAttempt;
+    std::shared_ptr<AdEvent> _onAdWatched;
+    std::shared_ptr<Trigger> _onPreviewRequested;
+    std::shared_ptr<LevelEntity> _levelEntity;
+    std::shared_ptr<Orbant::Reactive::ObservableValue<GameData::GameState>> _gameState;
+};
+
+}  // namespace Game

@@ -1,0 +1,116 @@
+#include "app/GamePM.h"
+
+#include <limits>
+
+#include "engine/Scheduler.h"
+#include "engine/Time.h"
+#include "framework/DebugLog.h"
+
+namespace Game {
+
+using GameData::GameState;
+using Orbant::Framework::DebugLog;
+
+namespace {
+
+// Logs every state the game enters by its name; shared by every game flow, it keeps nothing.
+void LogGameState(const GameState& state) {
+    DebugLog::Log(GameData::ToString(state));
+}
+
+}  // namespace
+
+GamePM::GamePM(Ctx ctx) : _ctx(std::move(ctx)) {
+    SetTargetFrameRate();
+    AddUnsafe(_ctx.onWin->Subscribe([this] { OnWin(); }));
+    AddUnsafe(_ctx.onLoss->Subscribe([this] { OnLoss(); }));
+    AddUnsafe(_ctx.onStartCalled->Subscribe([this] { OnStartCalled(); }));
+    AddUnsafe(_ctx.onRestartCalled->Subscribe([this] { OnRestartCalled(); }));
+    AddUnsafe(_ctx.onSkipLevelCalled->Subscribe([this] { OnSkipLevelCalled(); }));
+    AddUnsafe(_ctx.onAdWatched->SubscribeWithSkip(
+        [this](const Orbant::Ads::AdCallbackInfoPtr& info) { OnAdWatched(info); }));
+    AddUnsafe(_ctx.onPreviewRequested->Subscribe([this] { OnPreviewRequested(); }));
+    LoadLevel();
+    AddUnsafe(_ctx.onContinueCalled->Subscribe([this] { OnContinueCalled(); }));
+    AddUnsafe(_ctx.gameState->Subscribe(&LogGameState));
+    _ctx.gameState->SetValue(GameState::START);
+}
+
+void GamePM::SetTargetFrameRate() {
+    Engine::Application::SetTargetFrameRate(kTargetFrameRate);
+}
+
+void GamePM::LoadLevel() {
+    const auto& levels = _ctx.contentProvider->Levels();
+    // Content loading refuses an empty level list and the profile reader a negative index, so
+    // both guards only keep a hand-made provider or index from reaching a bad position.
+    if (levels.empty())
+        return;
+    const int index = _ctx.levelIndex->Value();
+    const int count = static_cast<int>(levels.size());
+    const int position = index >= 0 ? index % count : 0;
+    _ctx.nextLevel->Notify(levels[static_cast<size_t>(position)].get());
+}
+
+void GamePM::RaiseLevelIndex() {
+    const int index = _ctx.levelIndex->Value();
+    if (index < std::numeric_limits<int>::max()) {
+        _ctx.levelIndex->SetValue(index + 1);
+        return;
+    }
+    // The index would overflow: continue with the smallest index that names the same next
+    // level, so the play order is kept.
+    const auto& levels = _ctx.contentProvider->Levels();
+    const int count = levels.empty() ? 1 : static_cast<int>(levels.size());
+    _ctx.levelIndex->SetValue((index % count + 1) % count);
+}
+
+void GamePM::SkipLevel() {
+    DebugLog::Log("Skipping level");
+    RaiseLevelIndex();
+    _ctx.gameState->SetValue(GameState::START);
+    LoadLevel();
+}
+
+void GamePM::OnRewardedAdWatched() {
+    SkipLevel();
+}
+
+void GamePM::OnWin() {
+    AddUnsafe(
+        Engine::Timer(kWinDelaySeconds, [this] { _ctx.gameState->SetValue(GameState::WIN); }));
+}
+
+void GamePM::OnLoss() {
+    _ctx.gameState->SetValue(GameState::GAMEOVER);
+}
+
+void GamePM::OnStartCalled() {
+    _ctx.gameState->SetValue(GameState::ACTION);
+}
+
+void GamePM::OnRestartCalled() {
+    _ctx.gameState->SetValue(GameState::START);
+    LoadLevel();
+}
+
+void GamePM::OnSkipLevelCalled() {
+    _ctx.onRewardedAdRequested->Notify();
+}
+
+void GamePM::OnAdWatched(const Orbant::Ads::AdCallbackInfoPtr& info) {
+    if (info && info->adType == Orbant::Ads::AdCallbackInfo::AdType::REWARDED)
+        SkipLevel();
+}
+
+void GamePM::OnPreviewRequested() {
+    _ctx.gameState->SetValue(GameState::PREVIEW);
+}
+
+void GamePM::OnContinueCalled() {
+    RaiseLevelIndex();
+    _ctx.gameState->SetValue(GameState::START);
+    LoadLevel();
+}
+
+}  // namespace Game

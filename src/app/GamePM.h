@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+
+#include "ads/AdCallbackInfo.h"
+#include "data/ContentProvider.h"
+#include "data/Enums.h"
+#include "data/LevelInfo.h"
+#include "framework/BaseDisposable.h"
+#include "framework/ObservableValue.h"
+#include "framework/ReactiveEvent.h"
+#include "framework/ReactiveTrigger.h"
+
+namespace Game {
+
+// The game flow: the only writer of the game state. It names the level to build for the
+// current level index and turns button presses, level outcomes and a watched rewarded
+// advertisement into state changes and level loads. No handler looks at the current state.
+class GamePM final : public Orbant::Framework::BaseDisposable {
+public:
+    struct Ctx {
+        std::shared_ptr<Orbant::Reactive::ReactiveEvent<const GameData::LevelInfo*>> nextLevel;
+        std::shared_ptr<Orbant::Reactive::ObservableValue<int>> levelIndex;
+        std::shared_ptr<Orbant::Reactive::ObservableValue<GameData::GameState>> gameState;
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveTrigger> onWin;
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveTrigger> onLoss;
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveTrigger> onStartCalled;
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveTrigger> onContinueCalled;
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveTrigger> onRestartCalled;
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveTrigger> onSkipLevelCalled;
+        std::shared_ptr<Orbant::Reactive::ReactiveTrigger> onRewardedAdRequested;
+        std::shared_ptr<
+            const Orbant::Reactive::IReadOnlyReactiveEvent<Orbant::Ads::AdCallbackInfoPtr>>
+            onAdWatched;
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveTrigger> onPreviewRequested;
+        const GameData::ContentProvider* contentProvider = nullptr;
+    };
+
+    // The frame rate the game asks the engine for.
+    static constexpr int kTargetFrameRate = 60;
+    // Game time between a won level and the WIN state, in seconds.
+    static constexpr float kWinDelaySeconds = 0.3f;
+
+    explicit GamePM(Ctx ctx);
+
+private:
+    void SetTargetFrameRate();
+    void LoadLevel();
+    void SkipLevel();
+    // Does what SkipLevel does; kept for the watched-advertisement path, nothing calls it.
+    void OnRewardedAdWatched();
+    void OnWin();
+    void OnLoss();
+    void OnStartCalled();
+    void OnRestartCalled();
+    void OnSkipLevelCalled();
+    void OnAdWatched(const Orbant::Ads::AdCallbackInfoPtr& info);
+    void OnPreviewRequested();
+    void OnContinueCalled();
+    void RaiseLevelIndex();
+
+    Ctx _ctx;
+};
+
+}  // namespace Game

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+
+#include "data/ContentProvider.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "framework/BaseDisposable.h"
+
+namespace Game {
+
+class GameEntity;
+
+// The single child of the root: it builds the game entity and owns it.
+class RootEntity final : public Orbant::Framework::BaseDisposable {
+public:
+    struct Ctx {
+        const GameData::ContentProvider* contentProvider = nullptr;
+        Engine::Ref<Engine::Transform> uiRoot;
+    };
+
+    explicit RootEntity(Ctx ctx);
+    ~RootEntity() override;
+
+    // The game entity it built, for scripts and autoplay.
+    [[nodiscard]] GameEntity* gameEntity() const { return _gameEntity.get(); }
+
+private:
+    void CreateGameEntity();
+
+    Ctx _ctx;
+    std::shared_ptr<GameEntity> _gameEntity;
+};
+
+}  // namespace Game

@@ -1,0 +1,300 @@
+#include "data/ContentLoader.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "data/JsonReader.h"
+#include "engine/ContentError.h"
+#include "engine/Scene.h"
+#include "engine/Template.h"
+
+namespace GameData {
+
+namespace {
+
+constexpr const char* kContentFile = "content.json";
+constexpr const char* kStartScene = "start";
+
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+// Reads a content file named relative to the content folder. `asker` is the place that named
+// it, so that a missing file is reported where the wrong name is written.
+nlohmann::json ReadContentFile(const Engine::TemplateLibrary& templates,
+                               const std::string& relativePath, const JsonNode* asker) {
+    const auto fullPath = templates.contentDir() / relativePath;
+    std::ifstream stream(fullPath, std::ios::binary);
+    if (!stream) {
+        if (asker)
+            asker->Fail("file " + Quoted(relativePath) + " not found");
+        throw Engine::ContentError(relativePath, "$",
+                                   "file not found in " + templates.contentDir().string());
+    }
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return ParseJsonText(text.str(), relativePath);
+}
+
+// Loads the template a member names and checks that its root carries the component the slot
+// needs (one of `accepted`; none for plain scene-object templates).
+const Engine::Template* LoadTemplate(Engine::TemplateLibrary& templates, const JsonNode& node,
+                                     std::initializer_list<std::string_view> accepted) {
+    const std::string path = node.AsString();
+    if (path.empty())
+        node.Fail("must name a template file");
+    const Engine::Template& loaded = templates.Load(path, node.Where());
+    if (accepted.size() == 0)
+        return &loaded;
+    for (const auto& type : loaded.rootComponentTypes()) {
+        for (auto wanted : accepted) {
+            if (type == wanted)
+                return &loaded;
+        }
+    }
+    node.Fail("template " + Quoted(path) + " has no " + std::string(*accepted.begin()));
+}
+
+template <class E>
+E ReadEnum(const JsonNode& node, std::string_view enumName,
+           std::optional<E> (*parse)(std::string_view)) {
+    if (!node.value().is_string())
+        node.Fail("must be a " + std::string(enumName) + " name");
+    const auto name = node.value().get<std::string>();
+    const auto parsed = parse(name);
+    if (!parsed)
+        node.Fail("unknown " + std::string(enumName) + " " + Quoted(name));
+    return *parsed;
+}
+
+std::unique_ptr<CmCameraSettings> ReadCameraSettings(const std::optional<JsonNode>& node) {
+    auto settings = std::make_unique<CmCameraSettings>();
+    if (!node)
+        return settings;
+    node->ExpectObject({"position", "FieldOfView"});
+    settings->position = node->Vector3("position", settings->position);
+    settings->FieldOfView = node->Float("FieldOfView", settings->FieldOfView);
+    return settings;
+}
+
+// Reads a unit and checks that it belongs to the side of the tower it stands in.
+std::unique_ptr<UnitInfo> ReadUnit(const JsonNode& node, UnitSide towerSide) {
+    node.ExpectObject({"unitSide", "unitType", "startingHealth"});
+    auto unit = std::make_unique<UnitInfo>();
+    if (auto side = node.OptionalMember("unitSide")) {
+        unit->unitSide = ReadEnum<UnitSide>(*side, "UnitSide", &ParseUnitSide);
+    }
+    if (auto type = node.OptionalMember("unitType")) {
+        unit->unitType = ReadEnum<UnitType>(*type, "UnitType", &ParseUnitType);
+    }
+    unit->startingHealth = node.Int("startingHealth", unit->startingHealth);
+    if (unit->unitSide != towerSide) {
+        const std::string where = node.Has("unitSide") ? ".unitSide" : "";
+        JsonNode(node.value(), node.file(), node.path() + where)
+            .Fail("must be " + ToString(towerSide) + ", the side of its tower");
+    }
+    return unit;
+}
+
+std::unique_ptr<TowerInfo> ReadTower(const JsonNode& node, UnitSide expectedSide) {
+    node.ExpectObject({"towerBlocks", "side"});
+    auto tower = std::make_unique<TowerInfo>();
+    if (auto side = node.OptionalMember("side")) {
+        tower->side = ReadEnum<UnitSide>(*side, "UnitSide", &ParseUnitSide);
+    }
+    if (tower->side != expectedSide) {
+        const std::string where = node.Has("side") ? ".side" : "";
+        JsonNode(node.value(), node.file(), node.path() + where)
+            .Fail(expectedSide == UnitSide::PLAYER ? "the player tower must be PLAYER"
+                                                   : "an enemy tower must be ENEMY");
+    }
+    if (!node.Has("towerBlocks"))
+        node.Fail("must hold at least one block");
+    const JsonNode blocks = node.Member("towerBlocks");
+    blocks.ExpectArray();
+    if (blocks.Size() == 0)
+        blocks.Fail("must hold at least one block");
+    for (size_t i = 0; i < blocks.Size(); ++i) {
+        const JsonNode blockNode = blocks.Element(i);
+        blockNode.ExpectObject({"initialUnitInfo"});
+        auto block = std::make_unique<TowerBlockInfo>();
+        const auto unitNode = blockNode.OptionalMember("initialUnitInfo");
+        if (!unitNode || unitNode->value().is_null()) {
+            JsonNode(blockNode.value(), blockNode.file(), blockNode.path() + ".initialUnitInfo")
+                .Fail("every block of a level must hold a unit");
+        }
+        block->initialUnitInfo = ReadUnit(*unitNode, tower->side);
+        tower->towerBlocks.push_back(std::move(block));
+    }
+    return tower;
+}
+
+std::unique_ptr<LevelInfo> ReadLevel(Engine::TemplateLibrary& templates,
+                                     const std::string& relativePath, const JsonNode* asker) {
+    const nlohmann::json json = ReadContentFile(templates, relativePath, asker);
+    const JsonNode root(json, relativePath, "$");
+    root.ExpectObject({"playerTower", "enemyTowers", "gameplayCameraSettings", "showPreview",
+                       "previewCameraSettings", "tutorial", "environmentSceneName"});
+
+    auto level = std::make_unique<LevelInfo>();
+    level->sourceFile = relativePath;
+    level->playerTower = ReadTower(root.Member("playerTower"), UnitSide::PLAYER);
+
+    if (!root.Has("enemyTowers"))
+        root.Fail("missing member \"enemyTowers\"");
+    const JsonNode enemies = root.Member("enemyTowers");
+    enemies.ExpectArray();
+    if (enemies.Size() == 0)
+        enemies.Fail("must hold at least one tower");
+    for (size_t i = 0; i < enemies.Size(); ++i) {
+        level->enemyTowers.push_back(ReadTower(enemies.Element(i), UnitSide::ENEMY));
+    }
+
+    level->gameplayCameraSettings =
+        ReadCameraSettings(root.OptionalMember("gameplayCameraSettings"));
+    level->showPreview = root.Bool("showPreview", false);
+    level->previewCameraSettings = ReadCameraSettings(root.OptionalMember("previewCameraSettings"));
+
+    if (auto tutorial = root.OptionalMember("tutorial"); tutorial && !tutorial->value().is_null()) {
+        if (!tutorial->value().is_string())
+            tutorial->Fail("must name a template file or be null");
+        level->tutorial = LoadTemplate(templates, *tutorial, {"TutorialView"});
+    }
+
+    if (auto scene = root.OptionalMember("environmentSceneName")) {
+        level->environmentSceneName = scene->AsString();
+        if (!level->environmentSceneName.empty()) {
+            if (!Engine::SceneManager::Exists(templates, level->environmentSceneName)) {
+                scene->Fail("scene " + Quoted(level->environmentSceneName) + " not found (scenes/" +
+                            level->environmentSceneName + ".json)");
+            }
+            Engine::SceneManager::Check(templates, level->environmentSceneName);
+        }
+    }
+    return level;
+}
+
+void ReadTowerContent(Engine::TemplateLibrary& templates, const JsonNode& node,
+                      TowerContent& tower) {
+    node.ExpectObject({"towerViewPlayer", "towerViewEnemy", "towerBase", "towerBlockPrefabs",
+                       "playerTowerTop", "enemyTowerTop"});
+    tower.towerViewPlayer =
+        LoadTemplate(templates, node.Member("towerViewPlayer"), {"TowerViewPlayer"});
+    tower.towerViewEnemy =
+        LoadTemplate(templates, node.Member("towerViewEnemy"), {"TowerViewEnemy"});
+    tower.towerBase = LoadTemplate(templates, node.Member("towerBase"), {});
+    const JsonNode blocks = node.Member("towerBlockPrefabs");
+    blocks.ExpectArray();
+    if (blocks.Size() == 0)
+        blocks.Fail("must name at least one template");
+    for (size_t i = 0; i < blocks.Size(); ++i) {
+        tower.towerBlockPrefabs.push_back(LoadTemplate(
+            templates, blocks.Element(i), {"TowerBlockViewBase", "TowerBlockViewPlayer"}));
+    }
+    tower.playerTowerTop = LoadTemplate(templates, node.Member("playerTowerTop"), {});
+    tower.enemyTowerTop = LoadTemplate(templates, node.Member("enemyTowerTop"), {});
+}
+
+void ReadUnitsContent(Engine::TemplateLibrary& templates, const JsonNode& node,
+                      UnitsContent& units) {
+    node.ExpectObject({"playerSoldier", "playerGiant", "enemySoldier", "enemyGiant"});
+    units.playerSoldier = LoadTemplate(templates, node.Member("playerSoldier"), {"UnitViewPlayer"});
+    units.playerGiant = LoadTemplate(templates, node.Member("playerGiant"), {"UnitViewPlayer"});
+    units.enemySoldier = LoadTemplate(templates, node.Member("enemySoldier"), {"UnitViewEnemy"});
+    units.enemyGiant = LoadTemplate(templates, node.Member("enemyGiant"), {"UnitViewEnemy"});
+}
+
+void ReadUiContent(Engine::TemplateLibrary& templates, const JsonNode& node, UiContent& ui) {
+    node.ExpectObject({"GameOverScreen", "LevelInfoScreen", "StartScreen", "WinScreen",
+                       "RoadMapUIView", "RoadMapUICellView"});
+    ui.GameOverScreen =
+        LoadTemplate(templates, node.Member("GameOverScreen"), {"GameOverScreenUIView"});
+    ui.LevelInfoScreen =
+        LoadTemplate(templates, node.Member("LevelInfoScreen"), {"LevelInfoScreenUIView"});
+    ui.StartScreen = LoadTemplate(templates, node.Member("StartScreen"), {"StartScreenUIView"});
+    ui.WinScreen = LoadTemplate(templates, node.Member("WinScreen"), {"WinScreenUIView"});
+    ui.RoadMapUIView = LoadTemplate(templates, node.Member("RoadMapUIView"), {"RoadMapUIView"});
+    ui.RoadMapUICellView =
+        LoadTemplate(templates, node.Member("RoadMapUICellView"), {"RoadMapUICellView"});
+}
+
+void ReadSettings(const std::optional<JsonNode>& node, SettingsContent& settings) {
+    if (!node)
+        return;
+    node->ExpectObject({"gameSettings", "towerSettings", "adsSettings"});
+    if (auto game = node->OptionalMember("gameSettings")) {
+        game->ExpectObject({"towersGap"});
+        settings.gameSettings.towersGap = game->Float("towersGap", settings.gameSettings.towersGap);
+    }
+    if (auto tower = node->OptionalMember("towerSettings")) {
+        tower->ExpectObject({"floorsGap", "firstFloorHeight"});
+        auto& target = settings.towerSettings;
+        target.floorsGap = tower->Float("floorsGap", target.floorsGap);
+        target.firstFloorHeight = tower->Float("firstFloorHeight", target.firstFloorHeight);
+    }
+    if (auto ads = node->OptionalMember("adsSettings")) {
+        ads->ExpectObject({"interstitialFirstLevelIndex", "interstitialAdCooldown",
+                           "appLovinSdkKey", "appLovinBannerUnitID", "appLovinInterstitialUnitID",
+                           "appLovinRewardedUnitID", "ironSourceAppKey"});
+        auto& target = settings.adsSettings;
+        target.interstitialFirstLevelIndex =
+            ads->Int("interstitialFirstLevelIndex", target.interstitialFirstLevelIndex);
+        target.interstitialAdCooldown =
+            ads->Float("interstitialAdCooldown", target.interstitialAdCooldown);
+        target.appLovinSdkKey = ads->String("appLovinSdkKey", target.appLovinSdkKey);
+        target.appLovinBannerUnitID =
+            ads->String("appLovinBannerUnitID", target.appLovinBannerUnitID);
+        target.appLovinInterstitialUnitID =
+            ads->String("appLovinInterstitialUnitID", target.appLovinInterstitialUnitID);
+        target.appLovinRewardedUnitID =
+            ads->String("appLovinRewardedUnitID", target.appLovinRewardedUnitID);
+        target.ironSourceAppKey = ads->String("ironSourceAppKey", target.ironSourceAppKey);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<ContentProvider> LoadContent(Engine::TemplateLibrary& templates) {
+    const nlohmann::json json = ReadContentFile(templates, kContentFile, nullptr);
+    const JsonNode root(json, kContentFile, "$");
+    root.ExpectObject({"levels", "tower", "units", "settings", "uiContent", "cameraView"});
+
+    auto content = std::make_unique<ContentProvider>();
+    if (!root.Has("levels"))
+        root.Fail("missing member \"levels\"");
+    const JsonNode levels = root.Member("levels");
+    levels.ExpectArray();
+    if (levels.Size() == 0)
+        levels.Fail("must name at least one level");
+    for (size_t i = 0; i < levels.Size(); ++i) {
+        const JsonNode entry = levels.Element(i);
+        const std::string path = entry.AsString();
+        if (path.empty())
+            entry.Fail("must name a level file");
+        content->levels.push_back(ReadLevel(templates, path, &entry));
+    }
+
+    ReadTowerContent(templates, root.Member("tower"), content->tower);
+    ReadUnitsContent(templates, root.Member("units"), content->units);
+    ReadSettings(root.OptionalMember("settings"), content->settings);
+    ReadUiContent(templates, root.Member("uiContent"), content->uiContent);
+    content->cameraView = LoadTemplate(templates, root.Member("cameraView"), {"CameraView"});
+
+    if (!Engine::SceneManager::Exists(templates, kStartScene)) {
+        throw Engine::ContentError("scenes/start.json", "$", "the start scene is missing");
+    }
+    Engine::SceneManager::Check(templates, kStartScene);
+    return content;
+}
+
+std::unique_ptr<LevelInfo> LoadLevel(Engine::TemplateLibrary& templates,
+                                     const std::string& relativePath) {
+    return ReadLevel(templates, relativePath, nullptr);
+}
+
+void RegisterContentProvider(Engine::TemplateLibrary& templates, const ContentProvider& provider) {
+    templates.RegisterAsset(kContentProviderAssetName, &provider);
+}
+
+}  // namespace GameData

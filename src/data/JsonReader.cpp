@@ -1,0 +1,140 @@
+#include "data/JsonReader.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/ContentError.h"
+
+namespace GameData {
+
+namespace {
+
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+}  // namespace
+
+void JsonNode::Fail(const std::string& message) const {
+    throw Engine::ContentError(_file, _path, message);
+}
+
+void JsonNode::ExpectObject(std::initializer_list<std::string_view> known) const {
+    if (!_value->is_object())
+        Fail("must be an object");
+    for (const auto& [name, member] : _value->items()) {
+        if (std::find(known.begin(), known.end(), name) == known.end()) {
+            Fail("unknown member " + Quoted(name));
+        }
+    }
+}
+
+void JsonNode::ExpectArray() const {
+    if (!_value->is_array())
+        Fail("must be an array");
+}
+
+bool JsonNode::Has(std::string_view name) const {
+    return _value->is_object() && _value->contains(name);
+}
+
+JsonNode JsonNode::Member(std::string_view name) const {
+    if (!Has(name))
+        Fail("missing member " + Quoted(name));
+    return JsonNode(_value->at(std::string(name)), _file, _path + "." + std::string(name));
+}
+
+std::optional<JsonNode> JsonNode::OptionalMember(std::string_view name) const {
+    if (!Has(name))
+        return std::nullopt;
+    return Member(name);
+}
+
+JsonNode JsonNode::Element(size_t index) const {
+    return JsonNode(_value->at(index), _file, _path + "[" + std::to_string(index) + "]");
+}
+
+float JsonNode::AsFloat() const {
+    if (!_value->is_number())
+        Fail("must be a number");
+    return _value->get<float>();
+}
+
+std::int32_t JsonNode::AsInt() const {
+    if (!_value->is_number_integer())
+        Fail("must be a whole number");
+    if (_value->is_number_unsigned()) {
+        if (_value->get<std::uint64_t>() >
+            static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+            Fail("must fit in a 32-bit signed integer");
+        }
+        return static_cast<std::int32_t>(_value->get<std::uint64_t>());
+    }
+    const auto wide = _value->get<std::int64_t>();
+    if (wide < std::numeric_limits<std::int32_t>::min() ||
+        wide > std::numeric_limits<std::int32_t>::max()) {
+        Fail("must fit in a 32-bit signed integer");
+    }
+    return static_cast<std::int32_t>(wide);
+}
+
+bool JsonNode::AsBool() const {
+    if (!_value->is_boolean())
+        Fail("must be true or false");
+    return _value->get<bool>();
+}
+
+std::string JsonNode::AsString() const {
+    if (!_value->is_string())
+        Fail("must be a string");
+    return _value->get<std::string>();
+}
+
+Engine::Vector3 JsonNode::AsVector3() const {
+    if (!_value->is_array() || _value->size() != 3)
+        Fail("must be an array of three numbers");
+    return Engine::Vector3{Element(0).AsFloat(), Element(1).AsFloat(), Element(2).AsFloat()};
+}
+
+float JsonNode::Float(std::string_view name, float fallback) const {
+    return Has(name) ? Member(name).AsFloat() : fallback;
+}
+
+std::int32_t JsonNode::Int(std::string_view name, std::int32_t fallback) const {
+    return Has(name) ? Member(name).AsInt() : fallback;
+}
+
+bool JsonNode::Bool(std::string_view name, bool fallback) const {
+    return Has(name) ? Member(name).AsBool() : fallback;
+}
+
+std::string JsonNode::String(std::string_view name, const std::string& fallback) const {
+    return Has(name) ? Member(name).AsString() : fallback;
+}
+
+Engine::Vector3 JsonNode::Vector3(std::string_view name, Engine::Vector3 fallback) const {
+    return Has(name) ? Member(name).AsVector3() : fallback;
+}
+
+nlohmann::json ParseJsonText(const std::string& text, const std::string& file) {
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& error) {
+        // The parser counts bytes from 1; turn the offset into a line and column for people.
+        const size_t offset = std::min(error.byte == 0 ? 0 : error.byte - 1, text.size());
+        int line = 1;
+        size_t lineStart = 0;
+        for (size_t i = 0; i < offset; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                lineStart = i + 1;
+            }
+        }
+        const size_t column = offset - lineStart + 1;
+        throw Engine::ContentError(file, "$",
+                                   "not valid JSON (line " + std::to_string(line) + ", column " +
+                                       std::to_string(column) + ")");
+    }
+}
+
+}  // namespace GameData
