@@ -1,9 +1,17 @@
 #include "level/LevelComponents.h"
 
 #include "engine/Template.h"
+#include "level/LevelView.h"
+#include "level/UnitHealthInfoView.h"
+#include "level/UnitView.h"
 
 namespace Game {
 
-void RegisterLevelComponents(Engine::ComponentRegistry& registry) { (void)registry; }
+void RegisterLevelComponents(Engine::ComponentRegistry& registry) {
+    registry.Register<UnitViewPlayer>("UnitViewPlayer");
+    registry.Register<UnitViewEnemy>("UnitViewEnemy");
+    registry.Register<UnitHealthInfoView>("UnitHealthInfoView");
+    registry.Register<LevelView>("LevelView");
+}
 
 }  // namespace Game

@@ -5,6 +5,7 @@
 #include "data/ContentProvider.h"
 #include "data/Enums.h"
 #include "data/LevelInfo.h"
+#include "data/LevelMaps.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "framework/BaseDisposable.h"
@@ -12,6 +13,9 @@
 #include "framework/ReactiveTrigger.h"
 
 namespace Game {
+
+class TowerViewBase;
+class UnitEntity;
 
 // One running level, built completely in the constructor from its definition: the level's
 // channels and maps, the rules, the pointer-release view, units, towers, the optional
@@ -37,11 +41,45 @@ public:
     // The definition this level was built from.
     [[nodiscard]] const GameData::LevelInfo* levelInfo() const { return _ctx.levelInfo; }
 
+    // Read-only looks into the running level, for tools, the script runner and tests.
+    // The unit standing in each block (null for an empty block).
+    [[nodiscard]] std::shared_ptr<const GameData::IReadOnlyUnitsByTowerBlocks> unitsByTowerBlocks()
+        const;
+    // The current health of every unit built with the level.
+    [[nodiscard]] std::shared_ptr<const GameData::IReadOnlyUnitsCurrentHealth> unitsCurrentHealth()
+        const;
+    // The blocks of each tower, gained floors included.
+    [[nodiscard]] std::shared_ptr<const GameData::TowerBlocksByTowers> towerBlocksByTowers() const;
+    // The enemy tower now being attacked.
+    [[nodiscard]] std::shared_ptr<
+        const Orbant::Reactive::IReadOnlyObservableValue<const GameData::TowerInfo*>>
+    currentEnemyTower() const;
+    // The unit being dragged, null for none.
+    [[nodiscard]] std::shared_ptr<
+        const Orbant::Reactive::IReadOnlyObservableValue<const GameData::UnitInfo*>>
+    draggedUnit() const;
+    // The view of the player's tower, or of enemy tower `index` (0 first); empty when absent.
+    [[nodiscard]] Engine::Ref<TowerViewBase> playerTowerView() const;
+    [[nodiscard]] Engine::Ref<TowerViewBase> enemyTowerView(int index) const;
+    // Enemies still to defeat.
+    [[nodiscard]] int remainingEnemies() const;
+
 protected:
     void OnDispose() override;
 
 private:
     struct Channels;
+
+    void CreatePM();
+    void CreateView();
+    void BuildLevel();
+    void LoadEnvironmentScene();
+    void CreateTower(const GameData::TowerInfo& towerInfo, GameData::UnitSide unitSide);
+    void CreateUnit(const GameData::TowerBlockInfo& initialTowerBlock);
+    void CreateTutorialEntity();
+    void CreateCameraEntity();
+    void CreateRoadMapUIEntity();
+    [[nodiscard]] bool HasEnvironmentScene() const;
 
     Ctx _ctx;
     std::unique_ptr<Channels> _channels;

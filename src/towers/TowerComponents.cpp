@@ -1,9 +1,17 @@
 #include "towers/TowerComponents.h"
 
 #include "engine/Template.h"
+#include "towers/TowerBlockView.h"
+#include "towers/TowerView.h"
 
 namespace Game {
 
-void RegisterTowerComponents(Engine::ComponentRegistry& registry) { (void)registry; }
+void RegisterTowerComponents(Engine::ComponentRegistry& registry) {
+    registry.Register<TowerViewPlayer>("TowerViewPlayer");
+    registry.Register<TowerViewEnemy>("TowerViewEnemy");
+    registry.Register<TowerBlockViewBase>("TowerBlockViewBase");
+    registry.Register<TowerBlockViewPlayer>("TowerBlockViewPlayer");
+    registry.Register<TowerBlockViewEnemy>("TowerBlockViewEnemy");
+}
 
 }  // namespace Game

@@ -1,0 +1,235 @@
+#include "level/LevelEntity.h"
+
+#include <utility>
+
+#include "camera/CameraEntity.h"
+#include "camera/TutorialEntity.h"
+#include "engine/Scene.h"
+#include "level/LevelPM.h"
+#include "level/LevelView.h"
+#include "level/UnitEntity.h"
+#include "towers/TowerEntity.h"
+#include "ui/RoadMapUIEntity.h"
+
+namespace Game {
+
+using GameData::TowerBlockInfo;
+using GameData::TowerInfo;
+using GameData::UnitInfo;
+using Orbant::Reactive::ObservableValue;
+using Orbant::Reactive::ReactiveEvent;
+using Orbant::Reactive::ReactiveTrigger;
+
+// The channels and maps every part of the level shares; they live as long as the level.
+struct LevelEntity::Channels {
+    std::shared_ptr<ObservableValue<const TowerInfo*>> currentEnemyTower =
+        std::make_shared<ObservableValue<const TowerInfo*>>(nullptr);
+    std::shared_ptr<GameData::UnitsByTowerBlocks> unitInfosByTowerBlocks =
+        std::make_shared<GameData::UnitsByTowerBlocks>();
+    std::shared_ptr<UnitEntitiesByUnitInfo> unitEntitiesByUnityInfo =
+        std::make_shared<UnitEntitiesByUnitInfo>();
+    std::shared_ptr<GameData::TowerBlocksByTowers> towerBlocksByTowers =
+        std::make_shared<GameData::TowerBlocksByTowers>();
+    std::shared_ptr<GameData::UnitsTransforms> unitsTransforms =
+        std::make_shared<GameData::UnitsTransforms>();
+    std::shared_ptr<ObservableValue<const UnitInfo*>> draggedUnit =
+        std::make_shared<ObservableValue<const UnitInfo*>>(nullptr);
+    std::shared_ptr<ReactiveEvent<const UnitInfo*>> onInputBeginOnUnit =
+        std::make_shared<ReactiveEvent<const UnitInfo*>>();
+    std::shared_ptr<GameData::UnitsCurrentHealth> unitsCurrentHealth =
+        std::make_shared<GameData::UnitsCurrentHealth>();
+    std::shared_ptr<ReactiveEvent<const TowerBlockInfo*>> onTowerBlockGotEmpty =
+        std::make_shared<ReactiveEvent<const TowerBlockInfo*>>();
+    std::shared_ptr<ReactiveTrigger> onInputEnd = std::make_shared<ReactiveTrigger>();
+    std::shared_ptr<ReactiveEvent<const TowerBlockInfo*>> onInputEndOnTowerBlock =
+        std::make_shared<ReactiveEvent<const TowerBlockInfo*>>();
+    std::shared_ptr<ReactiveEvent<const UnitInfo*, int>> onUnitMerged =
+        std::make_shared<ReactiveEvent<const UnitInfo*, int>>();
+    std::shared_ptr<ReactiveEvent<const UnitInfo*, const UnitInfo*, int>> onFight =
+        std::make_shared<ReactiveEvent<const UnitInfo*, const UnitInfo*, int>>();
+    std::shared_ptr<ReactiveTrigger> onPreviewEnd = std::make_shared<ReactiveTrigger>();
+    Engine::Ref<LevelView> view;
+
+    std::shared_ptr<LevelPM> pm;
+    std::vector<std::shared_ptr<TowerEntity>> towers;
+};
+
+LevelEntity::LevelEntity(Ctx ctx) : _ctx(std::move(ctx)), _channels(std::make_unique<Channels>()) {
+    CreatePM();
+    CreateView();
+    BuildLevel();
+}
+
+LevelEntity::~LevelEntity() = default;
+
+void LevelEntity::CreatePM() {
+    Channels& c = *_channels;
+    c.pm = AddUnsafe(std::make_shared<LevelPM>(LevelPM::Ctx{
+        .draggedUnit = c.draggedUnit,
+        .unitsByTowerBlocks = c.unitInfosByTowerBlocks,
+        .towerBlocksByTowers = c.towerBlocksByTowers,
+        .gameState = _ctx.gameState,
+        .currentEnemyTower = c.currentEnemyTower,
+        .unitEntitiesByUnityInfo = c.unitEntitiesByUnityInfo,
+        .onUnitMerged = c.onUnitMerged,
+        .onFight = c.onFight,
+        .unitsCurrentHealth = c.unitsCurrentHealth,
+        .onStartCalled = _ctx.onStartCalled,
+        .onPreviewRequested = _ctx.onPreviewRequested,
+        .onPreviewEnd = c.onPreviewEnd,
+        .onStart = _ctx.onStart,
+        .onLoss = _ctx.onLoss,
+        .onWin = _ctx.onWin,
+        .onTowerBlockGotEmpty = c.onTowerBlockGotEmpty,
+        .onInputBeginOnUnit = c.onInputBeginOnUnit,
+        .onInputEndOnTowerBlock = c.onInputEndOnTowerBlock,
+        .onInputEnd = c.onInputEnd,
+        .levelInfo = _ctx.levelInfo,
+    }));
+}
+
+void LevelEntity::CreateView() {
+    Engine::GameObject& object = Engine::CreateGameObject("LevelView");
+    LevelView& view = object.AddComponent<LevelView>();
+    _channels->view = view.GetComponent<LevelView>();
+    view.SetCtx({.onInputEnd = _channels->onInputEnd});
+}
+
+void LevelEntity::BuildLevel() {
+    LoadEnvironmentScene();
+    CreateTower(*_ctx.levelInfo->playerTower, GameData::UnitSide::PLAYER);
+    for (const auto& tower : _ctx.levelInfo->enemyTowers)
+        CreateTower(*tower, GameData::UnitSide::ENEMY);
+    if (_ctx.levelInfo->tutorial != nullptr)
+        CreateTutorialEntity();
+    CreateCameraEntity();
+    CreateRoadMapUIEntity();
+}
+
+bool LevelEntity::HasEnvironmentScene() const {
+    return !_ctx.levelInfo->environmentSceneName.empty();
+}
+
+void LevelEntity::LoadEnvironmentScene() {
+    if (HasEnvironmentScene())
+        Engine::SceneManager::LoadSceneAdditive(_ctx.levelInfo->environmentSceneName);
+}
+
+void LevelEntity::CreateTower(const TowerInfo& towerInfo, GameData::UnitSide unitSide) {
+    // Units come first: building a block puts its unit into it at once, by the transform each
+    // unit entity registers while it is constructed.
+    for (const auto& block : towerInfo.towerBlocks)
+        CreateUnit(*block);
+    Channels& c = *_channels;
+    c.towers.push_back(AddUnsafe(std::make_shared<TowerEntity>(TowerEntity::Ctx{
+        .onInputEndOnTowerBlock = c.onInputEndOnTowerBlock,
+        .unitsByTowerBlocks = c.unitInfosByTowerBlocks,
+        .towerBlocksByTowers = c.towerBlocksByTowers,
+        .unitsTransforms = c.unitsTransforms,
+        .onTowerBlockGotEmpty = c.onTowerBlockGotEmpty,
+        .unitSide = unitSide,
+        .towerInfo = &towerInfo,
+        .levelInfo = _ctx.levelInfo,
+        .contentProvider = _ctx.contentProvider,
+    })));
+}
+
+void LevelEntity::CreateUnit(const TowerBlockInfo& initialTowerBlock) {
+    // Every defined block holds a unit; content loading refuses one that does not.
+    const UnitInfo* unit = initialTowerBlock.initialUnitInfo.get();
+    if (unit == nullptr)
+        return;
+    Channels& c = *_channels;
+    auto entity = AddUnsafe(std::make_shared<UnitEntity>(UnitEntity::Ctx{
+        .onInputBegin = c.onInputBeginOnUnit,
+        .unitsCurrentHealth = c.unitsCurrentHealth,
+        .draggedUnit = c.draggedUnit,
+        .unitsTransforms = c.unitsTransforms,
+        .onUnitMerged = c.onUnitMerged,
+        .onFight = c.onFight,
+        .unitInfo = unit,
+        .contentProvider = _ctx.contentProvider,
+    }));
+    (*c.unitEntitiesByUnityInfo)[unit] = std::move(entity);
+}
+
+void LevelEntity::CreateTutorialEntity() {
+    AddUnsafe(std::make_shared<TutorialEntity>(TutorialEntity::Ctx{
+        .unitsByTowerBlocks = _channels->unitInfosByTowerBlocks,
+        .gameState = _ctx.gameState,
+        .tutorialPrefab = _ctx.levelInfo->tutorial,
+        .uiRoot = _ctx.uiRoot,
+    }));
+}
+
+void LevelEntity::CreateCameraEntity() {
+    AddUnsafe(std::make_shared<CameraEntity>(CameraEntity::Ctx{
+        .currentEnemyTower = _channels->currentEnemyTower,
+        .gameState = _ctx.gameState,
+        .onPreviewEnd = _channels->onPreviewEnd,
+        .levelInfo = _ctx.levelInfo,
+        .contentProvider = _ctx.contentProvider,
+    }));
+}
+
+void LevelEntity::CreateRoadMapUIEntity() {
+    AddUnsafe(std::make_shared<UI::RoadMapUIEntity>(UI::RoadMapUIEntity::Ctx{
+        .levelIndex = _ctx.levelIndex,
+        .currentEnemyTower = _channels->currentEnemyTower,
+        .onLevelWin = _ctx.onWin,
+        .levelInfo = _ctx.levelInfo,
+        .uiRoot = _ctx.uiRoot,
+        .contentProvider = _ctx.contentProvider,
+    }));
+}
+
+void LevelEntity::OnDispose() {
+    BaseDisposable::OnDispose();
+    if (HasEnvironmentScene())
+        Engine::SceneManager::UnloadSceneAsync(_ctx.levelInfo->environmentSceneName);
+    if (_channels->view.IsAlive())
+        Engine::Destroy(_channels->view->gameObject());
+}
+
+std::shared_ptr<const GameData::IReadOnlyUnitsByTowerBlocks> LevelEntity::unitsByTowerBlocks()
+    const {
+    return _channels->unitInfosByTowerBlocks;
+}
+
+std::shared_ptr<const GameData::IReadOnlyUnitsCurrentHealth> LevelEntity::unitsCurrentHealth()
+    const {
+    return _channels->unitsCurrentHealth;
+}
+
+std::shared_ptr<const GameData::TowerBlocksByTowers> LevelEntity::towerBlocksByTowers() const {
+    return _channels->towerBlocksByTowers;
+}
+
+std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<const TowerInfo*>>
+LevelEntity::currentEnemyTower() const {
+    return _channels->currentEnemyTower;
+}
+
+std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<const UnitInfo*>>
+LevelEntity::draggedUnit() const {
+    return _channels->draggedUnit;
+}
+
+Engine::Ref<TowerViewBase> LevelEntity::playerTowerView() const {
+    if (_channels->towers.empty())
+        return {};
+    return _channels->towers.front()->towerView();
+}
+
+Engine::Ref<TowerViewBase> LevelEntity::enemyTowerView(int index) const {
+    const auto position = static_cast<size_t>(index) + 1;
+    if (index < 0 || position >= _channels->towers.size())
+        return {};
+    return _channels->towers[position]->towerView();
+}
+
+int LevelEntity::remainingEnemies() const {
+    return _channels->pm ? _channels->pm->remainingEnemiesCount() : 0;
+}
+
+}  // namespace Game

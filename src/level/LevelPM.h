@@ -1,0 +1,87 @@
+#pragma once
+
+#include <memory>
+
+#include "data/Enums.h"
+#include "data/LevelInfo.h"
+#include "data/LevelMaps.h"
+#include "framework/BaseDisposable.h"
+#include "framework/ObservableValue.h"
+#include "framework/ReactiveEvent.h"
+#include "framework/ReactiveTrigger.h"
+#include "level/UnitEntity.h"
+
+namespace Game {
+
+// The rules of one level: the start sequence, the four outcomes of a drop (refusal, move,
+// merge, fight), the fight arithmetic, the count of enemies left, the current enemy tower, and
+// the win and the loss.
+class LevelPM final : public Orbant::Framework::BaseDisposable {
+public:
+    struct Ctx {
+        std::shared_ptr<Orbant::Reactive::ObservableValue<const GameData::UnitInfo*>> draggedUnit;
+        std::shared_ptr<GameData::UnitsByTowerBlocks> unitsByTowerBlocks;
+        std::shared_ptr<const GameData::TowerBlocksByTowers> towerBlocksByTowers;
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<GameData::GameState>>
+            gameState;
+        std::shared_ptr<Orbant::Reactive::ObservableValue<const GameData::TowerInfo*>>
+            currentEnemyTower;
+        std::shared_ptr<const UnitEntitiesByUnitInfo> unitEntitiesByUnityInfo;
+        std::shared_ptr<Orbant::Reactive::ReactiveEvent<const GameData::UnitInfo*, int>>
+            onUnitMerged;
+        std::shared_ptr<Orbant::Reactive::ReactiveEvent<const GameData::UnitInfo*,
+                                                        const GameData::UnitInfo*, int>>
+            onFight;
+        std::shared_ptr<const GameData::IReadOnlyUnitsCurrentHealth> unitsCurrentHealth;
+        std::shared_ptr<Orbant::Reactive::ReactiveTrigger> onStartCalled;
+        std::shared_ptr<Orbant::Reactive::ReactiveTrigger> onPreviewRequested;
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveTrigger> onPreviewEnd;
+        std::shared_ptr<Orbant::Reactive::ReactiveTrigger> onStart;
+        std::shared_ptr<Orbant::Reactive::ReactiveTrigger> onLoss;
+        std::shared_ptr<Orbant::Reactive::ReactiveTrigger> onWin;
+        std::shared_ptr<Orbant::Reactive::ReactiveEvent<const GameData::TowerBlockInfo*>>
+            onTowerBlockGotEmpty;
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveEvent<const GameData::UnitInfo*>>
+            onInputBeginOnUnit;
+        std::shared_ptr<
+            const Orbant::Reactive::IReadOnlyReactiveEvent<const GameData::TowerBlockInfo*>>
+            onInputEndOnTowerBlock;
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveTrigger> onInputEnd;
+        const GameData::LevelInfo* levelInfo = nullptr;
+    };
+
+    // Runs the start sequence: start notice, first enemy tower, preview or play.
+    explicit LevelPM(Ctx ctx);
+
+    // Enemies still to defeat.
+    [[nodiscard]] int remainingEnemiesCount() const { return remainingEnemies; }
+
+private:
+    void OnPreviewEnd();
+    void OnInputBeginOnUnit(const GameData::UnitInfo* unitInfo);
+    void OnInputEndOnTowerBlock(const GameData::TowerBlockInfo* towerBlockInfo);
+    void OnInputEnd();
+    void TryToReplaceUnit(const GameData::UnitInfo* unitInfo,
+                          const GameData::TowerBlockInfo* newBlockInfo);
+    void HandleFight(const GameData::UnitInfo* playerUnitInfo,
+                     const GameData::UnitInfo* enemyUnitInfo,
+                     const GameData::TowerBlockInfo* oldBlockInfo,
+                     const GameData::TowerBlockInfo* newBlockInfo);
+    void SetNextEnemyTower();
+    void MoveUnitToBlock(const GameData::UnitInfo* unitInfo,
+                         const GameData::TowerBlockInfo* oldBlockInfo,
+                         const GameData::TowerBlockInfo* newBlockInfo);
+    void MergeUnits(const GameData::UnitInfo* unitInfoToRemove,
+                    const GameData::UnitInfo* unitInfoToMerge,
+                    const GameData::TowerBlockInfo* oldBlockInfo);
+    [[nodiscard]] bool CheckForWin() const;
+    [[nodiscard]] bool IsTowerContainingEnemies(const GameData::TowerInfo* towerInfo) const;
+    [[nodiscard]] const GameData::TowerBlockInfo* GetTowerBlockInfoByUnit(
+        const GameData::UnitInfo* unitInfo) const;
+    void DisposeUnit(const GameData::UnitInfo* unitInfo) const;
+
+    Ctx _ctx;
+    std::int32_t remainingEnemies = 0;
+};
+
+}  // namespace Game

@@ -1,0 +1,46 @@
+#include "level/UnitHealthInfoView.h"
+
+#include <string>
+#include <utility>
+
+#include "engine/Scheduler.h"
+#include "engine/Shapes.h"
+#include "engine/Template.h"
+
+namespace Game {
+
+void UnitHealthInfoView::Deserialize(Engine::FieldReader& fields) {
+    fields.ObjectRef("soldierHealth", soldierHealth);
+    fields.ObjectRef("giantHealth", giantHealth);
+    fields.ComponentRefs("healthTexts", healthTexts);
+}
+
+void UnitHealthInfoView::SetCtx(Ctx ctx) {
+    _ctx = std::move(ctx);
+    const auto& health = *_ctx.unitsCurrentHealth;
+    UpdateHealthText(health[_ctx.unitInfo]);
+    Engine::AddTo(health.ObserveAdd().Subscribe([this](const auto& added) {
+        if (added.Key == _ctx.unitInfo)
+            UpdateHealthText(added.Value);
+    }),
+                  *this);
+    Engine::AddTo(health.ObserveReplace().Subscribe([this](const auto& replaced) {
+        if (replaced.Key == _ctx.unitInfo)
+            UpdateHealthText(replaced.NewValue);
+    }),
+                  *this);
+}
+
+void UnitHealthInfoView::UpdateHealthText(int newHealth) {
+    if (soldierHealth.IsAlive())
+        soldierHealth->SetActive(newHealth < kShieldBadgeHealth);
+    if (giantHealth.IsAlive())
+        giantHealth->SetActive(newHealth >= kShieldBadgeHealth);
+    const std::string text = std::to_string(newHealth);
+    for (const auto& label : healthTexts) {
+        if (label.IsAlive())
+            label->text = text;
+    }
+}
+
+}  // namespace Game

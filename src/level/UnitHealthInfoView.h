@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "data/LevelInfo.h"
+#include "data/LevelMaps.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+
+namespace Engine {
+class TextShape;
+}
+
+namespace Game {
+
+// Shows a unit's current health: the number on every label, on the round badge below 50 and
+// on the shield badge from 50.
+class UnitHealthInfoView final : public Engine::Component {
+public:
+    // Health from which the shield badge replaces the round one.
+    static constexpr int kShieldBadgeHealth = 50;
+
+    struct Ctx {
+        std::shared_ptr<const GameData::IReadOnlyUnitsCurrentHealth> unitsCurrentHealth;
+        const GameData::UnitInfo* unitInfo = nullptr;
+    };
+
+    // Shows the unit's current entry and follows its later changes.
+    void SetCtx(Ctx ctx);
+
+    void Deserialize(Engine::FieldReader& fields) override;
+
+private:
+    void UpdateHealthText(int newHealth);
+
+    Engine::Ref<Engine::GameObject> soldierHealth;
+    Engine::Ref<Engine::GameObject> giantHealth;
+    std::vector<Engine::Ref<Engine::TextShape>> healthTexts;
+    Ctx _ctx;
+};
+
+}  // namespace Game

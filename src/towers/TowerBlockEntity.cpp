@@ -1,0 +1,59 @@
+#include "towers/TowerBlockEntity.h"
+
+#include <utility>
+
+#include "engine/Template.h"
+#include "towers/TowerBlockPM.h"
+#include "towers/TowerBlockView.h"
+
+namespace Game {
+
+TowerBlockEntity::TowerBlockEntity(Ctx ctx)
+    : _ctx(std::move(ctx)),
+      onUnitLocatedInThisBlock(
+          std::make_shared<Orbant::Reactive::ReactiveEvent<const GameData::UnitInfo*>>()),
+      destroyThisBlock(std::make_shared<Orbant::Reactive::ReactiveTrigger>()),
+      putDownThisBlock(std::make_shared<Orbant::Reactive::ReactiveTrigger>()) {
+    CreatePM();
+    CreateView();
+}
+
+void TowerBlockEntity::CreatePM() {
+    TowerBlockPMBase::Ctx pmCtx{
+        .destroyFloor = _ctx.destroyFloor,
+        .destroyThisBlock = destroyThisBlock,
+        .putDownThisBlock = putDownThisBlock,
+        .unitsByTowerBlocks = _ctx.unitsByTowerBlocks,
+        .onUnitLocatedInThisBlock = onUnitLocatedInThisBlock,
+        .blockInfo = _ctx.towerBlockInfo,
+        .floorNumber = _ctx.floorNumber,
+    };
+    if (_ctx.unitSide == GameData::UnitSide::PLAYER) {
+        _pm = AddUnsafe<TowerBlockPMBase>(std::make_shared<TowerBlockPmPlayer>(std::move(pmCtx)));
+    } else {
+        _pm = AddUnsafe<TowerBlockPMBase>(std::make_shared<TowerBlockPmEnemy>(std::move(pmCtx)));
+    }
+}
+
+void TowerBlockEntity::CreateView() {
+    view = Engine::Instantiate<TowerBlockViewBase>(*_ctx.viewPrefab, _ctx.rootTransform.Get());
+    view->SetFloorNumber(_ctx.floorNumber);
+    view->SetCtx({
+        .unitsTransforms = _ctx.unitsTransforms,
+        .onUnitLocatedInThisBlock = onUnitLocatedInThisBlock,
+        .startingLocalPosition = _ctx.startingLocalPosition,
+        .destroyThisBlock = destroyThisBlock,
+        .putDownThisBlock = putDownThisBlock,
+        .onInputEndTowerBlock = _ctx.onInputEndOnTowerBlock,
+        .blockInfo = _ctx.towerBlockInfo,
+        .towerSettings = &_ctx.contentProvider->Settings().TowerSettings(),
+    });
+}
+
+void TowerBlockEntity::OnDispose() {
+    BaseDisposable::OnDispose();
+    if (view.IsAlive())
+        Engine::Destroy(view->gameObject());
+}
+
+}  // namespace Game

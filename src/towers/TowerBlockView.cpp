@@ -1,0 +1,97 @@
+#include "towers/TowerBlockView.h"
+
+#include <span>
+
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/Scheduler.h"
+#include "engine/Template.h"
+#include "engine/Tween.h"
+
+namespace Game {
+
+namespace {
+
+// How long the dust cloud of a destroyed floor stays, in seconds of game time.
+constexpr float kPoofLifetime = 1.0f;
+// Duration of the slide down by one floor, in seconds of game time.
+constexpr float kPutDownDuration = 0.3f;
+
+}  // namespace
+
+void TowerBlockViewBase::Deserialize(Engine::FieldReader& fields) {
+    fields.ObjectRef("viewRoot", viewRoot);
+    poofVFX = fields.TemplateRef("poofVFX");
+}
+
+void TowerBlockViewBase::SetCtx(Ctx ctx) {
+    _ctx = std::move(ctx);
+    SetStartingPosition();
+    Engine::AddTo(_ctx.onUnitLocatedInThisBlock->SubscribeWithSkip(
+                      [this](const GameData::UnitInfo* unit) { GrabUnitTransform(unit); }),
+                  *this);
+    Engine::AddTo(_ctx.destroyThisBlock->Subscribe([this] { Destroy(); }), *this);
+    Engine::AddTo(_ctx.putDownThisBlock->Subscribe([this] { PutDown(); }), *this);
+    if (_ctx.blockInfo->initialUnitInfo)
+        GrabUnitTransform(_ctx.blockInfo->initialUnitInfo.get());
+    Engine::AddTo(Engine::EveryUpdate([this] { EveryUpdate(); }), *this);
+}
+
+void TowerBlockViewBase::SetStartingPosition() {
+    transform().SetLocalPosition(_ctx.startingLocalPosition);
+}
+
+void TowerBlockViewBase::EveryUpdate() {
+    if (!Engine::Input::GetMouseButtonUp(0))
+        return;
+    const Engine::Ray ray = Engine::Camera::main().ScreenPointToRay(Engine::Input::mousePosition());
+    const int count = Engine::Physics::RaycastNonAlloc(ray, std::span(hits));
+    for (int i = 0; i < count; ++i) {
+        const Engine::RaycastHit& hit = hits[static_cast<size_t>(i)];
+        if (hit.collider == nullptr || !hit.collider->HasGameObject())
+            continue;
+        if (hit.collider->gameObject().GetComponent<TowerBlockViewBase>().Get() != this)
+            continue;
+        _ctx.onInputEndTowerBlock->Notify(_ctx.blockInfo);
+        return;
+    }
+}
+
+void TowerBlockViewBase::GrabUnitTransform(const GameData::UnitInfo* unit) {
+    const auto found = _ctx.unitsTransforms->find(unit);
+    if (found == _ctx.unitsTransforms->end() || !found->second.IsAlive())
+        return;
+    Engine::Transform& unitTransform = *found->second;
+    unitTransform.SetParent(&transform(), true);
+    unitTransform.SetLocalPosition(Engine::Vector3::Zero());
+    unitTransform.SetLocalRotation(Engine::Quaternion::Identity());
+}
+
+void TowerBlockViewBase::Destroy() {
+    if (poofVFX != nullptr) {
+        Engine::GameObject& poof =
+            Engine::Instantiate(*poofVFX, transform().position(), Engine::Quaternion::Identity());
+        Engine::Destroy(Engine::Ref<Engine::GameObject>(poof.shared_from_this()), kPoofLifetime);
+    }
+    if (viewRoot.IsAlive())
+        viewRoot->SetActive(false);
+    if (auto collider = GetComponent<Engine::BoxCollider>(); collider.IsAlive()) {
+        collider->SetEnabled(false);
+    }
+    _destroyed = true;
+}
+
+void TowerBlockViewBase::PutDown() {
+    const float endY = transform().position().y - _ctx.towerSettings->FloorsGap();
+    Engine::AddTo(Engine::TweenMoveY(transform(), endY, kPutDownDuration, Engine::Ease::InQuad),
+                  *this);
+}
+
+Engine::Vector3 TowerBlockViewBase::ColliderCenter() const {
+    if (auto collider = GetComponent<Engine::BoxCollider>(); collider.IsAlive()) {
+        return collider->WorldCenter();
+    }
+    return transform().position();
+}
+
+}  // namespace Game

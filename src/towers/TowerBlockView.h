@@ -1,0 +1,93 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "data/ContentProvider.h"
+#include "data/LevelInfo.h"
+#include "data/LevelMaps.h"
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Physics.h"
+#include "engine/Ref.h"
+#include "framework/ReactiveEvent.h"
+#include "framework/ReactiveTrigger.h"
+
+namespace Engine {
+class Template;
+}
+
+namespace Game {
+
+// One floor in the scene: a drop target for the pointer, the holder of the unit standing in
+// it, and the visuals that puff away when the floor is destroyed or slide down one floor when
+// a floor below goes. The template root carries this component and the floor's collider.
+class TowerBlockViewBase : public Engine::Component {
+public:
+    struct Ctx {
+        std::shared_ptr<const GameData::UnitsTransforms> unitsTransforms;
+        std::shared_ptr<Orbant::Reactive::ReactiveEvent<const GameData::UnitInfo*>>
+            onUnitLocatedInThisBlock;
+        Engine::Vector3 startingLocalPosition{};
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveTrigger> destroyThisBlock;
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveTrigger> putDownThisBlock;
+        std::shared_ptr<Orbant::Reactive::ReactiveEvent<const GameData::TowerBlockInfo*>>
+            onInputEndTowerBlock;
+        const GameData::TowerBlockInfo* blockInfo = nullptr;
+        const GameData::TowerSettings* towerSettings = nullptr;
+    };
+
+    // Binds the block: places it, follows its model's commands and starts the release test.
+    void SetCtx(Ctx ctx);
+
+    void Deserialize(Engine::FieldReader& fields) override;
+
+    // The floor's record (the key of the level's maps).
+    [[nodiscard]] const GameData::TowerBlockInfo* blockInfo() const { return _ctx.blockInfo; }
+    // The fixed floor number the tower gave this block (1 at the bottom); set by the block
+    // entity before SetCtx.
+    [[nodiscard]] int floorNumber() const { return _floorNumber; }
+    void SetFloorNumber(int floorNumber) { _floorNumber = floorNumber; }
+    // True once the floor has been destroyed (hidden, collider off).
+    [[nodiscard]] bool IsDestroyedFloor() const { return _destroyed; }
+    // World centre of the floor's collider (the block's position when it has none).
+    [[nodiscard]] Engine::Vector3 ColliderCenter() const;
+
+private:
+    void SetStartingPosition();
+    void EveryUpdate();
+    void GrabUnitTransform(const GameData::UnitInfo* unit);
+    void Destroy();
+    void PutDown();
+
+    Engine::Ref<Engine::GameObject> viewRoot;
+    const Engine::Template* poofVFX = nullptr;
+    Ctx _ctx;
+    std::array<Engine::RaycastHit, 5> hits{};
+    int _floorNumber = 0;
+    bool _destroyed = false;
+};
+
+// The player-side block kind; it behaves exactly as the base.
+class TowerBlockViewPlayer final : public TowerBlockViewBase {
+public:
+    struct Ctx {};
+
+private:
+    Ctx _ctx;
+};
+
+// The enemy-side block kind: a plain marker component with nothing to do; enemy floors run on
+// TowerBlockViewBase like every other floor.
+class TowerBlockViewEnemy final : public Engine::Component {
+public:
+    struct Ctx {};
+
+    // Stores the (empty) context.
+    void SetCtx(Ctx ctx) { _ctx = ctx; }
+
+private:
+    Ctx _ctx;
+};
+
+}  // namespace Game

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <memory>
+
+#include "data/LevelInfo.h"
+#include "data/LevelMaps.h"
+#include "framework/BaseDisposable.h"
+#include "framework/ReactiveEvent.h"
+#include "framework/ReactiveTrigger.h"
+
+namespace Game {
+
+// The model of one tower: turns the level-wide "a block became empty" notice into this
+// tower's own commands (lose that floor, or gain a floor on top).
+class TowerPMBase : public Orbant::Framework::BaseDisposable {
+public:
+    struct Ctx {
+        std::shared_ptr<const GameData::TowerBlocksByTowers> towerBlocksByTowers;
+        std::shared_ptr<
+            const Orbant::Reactive::IReadOnlyReactiveEvent<const GameData::TowerBlockInfo*>>
+            onTowerBlockGotEmpty;
+        std::shared_ptr<Orbant::Reactive::ReactiveEvent<int>> destroyFloor;
+        std::shared_ptr<Orbant::Reactive::ReactiveTrigger> gainFloor;
+        const GameData::TowerInfo* info = nullptr;
+    };
+
+protected:
+    // Subscribes to later emptied-block notices only, so nothing is delivered here and the
+    // override is reached for every notice.
+    explicit TowerPMBase(Ctx ctx);
+
+    // Reacts to a block of any tower that has just lost its unit.
+    virtual void OnTowerBlockGotEmpty(const GameData::TowerBlockInfo* towerBlockInfo) = 0;
+
+    // Whether the block is one of this tower's, gained floors included.
+    [[nodiscard]] bool OwnsBlock(const GameData::TowerBlockInfo* towerBlockInfo) const;
+    [[nodiscard]] const Ctx& ctx() const { return _ctx; }
+
+private:
+    Ctx _ctx;
+};
+
+// The player's tower gains an empty floor whenever a block that is not its own is emptied.
+class TowerPMPlayer final : public TowerPMBase {
+public:
+    struct Ctx {};
+
+    explicit TowerPMPlayer(TowerPMBase::Ctx ctx);
+
+protected:
+    void OnTowerBlockGotEmpty(const GameData::TowerBlockInfo* towerBlockInfo) override;
+
+private:
+    Ctx _ctx;
+};
+
+// An enemy tower loses the floor of an own block that was emptied.
+class TowerPMEnemy final : public TowerPMBase {
+public:
+    struct Ctx {};
+
+    explicit TowerPMEnemy(TowerPMBase::Ctx ctx);
+
+protected:
+    void OnTowerBlockGotEmpty(const GameData::TowerBlockInfo* towerBlockInfo) override;
+
+private:
+    Ctx _ctx;
+};
+
+}  // namespace Game

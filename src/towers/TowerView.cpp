@@ -1,0 +1,154 @@
+#include "towers/TowerView.h"
+
+#include <utility>
+
+#include "engine/Random.h"
+#include "engine/Scheduler.h"
+#include "engine/Template.h"
+#include "engine/Tween.h"
+#include "towers/TowerBlockEntity.h"
+#include "towers/TowerBlockView.h"
+
+namespace Game {
+
+namespace {
+
+// Duration of the top's slide down by one floor, in seconds of game time.
+constexpr float kPutDownDuration = 0.3f;
+
+Engine::Ref<Engine::Transform> RefOf(Engine::Transform& transform) {
+    return Engine::Ref<Engine::Transform>(
+        std::static_pointer_cast<Engine::Transform>(transform.shared_from_this()));
+}
+
+}  // namespace
+
+void TowerViewBase::SetCtx(Ctx ctx) {
+    _ctx = std::move(ctx);
+    _transform = RefOf(transform());
+    Engine::AddTo(_ctx.destroyFloor->SubscribeWithSkip([this](int) { PutDownTheTop(); }), *this);
+    Engine::AddTo(_ctx.gainFloor->Subscribe([this] { GainFloor(); }), *this);
+    SetPosition();
+    BuildTower();
+}
+
+Engine::Vector3 TowerViewBase::WorldPointAtHeight(float height) const {
+    return transform().position() + transform().up() * height;
+}
+
+void TowerViewBase::BuildTower() {
+    const auto& towerContent = _ctx.contentProvider->Tower();
+    if (const Engine::Template* base = towerContent.TowerBase()) {
+        Engine::Instantiate(*base, transform().position(), Engine::Quaternion::Identity(),
+                            &transform());
+    }
+    CreateTowerBlocks();
+    const Engine::Template* top = _ctx.towerInfo->side == GameData::UnitSide::PLAYER
+                                      ? towerContent.PlayerTowerTop()
+                                      : towerContent.EnemyTowerTop();
+    const auto& settings = _ctx.contentProvider->Settings().TowerSettings();
+    const int floors = static_cast<int>(_ctx.towerInfo->towerBlocks.size());
+    const float height =
+        settings.FirstFloorHeight() + settings.FloorsGap() * static_cast<float>(floors);
+    if (top != nullptr) {
+        Engine::GameObject& topObject = Engine::Instantiate(
+            *top, WorldPointAtHeight(height), Engine::Quaternion::Identity(), &transform());
+        towerTopTransform = RefOf(topObject.transform());
+    }
+}
+
+void TowerViewBase::CreateTowerBlocks() {
+    const auto& blocks = _ctx.towerInfo->towerBlocks;
+    for (size_t floor = 0; floor < blocks.size(); ++floor) {
+        CreateTowerBlock(static_cast<int>(floor), blocks[floor].get());
+    }
+}
+
+void TowerViewBase::CreateTowerBlock(int floor, const GameData::TowerBlockInfo* info) {
+    const auto& prefabs = _ctx.contentProvider->Tower().TowerBlockPrefabs();
+    const auto pick = Engine::Random::Range(0, static_cast<int>(prefabs.size()));
+    const Engine::Template* prefab = prefabs.at(static_cast<size_t>(pick));
+
+    const auto& settings = _ctx.contentProvider->Settings().TowerSettings();
+    const Engine::Vector3 localPosition =
+        Engine::Vector3::Up() *
+        (settings.FloorsGap() * static_cast<float>(floor) + settings.FirstFloorHeight());
+
+    _ctx.unitsByTowerBlocks->Set(info, info->initialUnitInfo.get());
+    (*_ctx.towerBlocksByTowers)[_ctx.towerInfo].Add(info);
+
+    auto block = std::make_shared<TowerBlockEntity>(TowerBlockEntity::Ctx{
+        .onInputEndOnTowerBlock = _ctx.onInputEndTowerBlock,
+        .unitsByTowerBlocks = _ctx.unitsByTowerBlocks,
+        .unitsTransforms = _ctx.unitsTransforms,
+        .destroyFloor = _ctx.destroyFloor,
+        .startingLocalPosition = localPosition,
+        .viewPrefab = prefab,
+        .rootTransform = _transform,
+        .towerBlockInfo = info,
+        .unitSide = _ctx.towerInfo->side,
+        .contentProvider = _ctx.contentProvider,
+        .floorNumber = floor + 1,
+    });
+    Engine::AddTo(block, *this);
+    _blocks.push_back(std::move(block));
+    ++_builtFloorsNumber;
+}
+
+void TowerViewBase::GainFloor() {
+    auto record = std::make_unique<GameData::TowerBlockInfo>();
+    const GameData::TowerBlockInfo* info = record.get();
+    _gainedFloors.push_back(std::move(record));
+    CreateTowerBlock(_builtFloorsNumber, info);
+    RaiseTheTop();
+}
+
+void TowerViewBase::RaiseTheTop() {
+    if (!towerTopTransform.IsAlive())
+        return;
+    const auto& settings = _ctx.contentProvider->Settings().TowerSettings();
+    towerTopTransform->SetPosition(
+        WorldPointAtHeight(settings.FirstFloorHeight() +
+                           settings.FloorsGap() * static_cast<float>(_builtFloorsNumber)));
+}
+
+void TowerViewBase::PutDownTheTop() {
+    if (!towerTopTransform.IsAlive())
+        return;
+    Engine::Transform& top = *towerTopTransform;
+    const float endY =
+        top.position().y - _ctx.contentProvider->Settings().TowerSettings().FloorsGap();
+    Engine::AddTo(Engine::TweenMoveY(top, endY, kPutDownDuration, Engine::Ease::InQuad), *this);
+}
+
+Engine::Ref<TowerBlockViewBase> TowerViewBase::FindBlock(int floorNumber) const {
+    if (floorNumber < 1 || floorNumber > static_cast<int>(_blocks.size()))
+        return {};
+    return _blocks[static_cast<size_t>(floorNumber - 1)]->blockView();
+}
+
+void TowerViewPlayer::SetPosition() {
+    const float gap = ctx().contentProvider->Settings().GameSettings().towersGap;
+    transform().SetPosition(Engine::Vector3::Left() * gap / 2);
+}
+
+void TowerViewPlayer::OnFloorDestroy() {}
+
+void TowerViewEnemy::SetPosition() {
+    const float gap = ctx().contentProvider->Settings().GameSettings().towersGap;
+    const auto& towers = ctx().levelInfo->enemyTowers;
+    int index = 0;
+    for (size_t i = 0; i < towers.size(); ++i) {
+        if (towers[i].get() == ctx().towerInfo) {
+            index = static_cast<int>(i);
+            break;
+        }
+    }
+    transform().SetPosition(Engine::Vector3{gap * static_cast<float>(index) + gap * 0.5f, 0, 0});
+}
+
+void TowerViewEnemy::OnFloorDestroy() {
+    PutDownTheTop();
+}
+
+}  // namespace Game

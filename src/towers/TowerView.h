@@ -1,0 +1,106 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "data/ContentProvider.h"
+#include "data/LevelInfo.h"
+#include "data/LevelMaps.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "framework/ReactiveEvent.h"
+#include "framework/ReactiveTrigger.h"
+
+namespace Game {
+
+class TowerBlockEntity;
+class TowerBlockViewBase;
+
+// One tower in the world: places itself, builds its base, one block per floor and its top,
+// adds an empty floor on top when it gains one and lowers its top when a floor is destroyed.
+// Building a block registers it in the level's block maps.
+class TowerViewBase : public Engine::Component {
+public:
+    struct Ctx {
+        std::shared_ptr<const GameData::UnitsTransforms> unitsTransforms;
+        std::shared_ptr<GameData::UnitsByTowerBlocks> unitsByTowerBlocks;
+        std::shared_ptr<GameData::TowerBlocksByTowers> towerBlocksByTowers;
+        std::shared_ptr<Orbant::Reactive::ReactiveEvent<const GameData::TowerBlockInfo*>>
+            onInputEndTowerBlock;
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveEvent<int>> destroyFloor;
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveTrigger> gainFloor;
+        const GameData::ContentProvider* contentProvider = nullptr;
+        const GameData::TowerInfo* towerInfo = nullptr;
+        const GameData::LevelInfo* levelInfo = nullptr;
+    };
+
+    // Binds the view and builds the whole tower at once.
+    void SetCtx(Ctx ctx);
+
+    // This tower's record.
+    [[nodiscard]] const GameData::TowerInfo* towerInfo() const { return _ctx.towerInfo; }
+    // The level this tower belongs to.
+    [[nodiscard]] const GameData::LevelInfo* levelInfo() const { return _ctx.levelInfo; }
+    // The block this view built with that floor number (gained floors included, destroyed
+    // floors too); empty when there is none.
+    [[nodiscard]] Engine::Ref<TowerBlockViewBase> FindBlock(int floorNumber) const;
+    // How many blocks this view has built; never decreases.
+    [[nodiscard]] int builtFloorsNumber() const { return _builtFloorsNumber; }
+    // The instantiated top.
+    [[nodiscard]] Engine::Ref<Engine::Transform> towerTop() const { return towerTopTransform; }
+
+protected:
+    // Places the tower in the world.
+    virtual void SetPosition() = 0;
+    // What the side does when one of its floors is destroyed.
+    virtual void OnFloorDestroy() = 0;
+    // Lowers the top by one floor with a short tween.
+    void PutDownTheTop();
+
+    [[nodiscard]] const Ctx& ctx() const { return _ctx; }
+
+private:
+    void BuildTower();
+    void CreateTowerBlocks();
+    void CreateTowerBlock(int floor, const GameData::TowerBlockInfo* info);
+    void GainFloor();
+    void RaiseTheTop();
+    [[nodiscard]] Engine::Vector3 WorldPointAtHeight(float height) const;
+
+    Ctx _ctx;
+    Engine::Ref<Engine::Transform> _transform;
+    Engine::Ref<Engine::Transform> towerTopTransform;
+    int _builtFloorsNumber = 0;
+    // Records of the floors gained during play; they live as long as the tower.
+    std::vector<std::unique_ptr<GameData::TowerBlockInfo>> _gainedFloors;
+    // Every block built, by floor number - 1.
+    std::vector<std::shared_ptr<TowerBlockEntity>> _blocks;
+};
+
+// The player's tower, half a gap left of the origin.
+class TowerViewPlayer final : public TowerViewBase {
+public:
+    struct Ctx {};
+
+protected:
+    void SetPosition() override;
+    void OnFloorDestroy() override;
+
+private:
+    Ctx _ctx;
+};
+
+// An enemy tower, one gap to the right of the one before it.
+class TowerViewEnemy final : public TowerViewBase {
+public:
+    struct Ctx {};
+
+protected:
+    void SetPosition() override;
+    void OnFloorDestroy() override;
+
+private:
+    Ctx _ctx;
+};
+
+}  // namespace Game
