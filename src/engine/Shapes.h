@@ -28,7 +28,14 @@ public:
     void Deserialize(FieldReader& fields) override;
     // Appends this shape's commands, given where its origin lands on the screen and how many
     // pixels one local unit spans there.
-    virtual void Emit(Vector2 screenOrigin, float pixelsPerUnit, std::vector<DrawCommand>& out) const = 0;
+    virtual void Emit(Vector2 screenOrigin, float pixelsPerUnit,
+                      std::vector<DrawCommand>& out) const = 0;
+    // Appends this shape's commands with a signed scale per screen axis: the pixels one local
+    // unit spans along screen x and y, negative where the local axis runs against the screen's
+    // (world y is up while screen y is down; a mirrored transform flips x). Emit is this with
+    // the same scale on both axes, y flipped for shapes in the world.
+    virtual void EmitScaled(Vector2 screenOrigin, Vector2 pixelsPerUnit,
+                            std::vector<DrawCommand>& out) const = 0;
 };
 
 // A rectangle, optionally with rounded corners and a vertical gradient.
@@ -41,7 +48,10 @@ public:
     float outline = 0;
 
     void Deserialize(FieldReader& fields) override;
-    void Emit(Vector2 screenOrigin, float pixelsPerUnit, std::vector<DrawCommand>& out) const override;
+    void Emit(Vector2 screenOrigin, float pixelsPerUnit,
+              std::vector<DrawCommand>& out) const override;
+    void EmitScaled(Vector2 screenOrigin, Vector2 pixelsPerUnit,
+                    std::vector<DrawCommand>& out) const override;
 };
 
 class CircleShape final : public Shape {
@@ -50,7 +60,10 @@ public:
     float outline = 0;
 
     void Deserialize(FieldReader& fields) override;
-    void Emit(Vector2 screenOrigin, float pixelsPerUnit, std::vector<DrawCommand>& out) const override;
+    void Emit(Vector2 screenOrigin, float pixelsPerUnit,
+              std::vector<DrawCommand>& out) const override;
+    void EmitScaled(Vector2 screenOrigin, Vector2 pixelsPerUnit,
+                    std::vector<DrawCommand>& out) const override;
 };
 
 // A convex or concave polygon; points are local units with y up in the world and y down
@@ -60,7 +73,10 @@ public:
     std::vector<Vector2> points;
 
     void Deserialize(FieldReader& fields) override;
-    void Emit(Vector2 screenOrigin, float pixelsPerUnit, std::vector<DrawCommand>& out) const override;
+    void Emit(Vector2 screenOrigin, float pixelsPerUnit,
+              std::vector<DrawCommand>& out) const override;
+    void EmitScaled(Vector2 screenOrigin, Vector2 pixelsPerUnit,
+                    std::vector<DrawCommand>& out) const override;
 };
 
 // A text label. fontSize is in local units (world units or pixels).
@@ -72,7 +88,10 @@ public:
     bool bold = false;
 
     void Deserialize(FieldReader& fields) override;
-    void Emit(Vector2 screenOrigin, float pixelsPerUnit, std::vector<DrawCommand>& out) const override;
+    void Emit(Vector2 screenOrigin, float pixelsPerUnit,
+              std::vector<DrawCommand>& out) const override;
+    void EmitScaled(Vector2 screenOrigin, Vector2 pixelsPerUnit,
+                    std::vector<DrawCommand>& out) const override;
 };
 
 // Builds the frame's draw list from every active shape (see Shape for the order).

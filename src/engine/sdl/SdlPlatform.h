@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,8 @@ struct PlatformOptions {
     // Offscreen drawing at 540x960 with no window (no display needed).
     bool headless = true;
     std::string windowTitle = "Stack Siege";
+    // The folder holding DejaVuSans.ttf and DejaVuSans-Bold.ttf.
+    std::filesystem::path fontDir = "/usr/share/fonts/truetype/dejavu";
 };
 
 // True when a display can be opened (a window is possible).

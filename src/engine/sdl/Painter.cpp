@@ -1,0 +1,231 @@
+#include "engine/sdl/Painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/sdl/Tessellation.h"
+
+namespace Engine::Sdl {
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+std::uint8_t Mix(std::uint8_t top, std::uint8_t bottom, float t) {
+    return static_cast<std::uint8_t>(
+        std::lround(static_cast<float>(top) + (static_cast<float>(bottom) - top) * t));
+}
+
+// The colour of a command at screen row `y`: rectangles may carry a vertical gradient from
+// `color` at their top edge to `colorBottom` at their bottom edge.
+SDL_Color ColorAt(const DrawCommand& command, float y) {
+    const Color top = command.color;
+    const Color bottom = command.colorBottom;
+    const bool gradient = (command.kind == DrawCommand::Kind::Rect ||
+                           command.kind == DrawCommand::Kind::RoundedRect) &&
+                          !(top == bottom) && command.size.y > 0;
+    if (!gradient)
+        return {top.r, top.g, top.b, top.a};
+    const float t =
+        std::clamp((y - (command.center.y - command.size.y / 2)) / command.size.y, 0.0f, 1.0f);
+    return {Mix(top.r, bottom.r, t), Mix(top.g, bottom.g, t), Mix(top.b, bottom.b, t),
+            Mix(top.a, bottom.a, t)};
+}
+
+bool IsInvisible(const DrawCommand& command) {
+    return command.color.a == 0 && command.colorBottom.a == 0;
+}
+
+// The outline width that still leaves a hole; anything wider fills the shape.
+bool OutlineFills(float outline, float halfExtent) {
+    return outline >= halfExtent;
+}
+
+std::vector<Vector2> Inset(const std::vector<Vector2>& path, Vector2 center, float scale) {
+    std::vector<Vector2> inset;
+    inset.reserve(path.size());
+    for (const Vector2 point : path)
+        inset.push_back(center + (point - center) * scale);
+    return inset;
+}
+
+}  // namespace
+
+Painter::Painter(SDL_Renderer& renderer, std::filesystem::path fontDir)
+    : _renderer(renderer), _text(renderer, std::move(fontDir)) {}
+
+void Painter::Draw(const DrawList& frame) {
+    SDL_SetRenderDrawBlendMode(&_renderer, SDL_BLENDMODE_NONE);
+    const Color clear = frame.clearColor;
+    SDL_SetRenderDrawColor(&_renderer, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(&_renderer);
+    SDL_SetRenderDrawBlendMode(&_renderer, SDL_BLENDMODE_BLEND);
+    for (const DrawCommand& command : frame.commands) {
+        if (command.kind == DrawCommand::Kind::Text) {
+            _text.Draw(command);
+            continue;
+        }
+        if (IsInvisible(command))
+            continue;
+        switch (command.kind) {
+            case DrawCommand::Kind::Rect:
+                DrawRect(command);
+                break;
+            case DrawCommand::Kind::RoundedRect:
+                DrawRoundedRect(command);
+                break;
+            case DrawCommand::Kind::Circle:
+                DrawCircle(command);
+                break;
+            case DrawCommand::Kind::Polygon:
+                DrawPolygon(command);
+                break;
+            case DrawCommand::Kind::Text:
+                break;
+        }
+        Flush();
+    }
+    _text.EndFrame();
+}
+
+void Painter::AddVertex(Vector2 position, const DrawCommand& command) {
+    _vertices.push_back({{position.x, position.y}, ColorAt(command, position.y), {0, 0}});
+}
+
+void Painter::AddTriangle(Vector2 a, Vector2 b, Vector2 c, const DrawCommand& command) {
+    AddVertex(a, command);
+    AddVertex(b, command);
+    AddVertex(c, command);
+}
+
+void Painter::Flush() {
+    if (_vertices.empty())
+        return;
+    SDL_RenderGeometry(&_renderer, nullptr, _vertices.data(), static_cast<int>(_vertices.size()),
+                       nullptr, 0);
+    _vertices.clear();
+}
+
+void Painter::DrawRect(const DrawCommand& command) {
+    const float width = command.size.x;
+    const float height = command.size.y;
+    if (width <= 0 || height <= 0)
+        return;
+    const float left = command.center.x - width / 2;
+    const float top = command.center.y - height / 2;
+    if (command.outline > 0 && !OutlineFills(command.outline, std::min(width, height) / 2)) {
+        const Vector2 corners[4] = {
+            {left, top}, {left + width, top}, {left + width, top + height}, {left, top + height}};
+        const std::vector<Vector2> outer(std::begin(corners), std::end(corners));
+        const float w = command.outline;
+        const std::vector<Vector2> inner = {{left + w, top + w},
+                                            {left + width - w, top + w},
+                                            {left + width - w, top + height - w},
+                                            {left + w, top + height - w}};
+        DrawRing(outer, inner, command);
+        return;
+    }
+    if (command.color == command.colorBottom) {
+        const Color c = command.color;
+        SDL_SetRenderDrawColor(&_renderer, c.r, c.g, c.b, c.a);
+        const SDL_FRect rect{left, top, width, height};
+        SDL_RenderFillRectF(&_renderer, &rect);
+        return;
+    }
+    // A vertical gradient, one horizontal line per pixel row, each in the colour at its middle.
+    const float bottom = top + height;
+    for (float row = std::floor(top); row < bottom; row += 1) {
+        const float from = std::max(row, top);
+        const float to = std::min(row + 1, bottom);
+        const SDL_Color c = ColorAt(command, (from + to) / 2);
+        SDL_SetRenderDrawColor(&_renderer, c.r, c.g, c.b, c.a);
+        const SDL_FRect line{left, from, width, to - from};
+        SDL_RenderFillRectF(&_renderer, &line);
+    }
+}
+
+void Painter::DrawRoundedRect(const DrawCommand& command) {
+    const Vector2 size = command.size;
+    if (size.x <= 0 || size.y <= 0)
+        return;
+    const float halfExtent = std::min(size.x, size.y) / 2;
+    const float radius = std::clamp(command.radius, 0.0f, halfExtent);
+    const int segments = ArcSegments(radius, kPi / 2);
+    const std::vector<Vector2> outer = RoundedRectPath(command.center, size, radius, segments);
+    if (command.outline > 0 && !OutlineFills(command.outline, halfExtent)) {
+        const float w = command.outline;
+        const std::vector<Vector2> inner = RoundedRectPath(
+            command.center, {size.x - 2 * w, size.y - 2 * w}, std::max(radius - w, 0.0f), segments);
+        DrawRing(outer, inner, command);
+        return;
+    }
+    DrawFan(command.center, outer, command);
+}
+
+void Painter::DrawCircle(const DrawCommand& command) {
+    if (command.radius <= 0)
+        return;
+    const std::vector<Vector2> outer = CirclePath(
+        command.center, command.radius, std::max(ArcSegments(command.radius, 2 * kPi), 12));
+    if (command.outline > 0 && !OutlineFills(command.outline, command.radius)) {
+        DrawRing(outer, Inset(outer, command.center, 1 - command.outline / command.radius),
+                 command);
+        return;
+    }
+    DrawFan(command.center, outer, command);
+}
+
+void Painter::DrawPolygon(const DrawCommand& command) {
+    if (command.outline > 0) {
+        DrawPolygonOutline(command);
+        return;
+    }
+    const std::vector<int> triangles = TriangulatePolygon(command.points);
+    for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        AddTriangle(command.points[static_cast<size_t>(triangles[i])],
+                    command.points[static_cast<size_t>(triangles[i + 1])],
+                    command.points[static_cast<size_t>(triangles[i + 2])], command);
+    }
+}
+
+void Painter::DrawRing(const std::vector<Vector2>& outer, const std::vector<Vector2>& inner,
+                       const DrawCommand& command) {
+    const size_t count = std::min(outer.size(), inner.size());
+    for (size_t i = 0; i < count; ++i) {
+        const size_t next = (i + 1) % count;
+        AddTriangle(outer[i], outer[next], inner[next], command);
+        AddTriangle(outer[i], inner[next], inner[i], command);
+    }
+}
+
+void Painter::DrawFan(Vector2 center, const std::vector<Vector2>& path,
+                      const DrawCommand& command) {
+    for (size_t i = 0; i < path.size(); ++i) {
+        AddTriangle(center, path[i], path[(i + 1) % path.size()], command);
+    }
+}
+
+void Painter::DrawPolygonOutline(const DrawCommand& command) {
+    // Each edge is a band of the outline's width centred on it; round joints close the gaps
+    // that bands leave at the corners.
+    const std::vector<Vector2>& points = command.points;
+    if (points.size() < 2)
+        return;
+    const float half = command.outline / 2;
+    const int jointSegments = std::max(ArcSegments(half, 2 * kPi), 8);
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Vector2 a = points[i];
+        const Vector2 b = points[(i + 1) % points.size()];
+        const Vector2 along = b - a;
+        const float length = std::hypot(along.x, along.y);
+        if (length > 0) {
+            const Vector2 normal{-along.y / length * half, along.x / length * half};
+            AddTriangle(a + normal, b + normal, b - normal, command);
+            AddTriangle(a + normal, b - normal, a - normal, command);
+        }
+        DrawFan(a, CirclePath(a, half, jointSegments), command);
+    }
+}
+
+}  // namespace Engine::Sdl

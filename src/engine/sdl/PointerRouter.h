@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Input.h"
+#include "engine/Math.h"
+
+namespace Engine::Sdl {
+
+// Turns the window's mouse and touch events, already mapped to logical pixels, into the game's
+// one pointer. The first mouse button or finger to go down on the logical screen holds the
+// pointer until it goes up; other fingers and the mouse are ignored meanwhile. A press in the
+// letterbox bars is no press; a release anywhere ends the hold (at the nearest point of the
+// screen), so a drag that leaves the screen never stays stuck down.
+class PointerRouter {
+public:
+    enum class Source { Mouse, Finger };
+
+    void Down(Source source, std::int64_t fingerId, Vector2 logicalPoint, PointerState& pointer);
+    void Up(Source source, std::int64_t fingerId, Vector2 logicalPoint, PointerState& pointer);
+    void Motion(Source source, std::int64_t fingerId, Vector2 logicalPoint, PointerState& pointer);
+
+    // True while a button or finger holds the pointer.
+    [[nodiscard]] bool holding() const { return _holding; }
+
+private:
+    [[nodiscard]] bool IsHolder(Source source, std::int64_t fingerId) const;
+
+    bool _holding = false;
+    Source _source = Source::Mouse;
+    std::int64_t _fingerId = 0;
+};
+
+}  // namespace Engine::Sdl

@@ -1,0 +1,281 @@
+#include "engine/sdl/SdlBackend.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/Camera.h"
+#include "engine/Log.h"
+#include "engine/sdl/Letterbox.h"
+
+namespace Engine::Sdl {
+
+namespace {
+
+constexpr int kLogicalWidth = static_cast<int>(Camera::kScreenWidth);
+constexpr int kLogicalHeight = static_cast<int>(Camera::kScreenHeight);
+// A new window takes at most this share of the usable display, so its frame stays on screen.
+constexpr float kDisplayShare = 0.9f;
+
+SDL_Surface* NewFrameSurface() {
+    return SDL_CreateRGBSurfaceWithFormat(0, kLogicalWidth, kLogicalHeight, 32,
+                                          SDL_PIXELFORMAT_ARGB8888);
+}
+
+// The portrait window size: the logical size, or smaller to fit the usable display.
+SDL_Point InitialWindowSize() {
+    float width = Camera::kScreenWidth;
+    float height = Camera::kScreenHeight;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        const float fit = std::min({1.0f, kDisplayShare * static_cast<float>(usable.h) / height,
+                                    kDisplayShare * static_cast<float>(usable.w) / width});
+        width *= fit;
+        height *= fit;
+    }
+    return {static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))};
+}
+
+}  // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(const PlatformOptions& options) {
+    std::unique_ptr<SdlBackend> backend(new SdlBackend());
+    const bool opened =
+        options.headless ? backend->OpenHeadless() : backend->OpenWindow(options.windowTitle);
+    if (!opened)
+        return nullptr;
+    backend->_painter = std::make_unique<Painter>(*backend->_renderer, options.fontDir);
+    backend->Present(DrawList{});
+    return backend;
+}
+
+bool SdlBackend::OpenHeadless() {
+    // Software drawing into a surface needs no SDL subsystem, so no display either.
+    _surface = NewFrameSurface();
+    if (_surface != nullptr)
+        _renderer = SDL_CreateSoftwareRenderer(_surface);
+    if (_renderer == nullptr) {
+        ReportDiagnostic(std::string("cannot draw offscreen: SDL: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool SdlBackend::OpenWindow(const std::string& title) {
+    // Touches arrive as touches; SDL's mouse copies of them are ignored, and the mouse must not
+    // produce touch copies either, or one press would count twice.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        ReportDiagnostic(std::string("cannot open a window: SDL: ") + SDL_GetError());
+        return false;
+    }
+    _subsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+    const SDL_Point size = InitialWindowSize();
+    _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               size.x, size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (_window == nullptr) {
+        ReportDiagnostic(std::string("cannot open a window: SDL: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(_window, kLogicalWidth / 4, kLogicalHeight / 4);
+    _renderer =
+        SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (_renderer == nullptr) {
+        _renderer =
+            SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (_renderer != nullptr) {
+        _target = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    kLogicalWidth, kLogicalHeight);
+    }
+    if (_target == nullptr) {
+        ReportDiagnostic(std::string("cannot draw in the window: SDL: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureScaleMode(_target, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(_target, SDL_BLENDMODE_NONE);
+    return true;
+}
+
+SdlBackend::~SdlBackend() {
+    // Text textures and fonts go before the renderer that made them.
+    _painter.reset();
+    if (_target != nullptr)
+        SDL_DestroyTexture(_target);
+    if (_renderer != nullptr)
+        SDL_DestroyRenderer(_renderer);
+    if (_window != nullptr)
+        SDL_DestroyWindow(_window);
+    if (_surface != nullptr)
+        SDL_FreeSurface(_surface);
+    if (_subsystems != 0)
+        SDL_QuitSubSystem(_subsystems);
+}
+
+Vector2 SdlBackend::ToLogical(float windowX, float windowY) const {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(_window, &width, &height);
+    return WindowToLogical(FitLetterbox(static_cast<float>(width), static_cast<float>(height)),
+                           {windowX, windowY});
+}
+
+Platform::Events SdlBackend::PollEvents(PointerState& pointer) {
+    Events events;
+    if (_window == nullptr)
+        return events;
+    const bool wasHidden = _hidden;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+            case SDL_QUIT:
+                events.quit = true;
+                break;
+            case SDL_APP_DIDENTERBACKGROUND:
+                _hidden = true;
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                _hidden = false;
+                break;
+            case SDL_WINDOWEVENT:
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_HIDDEN:
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        _hidden = true;
+                        break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        _hidden = false;
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.which == SDL_TOUCH_MOUSEID ||
+                    event.button.button != SDL_BUTTON_LEFT) {
+                    break;
+                }
+                if (event.type == SDL_MOUSEBUTTONDOWN) {
+                    _router.Down(PointerRouter::Source::Mouse, 0,
+                                 ToLogical(static_cast<float>(event.button.x),
+                                           static_cast<float>(event.button.y)),
+                                 pointer);
+                } else {
+                    _router.Up(PointerRouter::Source::Mouse, 0,
+                               ToLogical(static_cast<float>(event.button.x),
+                                         static_cast<float>(event.button.y)),
+                               pointer);
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (event.motion.which == SDL_TOUCH_MOUSEID)
+                    break;
+                _router.Motion(PointerRouter::Source::Mouse, 0,
+                               ToLogical(static_cast<float>(event.motion.x),
+                                         static_cast<float>(event.motion.y)),
+                               pointer);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: {
+                // Finger positions are fractions of the window.
+                int width = 0;
+                int height = 0;
+                SDL_GetWindowSize(_window, &width, &height);
+                const Vector2 point = ToLogical(event.tfinger.x * static_cast<float>(width),
+                                                event.tfinger.y * static_cast<float>(height));
+                const auto finger = static_cast<std::int64_t>(event.tfinger.fingerId);
+                if (event.type == SDL_FINGERDOWN) {
+                    _router.Down(PointerRouter::Source::Finger, finger, point, pointer);
+                } else if (event.type == SDL_FINGERUP) {
+                    _router.Up(PointerRouter::Source::Finger, finger, point, pointer);
+                } else {
+                    _router.Motion(PointerRouter::Source::Finger, finger, point, pointer);
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    events.visibilityChanged = _hidden != wasHidden;
+    events.hidden = _hidden;
+    return events;
+}
+
+void SdlBackend::Present(const DrawList& frame) {
+    if (_window == nullptr) {
+        _painter->Draw(frame);
+        SDL_RenderPresent(_renderer);
+        return;
+    }
+    SDL_SetRenderTarget(_renderer, _target);
+    _painter->Draw(frame);
+    SDL_SetRenderTarget(_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(_renderer);
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(_renderer, &width, &height);
+    const Letterbox box = FitLetterbox(static_cast<float>(width), static_cast<float>(height));
+    const SDL_FRect destination{box.x, box.y, box.width, box.height};
+    SDL_RenderCopyF(_renderer, _target, nullptr, &destination);
+    SDL_RenderPresent(_renderer);
+}
+
+SDL_Surface* SdlBackend::ReadLastFrame(bool& owned) {
+    if (_window == nullptr) {
+        SDL_RenderFlush(_renderer);
+        owned = false;
+        return _surface;
+    }
+    // The target texture still holds the last frame; the window's copy may be scaled.
+    SDL_Surface* frame = NewFrameSurface();
+    if (frame == nullptr)
+        return nullptr;
+    owned = true;
+    SDL_SetRenderTarget(_renderer, _target);
+    const int read = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                          frame->pixels, frame->pitch);
+    SDL_SetRenderTarget(_renderer, nullptr);
+    if (read != 0) {
+        SDL_FreeSurface(frame);
+        return nullptr;
+    }
+    return frame;
+}
+
+bool SdlBackend::SaveScreenshot(const std::filesystem::path& file) {
+    bool owned = false;
+    SDL_Surface* frame = ReadLastFrame(owned);
+    if (frame == nullptr) {
+        ReportDiagnostic("cannot write screenshot " + file.string() +
+                         ": the frame cannot be read back: " + SDL_GetError());
+        return false;
+    }
+    const int saved = IMG_SavePNG(frame, file.c_str());
+    if (owned)
+        SDL_FreeSurface(frame);
+    if (saved != 0) {
+        ReportDiagnostic("cannot write screenshot " + file.string() + ": " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+void SdlBackend::WaitForEvent() {
+    if (_window == nullptr)
+        return;
+    // Wakes up now and then even without events so that real-time work keeps going.
+    constexpr int kLongestWaitMilliseconds = 250;
+    SDL_WaitEventTimeout(nullptr, kLongestWaitMilliseconds);
+}
+
+}  // namespace Engine::Sdl

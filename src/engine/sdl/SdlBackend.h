@@ -1,0 +1,52 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/Platform.h"
+#include "engine/sdl/Painter.h"
+#include "engine/sdl/PointerRouter.h"
+#include "engine/sdl/SdlPlatform.h"
+
+namespace Engine::Sdl {
+
+// The SDL2 platform. Headless, it draws with the software renderer into a 540x960 surface and
+// needs no display. Windowed, it draws each frame into a 540x960 target texture and copies that
+// into the letterboxed middle of a resizable window, so the game sees the same logical screen
+// at any window size and the last frame can be read back for a screenshot.
+class SdlBackend final : public Platform {
+public:
+    // Null, with one line on stderr, when SDL cannot give what the mode needs.
+    [[nodiscard]] static std::unique_ptr<SdlBackend> Create(const PlatformOptions& options);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    Events PollEvents(PointerState& pointer) override;
+    void Present(const DrawList& frame) override;
+    bool SaveScreenshot(const std::filesystem::path& file) override;
+    void WaitForEvent() override;
+    [[nodiscard]] bool headless() const override { return _window == nullptr; }
+
+private:
+    SdlBackend() = default;
+
+    [[nodiscard]] bool OpenHeadless();
+    [[nodiscard]] bool OpenWindow(const std::string& title);
+    // The last presented frame as a 540x960 surface (owned by the caller unless it is ours).
+    [[nodiscard]] SDL_Surface* ReadLastFrame(bool& owned);
+    [[nodiscard]] Vector2 ToLogical(float windowX, float windowY) const;
+
+    Uint32 _subsystems = 0;
+    SDL_Window* _window = nullptr;
+    SDL_Surface* _surface = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    SDL_Texture* _target = nullptr;
+    std::unique_ptr<Painter> _painter;
+    PointerRouter _router;
+    bool _hidden = false;
+};
+
+}  // namespace Engine::Sdl

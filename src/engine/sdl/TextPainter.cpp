@@ -1,0 +1,142 @@
+#include "engine/sdl/TextPainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+
+#include "engine/Log.h"
+
+namespace Engine::Sdl {
+
+namespace {
+
+// Labels larger than this are clamped; nothing in a 960-pixel-high layout needs more.
+constexpr int kLargestPixelSize = 400;
+
+int WrappedAlign(TextAlign align) {
+    switch (align) {
+        case TextAlign::Left:
+            return TTF_WRAPPED_ALIGN_LEFT;
+        case TextAlign::Right:
+            return TTF_WRAPPED_ALIGN_RIGHT;
+        case TextAlign::Center:
+            break;
+    }
+    return TTF_WRAPPED_ALIGN_CENTER;
+}
+
+bool IsReadableFile(const std::filesystem::path& file) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(file, error);
+}
+
+}  // namespace
+
+TextPainter::TextPainter(SDL_Renderer& renderer, std::filesystem::path fontDir)
+    : _renderer(renderer),
+      _regularFile(fontDir / "DejaVuSans.ttf"),
+      _boldFile(fontDir / "DejaVuSans-Bold.ttf") {
+    if (TTF_Init() != 0) {
+        ReportDiagnostic(std::string("no text is drawn: SDL_ttf failed to start: ") +
+                         TTF_GetError());
+        _disabled = true;
+        return;
+    }
+    _ttfReady = true;
+    if (!IsReadableFile(_regularFile)) {
+        ReportDiagnostic("no text is drawn: missing font file " + _regularFile.string());
+        _disabled = true;
+    } else if (!IsReadableFile(_boldFile)) {
+        ReportDiagnostic("bold text is drawn in the regular face: missing font file " +
+                         _boldFile.string());
+        _boldFile = _regularFile;
+    }
+}
+
+TextPainter::~TextPainter() {
+    for (auto& [key, entry] : _textures)
+        SDL_DestroyTexture(entry.texture);
+    for (auto& [key, font] : _fonts)
+        TTF_CloseFont(font);
+    if (_ttfReady)
+        TTF_Quit();
+}
+
+TTF_Font* TextPainter::FontFor(bool bold, int pixelSize) {
+    const FontKey key{bold, pixelSize};
+    if (auto found = _fonts.find(key); found != _fonts.end())
+        return found->second;
+    const std::filesystem::path& file = bold ? _boldFile : _regularFile;
+    TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+    if (font == nullptr) {
+        ReportDiagnostic("no text is drawn: cannot open font " + file.string() + ": " +
+                         TTF_GetError());
+        _disabled = true;
+        return nullptr;
+    }
+    _fonts.emplace(key, font);
+    return font;
+}
+
+const TextPainter::Texture* TextPainter::TextureFor(const std::string& text, bool bold,
+                                                    int pixelSize, TextAlign align) {
+    const TextKey key{text, bold, pixelSize, align};
+    if (auto found = _textures.find(key); found != _textures.end()) {
+        found->second.usedThisFrame = true;
+        return &found->second;
+    }
+    TTF_Font* font = FontFor(bold, pixelSize);
+    if (font == nullptr)
+        return nullptr;
+    TTF_SetFontWrappedAlign(font, WrappedAlign(align));
+    // White letters, tinted per command with the texture's colour and alpha modulation; a
+    // wrap length of 0 breaks lines only at newlines.
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    if (surface == nullptr)
+        return nullptr;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(&_renderer, surface);
+    Texture entry{texture, surface->w, surface->h, true};
+    SDL_FreeSurface(surface);
+    if (texture == nullptr)
+        return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return &_textures.emplace(key, entry).first->second;
+}
+
+void TextPainter::Draw(const DrawCommand& command) {
+    if (_disabled || command.text.empty() || command.color.a == 0)
+        return;
+    const int pixelSize =
+        std::min(static_cast<int>(std::lround(command.fontSize)), kLargestPixelSize);
+    if (pixelSize < 1)
+        return;
+    const Texture* entry = TextureFor(command.text, command.bold, pixelSize, command.align);
+    if (entry == nullptr)
+        return;
+    const auto width = static_cast<float>(entry->width);
+    const auto height = static_cast<float>(entry->height);
+    float left = command.center.x - width / 2;
+    if (command.align == TextAlign::Left)
+        left = command.center.x;
+    if (command.align == TextAlign::Right)
+        left = command.center.x - width;
+    const SDL_FRect target{left, command.center.y - height / 2, width, height};
+    SDL_SetTextureColorMod(entry->texture, command.color.r, command.color.g, command.color.b);
+    SDL_SetTextureAlphaMod(entry->texture, command.color.a);
+    SDL_RenderCopyF(&_renderer, entry->texture, nullptr, &target);
+}
+
+void TextPainter::EndFrame() {
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (it->second.usedThisFrame) {
+            it->second.usedThisFrame = false;
+            ++it;
+        } else {
+            SDL_DestroyTexture(it->second.texture);
+            it = _textures.erase(it);
+        }
+    }
+}
+
+}  // namespace Engine::Sdl
