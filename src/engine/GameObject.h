@@ -38,13 +38,15 @@ public:
     // camera enabled last.
     [[nodiscard]] unsigned long long enabledSequence() const { return _enabledSequence; }
 
-    // True while the component and its scene object are active and not destroyed.
+    // True while the component is enabled and its scene object is active in the hierarchy.
+    // An object marked by Destroy still counts until it is removed at the end of the frame.
     [[nodiscard]] bool isActiveAndEnabled() const;
 
     template <class T>
     [[nodiscard]] Ref<T> GetComponent() const;
 
-    // Ends the subscription (or any disposable) when this component is destroyed.
+    // Ends the subscription (or any disposable) when this component is removed with its scene
+    // object at the end of the frame; several end in reverse order of binding.
     void BindToLifetime(Orbant::Framework::DisposablePtr disposable);
 
     // Lifecycle notices, called by the engine:
@@ -100,7 +102,9 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
     [[nodiscard]] const std::vector<Transform*>& children() const { return _children; }
     [[nodiscard]] int childCount() const { return static_cast<int>(_children.size()); }
-    [[nodiscard]] Transform* GetChild(int index) const { return _children.at(static_cast<size_t>(index)); }
+    [[nodiscard]] Transform* GetChild(int index) const {
+        return _children.at(static_cast<size_t>(index));
+    }
     // Finds a descendant by a path of names separated by '/'; "" is this transform.
     [[nodiscard]] Transform* Find(std::string_view path) const;
     // True when this transform is under a UI root (drawn and hit-tested in screen space).
@@ -141,11 +145,13 @@ public:
     // Marked by Destroy; removed at the end of the frame.
     [[nodiscard]] bool IsDestroyed() const { return _destroyed; }
 
+    // Adds a new component and runs its Awake at once; its Start comes with the next frame.
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
         auto component = std::make_shared<T>(std::forward<Args>(args)...);
         T& ref = *component;
         Attach(component);
+        ref.Awake();
         return ref;
     }
     // Adds a component made elsewhere (templates). Awake is the caller's to run.
@@ -155,7 +161,8 @@ public:
     template <class T>
     [[nodiscard]] Ref<T> GetComponent() const {
         for (const auto& component : _components) {
-            if (auto typed = std::dynamic_pointer_cast<T>(component)) return Ref<T>(typed);
+            if (auto typed = std::dynamic_pointer_cast<T>(component))
+                return Ref<T>(typed);
         }
         return {};
     }
@@ -189,9 +196,11 @@ Ref<T> Component::GetComponent() const {
 template <class T>
 std::vector<Ref<T>> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<Ref<T>> found;
-    if (!includeInactive && !activeInHierarchy()) return found;
+    if (!includeInactive && !activeInHierarchy())
+        return found;
     for (const auto& component : _components) {
-        if (auto typed = std::dynamic_pointer_cast<T>(component)) found.emplace_back(typed);
+        if (auto typed = std::dynamic_pointer_cast<T>(component))
+            found.emplace_back(typed);
     }
     for (Transform* child : _transform->children()) {
         auto more = child->gameObject().GetComponentsInChildren<T>(includeInactive);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/Math.h"
 
 namespace Engine {
@@ -17,7 +19,8 @@ public:
 // The state behind Input, fed by the platform (or a script) before each frame.
 class PointerState {
 public:
-    // Events for the coming frame.
+    // Events for the coming frame, applied in the order they came by BeginFrame. A press and a
+    // release may both arrive for one frame (a quick tap).
     void Press(Vector2 position);
     void Move(Vector2 position);
     void Release(Vector2 position);
@@ -35,15 +38,25 @@ public:
     [[nodiscard]] bool releasedThisFrame() const { return _releasedThisFrame; }
     [[nodiscard]] bool isDown() const { return _down; }
     [[nodiscard]] Vector2 position() const { return _position; }
+    // Where the last press and the last release of this frame happened.
+    [[nodiscard]] Vector2 pressPosition() const { return _pressPosition; }
+    [[nodiscard]] Vector2 releasePosition() const { return _releasePosition; }
 
 private:
+    struct Event {
+        enum class Kind { Press, Move, Release };
+        Kind kind = Kind::Move;
+        Vector2 position{};
+    };
+
     bool _down = false;
     bool _pressedThisFrame = false;
     bool _releasedThisFrame = false;
-    bool _pendingPress = false;
-    bool _pendingRelease = false;
     bool _captured = false;
     Vector2 _position{};
+    Vector2 _pressPosition{};
+    Vector2 _releasePosition{};
+    std::vector<Event> _pending;
 };
 
 }  // namespace Engine

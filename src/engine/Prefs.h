@@ -19,11 +19,13 @@ public:
     PlayerPrefs() = default;
     explicit PlayerPrefs(std::filesystem::path dataDir);
 
-    [[nodiscard]] std::string GetString(const std::string& key, const std::string& fallback = "") const;
+    [[nodiscard]] std::string GetString(const std::string& key,
+                                        const std::string& fallback = "") const;
     void SetString(const std::string& key, std::string value);
     [[nodiscard]] bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
-    // Writes the store to disk now (does nothing for an in-memory store).
+    // Writes the store to disk now (does nothing for an in-memory store). A failed write
+    // leaves the previous file as it was and says so in one line on standard error.
     void Save();
 
     [[nodiscard]] const std::map<std::string, std::string>& values() const { return _values; }
@@ -36,6 +38,8 @@ private:
 
     std::optional<std::filesystem::path> _dataDir;
     std::map<std::string, std::string> _values;
+    // Set when an unreadable prefs.json could not be moved aside: saving would overwrite it.
+    bool _readOnly = false;
 };
 
 }  // namespace Engine

@@ -77,16 +77,26 @@ public:
     [[nodiscard]] const Options& options() const { return _options; }
 
     // Every scene object that exists now (destroyed ones until the end of their frame).
-    [[nodiscard]] const std::vector<std::shared_ptr<GameObject>>& objects() const { return _objects; }
+    [[nodiscard]] const std::vector<std::shared_ptr<GameObject>>& objects() const {
+        return _objects;
+    }
     // The first live object with this name, or null.
     [[nodiscard]] GameObject* Find(std::string_view name) const;
 
+    // Every scene object in hierarchy order: scene roots in creation order, each followed by
+    // its descendants depth first, children in their order.
+    [[nodiscard]] std::vector<GameObject*> HierarchyOrder() const;
+
     // Called by the engine's own pieces.
+    // Creates an object at the scene root (parent null) or under parent, at local origin.
     GameObject& NewObject(std::string name, Transform* parent);
+    // Registers a component just attached to an object (Start queue, camera rig).
+    void OnComponentAttached(Component& component);
     void MarkDestroyed(GameObject& object);
     void QueueStart(Component& component);
     Orbant::Framework::DisposablePtr AddEveryUpdate(std::function<void()> action);
-    Orbant::Framework::DisposablePtr AddTimer(std::chrono::milliseconds delay, std::function<void()> action);
+    Orbant::Framework::DisposablePtr AddTimer(std::chrono::milliseconds delay,
+                                              std::function<void()> action);
     Orbant::Framework::DisposablePtr AddNextFrame(std::function<void()> action);
     struct TweenStep {
         // Advances by scaled delta time; returns false once finished.
@@ -94,6 +104,13 @@ public:
     };
     Orbant::Framework::DisposablePtr AddTween(TweenStep tween);
     unsigned long long NextEnableSequence() { return ++_enableSequence; }
+
+    // The engine's random generator (seeded from Options::seed, reseeded by Random::InitState).
+    [[nodiscard]] std::uint64_t NextRandom();
+    void SeedRandom(std::uint64_t seed);
+
+    // Scenes loaded now, in load order (kept by SceneManager).
+    [[nodiscard]] std::vector<std::string>& loadedScenes() { return _loadedScenes; }
 
     struct Clock {
         double time = 0;
@@ -124,6 +141,7 @@ private:
     Platform* _platform = nullptr;
     DrawList _lastFrame;
     unsigned long long _enableSequence = 0;
+    std::vector<std::string> _loadedScenes;
     Runtime* _previous = nullptr;
 };
 

@@ -30,7 +30,9 @@ class ComponentRegistry {
 public:
     template <class T>
     void Register(const std::string& typeName) {
-        _factories[typeName] = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
+        _factories[typeName] = [] {
+            return std::static_pointer_cast<Component>(std::make_shared<T>());
+        };
         _names[std::type_index(typeid(T))] = typeName;
     }
     [[nodiscard]] bool Has(std::string_view typeName) const;
@@ -74,7 +76,8 @@ public:
     template <class T>
     void ComponentRef(std::string_view name, Ref<T>& slot) {
         std::string path = ReadPath(name);
-        if (path.empty() && !Has(name)) return;
+        if (path.empty() && !Has(name))
+            return;
         _pending.push_back({path, std::string(name), [&slot](GameObject& target) {
                                 slot = target.GetComponent<T>();
                                 return slot.IsAlive();
@@ -94,6 +97,17 @@ public:
     // Another template (loaded and checked on first use); null when the field is absent or null.
     const Template* TemplateRef(std::string_view name);
     std::vector<const Template*> TemplateRefs(std::string_view name);
+
+    // The raw JSON of a field for components with nested structures (null when absent); the
+    // field counts as read. Errors inside it are reported with FailAt.
+    const nlohmann::json* Json(std::string_view name);
+    // Refuses a value below this component's JSON path, e.g. FailAt(".clips.Attack.duration").
+    [[noreturn]] void FailAt(const std::string& subPath, const std::string& message) const;
+    // The path of the object this component sits on ("" for the template root), and whether a
+    // path relative to that object names an object of the template.
+    void SetOwnerPath(std::string path) { _ownerPath = std::move(path); }
+    [[nodiscard]] const std::string& ownerPath() const { return _ownerPath; }
+    [[nodiscard]] bool HasObjectRelativeToOwner(std::string_view relativePath) const;
 
     // Called by the template builder.
     struct PendingRef {
@@ -115,6 +129,7 @@ private:
     std::string _jsonPath;
     TemplateLibrary& _library;
     const std::set<std::string>& _objectPaths;
+    std::string _ownerPath;
     std::set<std::string, std::less<>> _read;
     std::vector<PendingRef> _pending;
 };
@@ -135,7 +150,8 @@ public:
     template <class T>
     [[nodiscard]] bool RootHas() const {
         for (const auto& probe : _rootProbes) {
-            if (std::dynamic_pointer_cast<T>(probe)) return true;
+            if (std::dynamic_pointer_cast<T>(probe))
+                return true;
         }
         return false;
     }
@@ -162,21 +178,49 @@ public:
 
     // Builds an object tree from template JSON (a template, or an object of a scene) into the
     // running engine and runs Awake on its components. Used by Instantiate and scenes.
-    GameObject& Build(const nlohmann::json& objectJson, const std::string& file,
-                      Transform* parent);
+    GameObject& Build(const nlohmann::json& objectJson, const std::string& file, Transform* parent);
+    // Where a built root goes in the world, applied before Awake.
+    struct Placement {
+        Vector3 position{};
+        Quaternion rotation{};
+    };
+    GameObject& Build(const nlohmann::json& objectJson, const std::string& file, Transform* parent,
+                      const Placement& placement);
+
+    // Loads and checks content/scenes/NAME.json once and keeps it; refused files throw
+    // ContentError.
+    const nlohmann::json& LoadScene(const std::string& name);
+    // Builds every object of a loaded scene at the scene root, tagged with the scene's name.
+    std::vector<GameObject*> BuildScene(const std::string& name);
+    [[nodiscard]] static std::string SceneFile(const std::string& name) {
+        return "scenes/" + name + ".json";
+    }
 
     // Named assets that fields may refer to (the content provider).
-    void RegisterAsset(const std::string& name, std::any asset) { _assets[name] = std::move(asset); }
+    void RegisterAsset(const std::string& name, std::any asset) {
+        _assets[name] = std::move(asset);
+    }
     [[nodiscard]] const std::any* FindAsset(const std::string& name) const;
 
 private:
-    void Check(const nlohmann::json& objectJson, const std::string& file, const std::string& jsonPath,
-               const std::set<std::string>& paths);
+    struct BuildRoot {
+        const nlohmann::json* json = nullptr;
+        std::string path;
+    };
+    std::vector<GameObject*> BuildTrees(const std::vector<BuildRoot>& roots,
+                                        const std::string& file, Transform* parent,
+                                        const Placement* placement);
+    nlohmann::json ReadJson(const std::string& relativePath, const std::string& referencedFrom);
+    void Check(const nlohmann::json& objectJson, const std::string& file,
+               const std::string& jsonPath, const std::string& objectPath,
+               const std::set<std::string>& paths,
+               std::vector<std::shared_ptr<Component>>* rootProbes);
 
     std::filesystem::path _contentDir;
     const ComponentRegistry& _registry;
     std::unordered_map<std::string, std::unique_ptr<Template>> _templates;
     std::set<std::string> _loading;
+    std::unordered_map<std::string, nlohmann::json> _scenes;
     std::unordered_map<std::string, std::any> _assets;
 };
 

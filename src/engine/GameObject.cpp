@@ -1,0 +1,196 @@
+#include "engine/GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/Runtime.h"
+#include "engine/Scheduler.h"
+#include "engine/UI.h"
+
+namespace Engine {
+
+namespace {
+
+// Divides component-wise, keeping 0 where the divisor is 0 (a flattened parent).
+Vector3 SafeDivide(Vector3 a, Vector3 b) {
+    auto divide = [](float x, float y) { return y == 0 ? 0.0f : x / y; };
+    return {divide(a.x, b.x), divide(a.y, b.y), divide(a.z, b.z)};
+}
+
+// Wraps a scene object for the ownership base, which destroys it when its owner goes.
+class GameObjectHandle final : public Orbant::Framework::EngineObject {
+public:
+    explicit GameObjectHandle(std::weak_ptr<GameObject> object) : _object(std::move(object)) {}
+    [[nodiscard]] bool IsAlive() const override { return !_object.expired(); }
+    void DestroyObject() override {
+        if (auto object = _object.lock())
+            Destroy(*object);
+    }
+
+private:
+    std::weak_ptr<GameObject> _object;
+};
+
+}  // namespace
+
+Transform& Component::transform() const {
+    return _gameObject->transform();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled && !_enabled && _gameObject) {
+        _enabledSequence = _gameObject->runtime().NextEnableSequence();
+    }
+    _enabled = enabled;
+}
+
+bool Component::isActiveAndEnabled() const {
+    return _enabled && _gameObject && _gameObject->activeInHierarchy();
+}
+
+void Component::BindToLifetime(Orbant::Framework::DisposablePtr disposable) {
+    if (disposable)
+        _lifetime.push_back(std::move(disposable));
+}
+
+Vector3 Transform::position() const {
+    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+}
+
+void Transform::SetPosition(Vector3 worldPosition) {
+    _localPosition = _parent ? _parent->InverseTransformPoint(worldPosition) : worldPosition;
+}
+
+Quaternion Transform::rotation() const {
+    return _parent ? _parent->rotation() * _localRotation : _localRotation;
+}
+
+void Transform::SetRotation(Quaternion worldRotation) {
+    _localRotation = _parent ? _parent->rotation().Inverse() * worldRotation : worldRotation;
+}
+
+Vector3 Transform::lossyScale() const {
+    return _parent ? Vector3::Scale(_parent->lossyScale(), _localScale) : _localScale;
+}
+
+Vector3 Transform::TransformPoint(Vector3 localPoint) const {
+    Vector3 inParent = _localPosition + _localRotation * Vector3::Scale(_localScale, localPoint);
+    return _parent ? _parent->TransformPoint(inParent) : inParent;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {
+    Vector3 inParent = _parent ? _parent->InverseTransformPoint(worldPoint) : worldPoint;
+    return SafeDivide(_localRotation.Inverse() * (inParent - _localPosition), _localScale);
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == _parent)
+        return;
+    for (Transform* up = parent; up; up = up->_parent) {
+        if (up == this) {
+            throw std::logic_error("cannot put \"" + gameObject().name() +
+                                   "\" under its own descendant");
+        }
+    }
+    Vector3 worldPosition = position();
+    Quaternion worldRotation = rotation();
+    Vector3 worldScale = lossyScale();
+    if (_parent)
+        std::erase(_parent->_children, this);
+    _parent = parent;
+    if (_parent)
+        _parent->_children.push_back(this);
+    if (worldPositionStays) {
+        SetPosition(worldPosition);
+        SetRotation(worldRotation);
+        _localScale = _parent ? SafeDivide(worldScale, _parent->lossyScale()) : worldScale;
+    }
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* current = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view name = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (name.empty() || name == ".")
+            continue;
+        const Transform* next = nullptr;
+        for (Transform* child : current->_children) {
+            if (child->gameObject().name() == name) {
+                next = child;
+                break;
+            }
+        }
+        if (!next)
+            return nullptr;
+        current = next;
+    }
+    return const_cast<Transform*>(current);
+}
+
+bool Transform::IsInScreenSpace() const {
+    for (const Transform* at = this; at; at = at->_parent) {
+        if (at->gameObject().GetComponent<UIRoot>())
+            return true;
+    }
+    return false;
+}
+
+GameObject::GameObject(Runtime& runtime, std::string name)
+    : _runtime(runtime), _name(std::move(name)) {
+    auto transform = std::make_shared<Transform>();
+    _transform = transform.get();
+    Attach(transform);
+}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* at = _transform; at; at = at->parent()) {
+        if (!at->gameObject()._active)
+            return false;
+    }
+    return true;
+}
+
+void GameObject::Attach(const std::shared_ptr<Component>& component) {
+    if (!component)
+        return;
+    component->_gameObject = this;
+    component->_enabledSequence = _runtime.NextEnableSequence();
+    _components.push_back(component);
+    _runtime.OnComponentAttached(*component);
+}
+
+Orbant::Framework::EngineObjectPtr GameObject::AsEngineObject() {
+    return std::make_shared<GameObjectHandle>(weak_from_this());
+}
+
+void Destroy(GameObject& object) {
+    object.runtime().MarkDestroyed(object);
+}
+
+void Destroy(const Ref<GameObject>& object) {
+    if (auto target = object.Lock())
+        Destroy(*target);
+}
+
+void Destroy(const Ref<GameObject>& object, float seconds) {
+    auto target = object.Lock();
+    if (!target)
+        return;
+    std::weak_ptr<GameObject> weak = target;
+    auto delay = std::chrono::milliseconds(std::lround(std::max(0.0f, seconds) * 1000.0));
+    target->runtime().AddTimer(delay, [weak] {
+        if (auto alive = weak.lock())
+            Destroy(*alive);
+    });
+}
+
+GameObject& CreateGameObject(std::string name, Transform* parent) {
+    return Runtime::Current().NewObject(std::move(name), parent);
+}
+
+}  // namespace Engine

@@ -1,0 +1,94 @@
+#include "engine/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/Runtime.h"
+#include "engine/Template.h"
+
+namespace Engine {
+
+namespace {
+
+Vector3 Absolute(Vector3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+
+// Slab test of a ray against an axis-aligned box; the entry distance, or none when the ray
+// misses, starts inside the box, or the box lies behind the origin.
+bool IntersectBox(const Ray& ray, Vector3 center, Vector3 halfSize, float& entry) {
+    float near = -std::numeric_limits<float>::infinity();
+    float far = std::numeric_limits<float>::infinity();
+    const float origin[3] = {ray.origin.x, ray.origin.y, ray.origin.z};
+    const float direction[3] = {ray.direction.x, ray.direction.y, ray.direction.z};
+    const float low[3] = {center.x - halfSize.x, center.y - halfSize.y, center.z - halfSize.z};
+    const float high[3] = {center.x + halfSize.x, center.y + halfSize.y, center.z + halfSize.z};
+    for (int axis = 0; axis < 3; ++axis) {
+        if (direction[axis] == 0) {
+            if (origin[axis] < low[axis] || origin[axis] > high[axis])
+                return false;
+            continue;
+        }
+        float t1 = (low[axis] - origin[axis]) / direction[axis];
+        float t2 = (high[axis] - origin[axis]) / direction[axis];
+        if (t1 > t2)
+            std::swap(t1, t2);
+        near = std::max(near, t1);
+        far = std::min(far, t2);
+        if (near > far)
+            return false;
+    }
+    if (near < 0)
+        return false;
+    entry = near;
+    return true;
+}
+
+}  // namespace
+
+void BoxCollider::Deserialize(FieldReader& fields) {
+    center = fields.Vec3("center", center);
+    size = fields.Vec3("size", size);
+}
+
+Vector3 BoxCollider::WorldCenter() const {
+    return transform().TransformPoint(center);
+}
+
+Vector3 BoxCollider::WorldSize() const {
+    return Absolute(Vector3::Scale(size, transform().lossyScale()));
+}
+
+int Physics::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> hits, float maxDistance) {
+    if (hits.empty())
+        return 0;
+    std::vector<RaycastHit> found;
+    for (const auto& object : Runtime::Current().objects()) {
+        if (!object->activeInHierarchy())
+            continue;
+        for (const auto& component : object->components()) {
+            auto* collider = dynamic_cast<BoxCollider*>(component.get());
+            if (!collider || !collider->enabled())
+                continue;
+            if (object->transform().IsInScreenSpace())
+                break;
+            float distance = 0;
+            if (!IntersectBox(ray, collider->WorldCenter(), collider->WorldSize() * 0.5f,
+                              distance)) {
+                continue;
+            }
+            if (distance > maxDistance)
+                continue;
+            found.push_back({collider, distance, ray.origin + ray.direction * distance});
+        }
+    }
+    std::stable_sort(found.begin(), found.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        return a.distance < b.distance;
+    });
+    size_t count = std::min(found.size(), hits.size());
+    std::copy_n(found.begin(), count, hits.begin());
+    return static_cast<int>(count);
+}
+
+}  // namespace Engine

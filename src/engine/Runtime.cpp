@@ -1,0 +1,492 @@
+#include "engine/Runtime.h"
+
+#include <algorithm>
+#include <exception>
+#include <map>
+#include <random>
+#include <stdexcept>
+
+#include "engine/Camera.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/Shapes.h"
+#include "engine/UI.h"
+#include "framework/TimerScheduler.h"
+
+namespace Engine {
+
+namespace {
+
+Runtime* gCurrent = nullptr;
+
+// Timers within this much of their due time fire, so that 18 frames of 1/60 s reach 0.3 s.
+constexpr double kTimerTolerance = 1e-6;
+
+}  // namespace
+
+struct Runtime::Impl {
+    // A per-frame action; runs in every frame after the one it was made in.
+    struct Update {
+        std::function<void()> action;
+        long long addedFrame = 0;
+        bool disposed = false;
+    };
+    // A one-shot timer on game time.
+    struct Timer {
+        double due = 0;
+        unsigned long long order = 0;
+        long long startFrame = 0;
+        std::function<void()> action;
+        bool disposed = false;
+    };
+    // A next-frame callback.
+    struct Deferred {
+        std::function<void()> action;
+        long long addedFrame = 0;
+        bool disposed = false;
+    };
+    // A running tween; advances in every frame after the one it was started in.
+    struct Tween {
+        TweenStep tween;
+        long long addedFrame = 0;
+        bool disposed = false;
+    };
+
+    // Hands the framework's time-based operators to the runtime's game-time timers.
+    class Scheduler final : public Orbant::Reactive::TimerScheduler {
+    public:
+        explicit Scheduler(Runtime& runtime) : _runtime(runtime) {}
+        Orbant::Framework::DisposablePtr ScheduleOnce(std::chrono::milliseconds delay,
+                                                      std::function<void()> action) override {
+            return _runtime.AddTimer(delay, std::move(action));
+        }
+
+    private:
+        Runtime& _runtime;
+    };
+
+    explicit Impl(Runtime& runtime) : scheduler(runtime) {}
+
+    std::vector<std::shared_ptr<Update>> updates;
+    std::map<std::pair<double, unsigned long long>, std::shared_ptr<Timer>> timers;
+    unsigned long long timerOrder = 0;
+    std::vector<std::shared_ptr<Deferred>> deferred;
+    std::vector<std::shared_ptr<Tween>> tweens;
+    std::vector<std::weak_ptr<Component>> startQueue;
+    std::vector<std::weak_ptr<CameraBlender>> blenders;
+    std::weak_ptr<Button> pressedButton;
+    bool anyDestroyed = false;
+    std::mt19937_64 random;
+    Scheduler scheduler;
+    Orbant::Reactive::TimerScheduler* previousScheduler = nullptr;
+};
+
+Runtime::Runtime(Options options, ComponentRegistry registry)
+    : _options(std::move(options)), _registry(std::move(registry)) {
+    _prefs = _options.dataDir ? std::make_unique<PlayerPrefs>(*_options.dataDir)
+                              : std::make_unique<PlayerPrefs>();
+    _templates = std::make_unique<TemplateLibrary>(_options.contentDir, _registry);
+    _impl = std::make_unique<Impl>(*this);
+    _impl->random.seed(_options.seed);
+    _impl->previousScheduler = Orbant::Reactive::TimerScheduler::SetDefault(&_impl->scheduler);
+    _previous = gCurrent;
+    gCurrent = this;
+}
+
+Runtime::~Runtime() {
+    // Ends what the components still hold without calling back into game code: whatever the
+    // objects captured may already be gone when the runtime itself goes.
+    for (const auto& object : _objects) {
+        for (const auto& component : object->_components) {
+            auto lifetime = std::move(component->_lifetime);
+            for (auto it = lifetime.rbegin(); it != lifetime.rend(); ++it)
+                (*it)->Dispose();
+        }
+    }
+    _objects.clear();
+    Orbant::Reactive::TimerScheduler::SetDefault(_impl->previousScheduler);
+    if (gCurrent == this)
+        gCurrent = _previous;
+}
+
+Runtime& Runtime::Current() {
+    if (!gCurrent)
+        throw std::logic_error("no engine runtime is running");
+    return *gCurrent;
+}
+
+bool Runtime::HasCurrent() {
+    return gCurrent != nullptr;
+}
+
+GameObject* Runtime::Find(std::string_view name) const {
+    for (const auto& object : _objects) {
+        if (!object->IsDestroyed() && object->name() == name)
+            return object.get();
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Runtime::HierarchyOrder() const {
+    std::vector<GameObject*> order;
+    order.reserve(_objects.size());
+    std::vector<Transform*> stack;
+    for (const auto& object : _objects) {
+        if (object->transform().parent())
+            continue;
+        stack.push_back(&object->transform());
+        while (!stack.empty()) {
+            Transform* at = stack.back();
+            stack.pop_back();
+            order.push_back(&at->gameObject());
+            const auto& children = at->children();
+            for (auto it = children.rbegin(); it != children.rend(); ++it)
+                stack.push_back(*it);
+        }
+    }
+    return order;
+}
+
+GameObject& Runtime::NewObject(std::string name, Transform* parent) {
+    auto object = std::make_shared<GameObject>(*this, std::move(name));
+    if (parent)
+        object->transform().SetParent(parent, false);
+    _objects.push_back(object);
+    return *object;
+}
+
+void Runtime::OnComponentAttached(Component& component) {
+    if (dynamic_cast<Transform*>(&component))
+        return;
+    auto shared = component.shared_from_this();
+    _impl->startQueue.push_back(shared);
+    if (auto blender = std::dynamic_pointer_cast<CameraBlender>(shared)) {
+        _impl->blenders.push_back(blender);
+    }
+}
+
+void Runtime::MarkDestroyed(GameObject& object) {
+    if (object._destroyed)
+        return;
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* at = stack.back();
+        stack.pop_back();
+        at->_destroyed = true;
+        for (Transform* child : at->transform().children()) {
+            if (!child->gameObject()._destroyed)
+                stack.push_back(&child->gameObject());
+        }
+    }
+    _impl->anyDestroyed = true;
+}
+
+void Runtime::QueueStart(Component& component) {
+    _impl->startQueue.push_back(component.shared_from_this());
+}
+
+Orbant::Framework::DisposablePtr Runtime::AddEveryUpdate(std::function<void()> action) {
+    auto entry = std::make_shared<Impl::Update>();
+    entry->action = std::move(action);
+    entry->addedFrame = _clock.frameCount;
+    _impl->updates.push_back(entry);
+    std::weak_ptr<Impl::Update> weak = entry;
+    return Orbant::Framework::MakeDisposable([weak] {
+        if (auto alive = weak.lock())
+            alive->disposed = true;
+    });
+}
+
+Orbant::Framework::DisposablePtr Runtime::AddTimer(std::chrono::milliseconds delay,
+                                                   std::function<void()> action) {
+    auto entry = std::make_shared<Impl::Timer>();
+    double seconds = static_cast<double>(std::max<long long>(0, delay.count())) / 1000.0;
+    entry->due = _clock.time + seconds;
+    entry->order = ++_impl->timerOrder;
+    entry->startFrame = _clock.frameCount;
+    entry->action = std::move(action);
+    auto key = std::make_pair(entry->due, entry->order);
+    _impl->timers.emplace(key, entry);
+    std::weak_ptr<Impl::Timer> weak = entry;
+    Impl* impl = _impl.get();
+    return Orbant::Framework::MakeDisposable([weak, impl, key] {
+        auto alive = weak.lock();
+        if (!alive)
+            return;
+        alive->disposed = true;
+        alive->action = nullptr;
+        impl->timers.erase(key);
+    });
+}
+
+Orbant::Framework::DisposablePtr Runtime::AddNextFrame(std::function<void()> action) {
+    auto entry = std::make_shared<Impl::Deferred>();
+    entry->action = std::move(action);
+    entry->addedFrame = _clock.frameCount;
+    _impl->deferred.push_back(entry);
+    std::weak_ptr<Impl::Deferred> weak = entry;
+    return Orbant::Framework::MakeDisposable([weak] {
+        if (auto alive = weak.lock())
+            alive->disposed = true;
+    });
+}
+
+Orbant::Framework::DisposablePtr Runtime::AddTween(TweenStep tween) {
+    auto entry = std::make_shared<Impl::Tween>();
+    entry->tween = std::move(tween);
+    entry->addedFrame = _clock.frameCount;
+    _impl->tweens.push_back(entry);
+    std::weak_ptr<Impl::Tween> weak = entry;
+    return Orbant::Framework::MakeDisposable([weak] {
+        if (auto alive = weak.lock())
+            alive->disposed = true;
+    });
+}
+
+std::uint64_t Runtime::NextRandom() {
+    return _impl->random();
+}
+
+void Runtime::SeedRandom(std::uint64_t seed) {
+    _impl->random.seed(seed);
+}
+
+namespace {
+
+// The topmost active button under a point (the latest in hierarchy order), or none.
+std::shared_ptr<Button> ButtonAt(const Runtime& runtime, Vector2 point, bool overlayOnly) {
+    std::shared_ptr<Button> found;
+    for (GameObject* object : runtime.HierarchyOrder()) {
+        for (const auto& component : object->components()) {
+            auto button = std::dynamic_pointer_cast<Button>(component);
+            if (!button || !button->IsActive())
+                continue;
+            if (overlayOnly && !button->overlay)
+                continue;
+            if (button->Contains(point))
+                found = button;
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+void Runtime::Frame(std::optional<double> deltaTime) {
+    Impl& impl = *_impl;
+
+    // 1. Time.
+    double step = deltaTime.value_or(_options.fixedDeltaTime);
+    _clock.unscaledDeltaTime = static_cast<float>(step);
+    _clock.deltaTime = static_cast<float>(step * _clock.timeScale);
+    _clock.time += step * _clock.timeScale;
+    _clock.realtimeSinceStartup += step;
+    ++_clock.frameCount;
+    const long long frame = _clock.frameCount;
+
+    // 2. Start for components added since the last frame whose objects are active now.
+    {
+        auto queue = std::move(impl.startQueue);
+        impl.startQueue.clear();
+        std::vector<std::weak_ptr<Component>> waiting;
+        for (auto& weak : queue) {
+            auto component = weak.lock();
+            if (!component || !component->_gameObject || component->_started)
+                continue;
+            if (component->_gameObject->IsDestroyed())
+                continue;
+            if (!component->_enabled || !component->_gameObject->activeInHierarchy()) {
+                waiting.push_back(weak);
+                continue;
+            }
+            component->_started = true;
+            component->Start();
+        }
+        waiting.insert(waiting.end(), impl.startQueue.begin(), impl.startQueue.end());
+        impl.startQueue = std::move(waiting);
+    }
+
+    // 3. Input.
+    _pointer.BeginFrame();
+
+    // 4. UI click dispatch: a press remembers the button under it, a release over the same
+    // button clicks it.
+    if (_pointer.pressedThisFrame() || _pointer.releasedThisFrame()) {
+        bool overlayOnly = _pointer.capturedByOverlay();
+        if (_pointer.pressedThisFrame()) {
+            impl.pressedButton = ButtonAt(*this, _pointer.pressPosition(), overlayOnly);
+        }
+        if (_pointer.releasedThisFrame()) {
+            auto pressed = impl.pressedButton.lock();
+            impl.pressedButton.reset();
+            if (pressed && pressed->IsActive() && (!overlayOnly || pressed->overlay) &&
+                pressed->Contains(_pointer.releasePosition())) {
+                pressed->Click();
+            }
+        }
+    }
+
+    // 5. Per-frame streams, in subscription order; new ones wait for the next frame.
+    {
+        size_t count = impl.updates.size();
+        for (size_t i = 0; i < count; ++i) {
+            auto entry = impl.updates[i];
+            if (entry->disposed || entry->addedFrame >= frame)
+                continue;
+            entry->action();
+        }
+        std::erase_if(impl.updates, [](const auto& entry) { return entry->disposed; });
+    }
+
+    // 6. Timers due on game time, by due time then start order. Timers started in this frame
+    // wait for the next one, so none fires inside the call that started it.
+    {
+        std::vector<std::shared_ptr<Impl::Timer>> due;
+        for (auto it = impl.timers.begin(); it != impl.timers.end();) {
+            if (it->first.first > _clock.time + kTimerTolerance)
+                break;
+            if (it->second->startFrame >= frame) {
+                ++it;
+                continue;
+            }
+            due.push_back(it->second);
+            it = impl.timers.erase(it);
+        }
+        for (auto& timer : due) {
+            if (timer->disposed)
+                continue;
+            timer->disposed = true;
+            auto action = std::move(timer->action);
+            action();
+        }
+    }
+
+    // 7. Next-frame callbacks and one-frame coroutines.
+    {
+        size_t count = impl.deferred.size();
+        for (size_t i = 0; i < count; ++i) {
+            auto entry = impl.deferred[i];
+            if (entry->disposed || entry->addedFrame >= frame)
+                continue;
+            entry->disposed = true;
+            auto action = std::move(entry->action);
+            action();
+        }
+        std::erase_if(impl.deferred, [](const auto& entry) { return entry->disposed; });
+    }
+
+    // 8. Tweens, in start order, on scaled time.
+    {
+        size_t count = impl.tweens.size();
+        for (size_t i = 0; i < count; ++i) {
+            auto entry = impl.tweens[i];
+            if (entry->disposed || entry->addedFrame >= frame)
+                continue;
+            if (!entry->tween.step(_clock.deltaTime))
+                entry->disposed = true;
+        }
+        std::erase_if(impl.tweens, [](const auto& entry) { return entry->disposed; });
+    }
+
+    // 9. The camera rig; with several blenders the newest one writes last.
+    {
+        auto blenders = impl.blenders;
+        for (auto& weak : blenders) {
+            auto blender = weak.lock();
+            if (blender && blender->isActiveAndEnabled())
+                blender->UpdateRig(_clock.deltaTime);
+        }
+        std::erase_if(impl.blenders, [](const auto& weak) { return weak.expired(); });
+    }
+
+    // 10. End-of-frame destruction.
+    FlushDestruction();
+    _pointer.EndFrame();
+
+    // 11. Drawing.
+    if (_platform) {
+        _lastFrame = BuildDrawList();
+        _platform->Present(_lastFrame);
+    }
+}
+
+void Runtime::FlushDestruction() {
+    Impl& impl = *_impl;
+    std::exception_ptr firstError;
+    // OnDestroy may destroy further objects; those go in the same flush.
+    while (impl.anyDestroyed) {
+        impl.anyDestroyed = false;
+        // An object put under a destroyed one after the Destroy call goes with it.
+        for (const auto& object : _objects) {
+            for (Transform* at = object->transform().parent(); at; at = at->parent()) {
+                if (at->gameObject()._destroyed) {
+                    object->_destroyed = true;
+                    break;
+                }
+            }
+        }
+        std::vector<std::shared_ptr<GameObject>> tops;
+        for (const auto& object : _objects) {
+            if (!object->_destroyed)
+                continue;
+            Transform* parent = object->transform().parent();
+            if (!parent || !parent->gameObject()._destroyed)
+                tops.push_back(object);
+        }
+        if (tops.empty())
+            break;
+
+        // Children before parents; for each component its OnDestroy, then what is bound to
+        // its lifetime, newest first.
+        auto teardown = [&firstError](GameObject& object, auto& self) -> void {
+            auto children = object.transform().children();
+            for (Transform* child : children)
+                self(child->gameObject(), self);
+            auto components = object.components();
+            for (const auto& component : components) {
+                try {
+                    component->OnDestroy();
+                } catch (...) {
+                    if (!firstError)
+                        firstError = std::current_exception();
+                }
+                auto lifetime = std::move(component->_lifetime);
+                component->_lifetime.clear();
+                for (auto it = lifetime.rbegin(); it != lifetime.rend(); ++it) {
+                    try {
+                        (*it)->Dispose();
+                    } catch (...) {
+                        if (!firstError)
+                            firstError = std::current_exception();
+                    }
+                }
+            }
+        };
+        for (const auto& top : tops) {
+            teardown(*top, teardown);
+            top->transform().SetParent(nullptr, false);
+        }
+
+        std::vector<std::shared_ptr<GameObject>> removed;
+        std::erase_if(_objects, [&removed](const std::shared_ptr<GameObject>& object) {
+            if (!object->_destroyed)
+                return false;
+            removed.push_back(object);
+            return true;
+        });
+        // The objects go here, so every handle to them expires now.
+        removed.clear();
+    }
+    if (firstError)
+        std::rethrow_exception(firstError);
+}
+
+void Runtime::Shutdown() {
+    for (const auto& object : _objects)
+        MarkDestroyed(*object);
+    FlushDestruction();
+    _loadedScenes.clear();
+    _platform = nullptr;
+}
+
+}  // namespace Engine

@@ -1,0 +1,662 @@
+#include "engine/Template.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/Animator.h"
+#include "engine/Camera.h"
+#include "engine/Physics.h"
+#include "engine/Runtime.h"
+#include "engine/Shapes.h"
+#include "engine/UI.h"
+
+namespace Engine {
+
+namespace {
+
+using JsonValue = nlohmann::json;
+
+const char* const kObjectFields[] = {"name",  "active",     "position", "rotation",
+                                     "scale", "components", "children"};
+
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+std::string Index(const std::string& path, size_t index) {
+    return path + "[" + std::to_string(index) + "]";
+}
+
+std::string JoinPath(const std::string& parent, const std::string& name) {
+    return parent.empty() ? name : parent + "/" + name;
+}
+
+// "" and "." are the object itself; "./a" is "a".
+std::string NormalisePath(std::string path) {
+    if (path == ".")
+        return "";
+    if (path.rfind("./", 0) == 0)
+        path = path.substr(2);
+    return path;
+}
+
+bool IsNumberArray(const JsonValue* value, size_t size) {
+    if (!value || !value->is_array() || value->size() != size)
+        return false;
+    for (const auto& item : *value) {
+        if (!item.is_number())
+            return false;
+    }
+    return true;
+}
+
+std::string ObjectName(const JsonValue& object, const std::string& fallback) {
+    auto found = object.find("name");
+    return found != object.end() && found->is_string() ? found->get<std::string>() : fallback;
+}
+
+// Every object path of a tree, for references; tolerant of malformed parts (checked later).
+void CollectPaths(const JsonValue& object, const std::string& path, std::set<std::string>& paths) {
+    paths.insert(path);
+    if (!object.is_object())
+        return;
+    auto children = object.find("children");
+    if (children == object.end() || !children->is_array())
+        return;
+    for (const auto& child : *children) {
+        if (!child.is_object())
+            continue;
+        CollectPaths(child, JoinPath(path, ObjectName(child, "GameObject")), paths);
+    }
+}
+
+// Splits "FILE: JSON-PATH" as ContentError writes it.
+std::pair<std::string, std::string> SplitLocation(const std::string& location) {
+    size_t colon = location.find(": ");
+    if (colon == std::string::npos)
+        return {location, "$"};
+    return {location.substr(0, colon), location.substr(colon + 2)};
+}
+
+Vector3 ReadVector(const JsonValue& object, const char* key, Vector3 fallback) {
+    auto found = object.find(key);
+    if (found == object.end() || !IsNumberArray(&*found, 3))
+        return fallback;
+    return {(*found)[0].get<float>(), (*found)[1].get<float>(), (*found)[2].get<float>()};
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+bool ComponentRegistry::Has(std::string_view typeName) const {
+    return _factories.find(typeName) != _factories.end();
+}
+
+std::shared_ptr<Component> ComponentRegistry::Create(std::string_view typeName) const {
+    auto found = _factories.find(typeName);
+    return found == _factories.end() ? nullptr : found->second();
+}
+
+ComponentRegistry ComponentRegistry::WithEngineComponents() {
+    ComponentRegistry registry;
+    registry.Register<BoxCollider>("BoxCollider");
+    registry.Register<RectShape>("RectShape");
+    registry.Register<CircleShape>("CircleShape");
+    registry.Register<PolygonShape>("PolygonShape");
+    registry.Register<TextShape>("TextShape");
+    registry.Register<Button>("Button");
+    registry.Register<UIRoot>("UIRoot");
+    registry.Register<VirtualCamera>("VirtualCamera");
+    registry.Register<CameraBlender>("CameraBlender");
+    registry.Register<Animator>("Animator");
+    return registry;
+}
+
+FieldReader::FieldReader(const nlohmann::json& fields, std::string file, std::string jsonPath,
+                         TemplateLibrary& library, const std::set<std::string>& objectPaths)
+    : _fields(fields),
+      _file(std::move(file)),
+      _jsonPath(std::move(jsonPath)),
+      _library(library),
+      _objectPaths(objectPaths) {}
+
+const nlohmann::json* FieldReader::Field(std::string_view name) {
+    _read.emplace(name);
+    if (!_fields.is_object())
+        return nullptr;
+    auto found = _fields.find(name);
+    if (found == _fields.end() || found->is_null())
+        return nullptr;
+    return &*found;
+}
+
+bool FieldReader::Has(std::string_view name) const {
+    if (!_fields.is_object())
+        return false;
+    auto found = _fields.find(name);
+    return found != _fields.end() && !found->is_null();
+}
+
+void FieldReader::Fail(std::string_view name, const std::string& message) const {
+    throw ContentError(_file, _jsonPath + "." + std::string(name), message);
+}
+
+void FieldReader::FailAt(const std::string& subPath, const std::string& message) const {
+    throw ContentError(_file, _jsonPath + subPath, message);
+}
+
+float FieldReader::Float(std::string_view name, float fallback) {
+    const JsonValue* value = Field(name);
+    if (!value)
+        return fallback;
+    if (!value->is_number())
+        Fail(name, "expected a number");
+    return value->get<float>();
+}
+
+int FieldReader::Int(std::string_view name, int fallback) {
+    const JsonValue* value = Field(name);
+    if (!value)
+        return fallback;
+    if (!value->is_number_integer())
+        Fail(name, "expected a whole number");
+    return value->get<int>();
+}
+
+bool FieldReader::Bool(std::string_view name, bool fallback) {
+    const JsonValue* value = Field(name);
+    if (!value)
+        return fallback;
+    if (!value->is_boolean())
+        Fail(name, "expected true or false");
+    return value->get<bool>();
+}
+
+std::string FieldReader::String(std::string_view name, const std::string& fallback) {
+    const JsonValue* value = Field(name);
+    if (!value)
+        return fallback;
+    if (!value->is_string())
+        Fail(name, "expected a string");
+    return value->get<std::string>();
+}
+
+Vector2 FieldReader::Vec2(std::string_view name, Vector2 fallback) {
+    const JsonValue* value = Field(name);
+    if (!value)
+        return fallback;
+    if (!IsNumberArray(value, 2))
+        Fail(name, "expected an array of 2 numbers");
+    return {(*value)[0].get<float>(), (*value)[1].get<float>()};
+}
+
+Vector3 FieldReader::Vec3(std::string_view name, Vector3 fallback) {
+    const JsonValue* value = Field(name);
+    if (!value)
+        return fallback;
+    if (!IsNumberArray(value, 3))
+        Fail(name, "expected an array of 3 numbers");
+    return {(*value)[0].get<float>(), (*value)[1].get<float>(), (*value)[2].get<float>()};
+}
+
+Color FieldReader::ColorValue(std::string_view name, Color fallback) {
+    const JsonValue* value = Field(name);
+    if (!value)
+        return fallback;
+    const std::string expected = "expected a colour \"#rrggbb\" or \"#rrggbbaa\"";
+    if (!value->is_string())
+        Fail(name, expected);
+    const std::string text = value->get<std::string>();
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#')
+        Fail(name, expected);
+    std::uint8_t channels[4] = {0, 0, 0, 255};
+    for (size_t i = 0; i + 1 < text.size(); i += 2) {
+        int high = HexDigit(text[i + 1]);
+        int low = HexDigit(text[i + 2]);
+        if (high < 0 || low < 0)
+            Fail(name, expected);
+        channels[i / 2] = static_cast<std::uint8_t>(high * 16 + low);
+    }
+    return {channels[0], channels[1], channels[2], channels[3]};
+}
+
+std::vector<Vector2> FieldReader::Points(std::string_view name) {
+    std::vector<Vector2> points;
+    const JsonValue* value = Field(name);
+    if (!value)
+        return points;
+    if (!value->is_array())
+        Fail(name, "expected an array of points [x, y]");
+    for (size_t i = 0; i < value->size(); ++i) {
+        const JsonValue& point = (*value)[i];
+        if (!IsNumberArray(&point, 2)) {
+            FailAt(Index("." + std::string(name), i), "expected an array of 2 numbers");
+        }
+        points.push_back({point[0].get<float>(), point[1].get<float>()});
+    }
+    return points;
+}
+
+std::vector<std::string> FieldReader::Strings(std::string_view name) {
+    std::vector<std::string> strings;
+    const JsonValue* value = Field(name);
+    if (!value)
+        return strings;
+    if (!value->is_array())
+        Fail(name, "expected an array of strings");
+    for (size_t i = 0; i < value->size(); ++i) {
+        if (!(*value)[i].is_string())
+            FailAt(Index("." + std::string(name), i), "expected a string");
+        strings.push_back((*value)[i].get<std::string>());
+    }
+    return strings;
+}
+
+const nlohmann::json* FieldReader::Json(std::string_view name) {
+    return Field(name);
+}
+
+bool FieldReader::HasObjectRelativeToOwner(std::string_view relativePath) const {
+    std::string path = NormalisePath(std::string(relativePath));
+    return _objectPaths.count(path.empty() ? _ownerPath : JoinPath(_ownerPath, path)) != 0;
+}
+
+std::string FieldReader::ReadPath(std::string_view name) {
+    const nlohmann::json* value = Field(name);
+    if (!value)
+        return "";
+    if (!value->is_string())
+        Fail(name, "expected an object path (a string)");
+    std::string path = NormalisePath(value->get<std::string>());
+    if (_objectPaths.count(path) == 0)
+        Fail(name, "no object at path " + Quoted(path));
+    return path;
+}
+
+std::vector<std::string> FieldReader::ReadPaths(std::string_view name) {
+    std::vector<std::string> paths;
+    const nlohmann::json* value = Field(name);
+    if (!value)
+        return paths;
+    if (!value->is_array())
+        Fail(name, "expected an array of object paths");
+    for (size_t i = 0; i < value->size(); ++i) {
+        const std::string where = Index("." + std::string(name), i);
+        if (!(*value)[i].is_string())
+            FailAt(where, "expected an object path (a string)");
+        std::string path = NormalisePath((*value)[i].get<std::string>());
+        if (_objectPaths.count(path) == 0)
+            FailAt(where, "no object at path " + Quoted(path));
+        paths.push_back(path);
+    }
+    return paths;
+}
+
+void FieldReader::ObjectRef(std::string_view name, Ref<GameObject>& slot) {
+    std::string path = ReadPath(name);
+    if (path.empty() && !Has(name))
+        return;
+    _pending.push_back({path, std::string(name), [&slot](GameObject& target) {
+                            slot = Ref<GameObject>(target.shared_from_this());
+                            return true;
+                        }});
+}
+
+void FieldReader::TransformRef(std::string_view name, Ref<Transform>& slot) {
+    std::string path = ReadPath(name);
+    if (path.empty() && !Has(name))
+        return;
+    _pending.push_back({path, std::string(name), [&slot](GameObject& target) {
+                            slot = target.GetComponent<Transform>();
+                            return slot.IsAlive();
+                        }});
+}
+
+const Template* FieldReader::TemplateRef(std::string_view name) {
+    const nlohmann::json* value = Field(name);
+    if (!value)
+        return nullptr;
+    if (!value->is_string())
+        Fail(name, "expected a template file name (a string)");
+    return &_library.Load(value->get<std::string>(),
+                          _file + ": " + _jsonPath + "." + std::string(name));
+}
+
+std::vector<const Template*> FieldReader::TemplateRefs(std::string_view name) {
+    std::vector<const Template*> templates;
+    const nlohmann::json* value = Field(name);
+    if (!value)
+        return templates;
+    if (!value->is_array())
+        Fail(name, "expected an array of template file names");
+    for (size_t i = 0; i < value->size(); ++i) {
+        const std::string where = Index("." + std::string(name), i);
+        if (!(*value)[i].is_string())
+            FailAt(where, "expected a template file name (a string)");
+        templates.push_back(
+            &_library.Load((*value)[i].get<std::string>(), _file + ": " + _jsonPath + where));
+    }
+    return templates;
+}
+
+void FieldReader::RefuseUnreadFields() const {
+    if (!_fields.is_object())
+        return;
+    for (const auto& [key, value] : _fields.items()) {
+        if (key == "type" || _read.count(key) != 0)
+            continue;
+        throw ContentError(_file, _jsonPath + "." + key, "unknown field " + Quoted(key));
+    }
+}
+
+TemplateLibrary::TemplateLibrary(std::filesystem::path contentDir,
+                                 const ComponentRegistry& registry)
+    : _contentDir(std::move(contentDir)), _registry(registry) {}
+
+const std::any* TemplateLibrary::FindAsset(const std::string& name) const {
+    auto found = _assets.find(name);
+    return found == _assets.end() ? nullptr : &found->second;
+}
+
+const Template* TemplateLibrary::Find(const std::string& relativePath) const {
+    auto found = _templates.find(relativePath);
+    return found == _templates.end() ? nullptr : found->second.get();
+}
+
+nlohmann::json TemplateLibrary::ReadJson(const std::string& relativePath,
+                                         const std::string& referencedFrom) {
+    const std::filesystem::path full = _contentDir / relativePath;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(full, error)) {
+        if (referencedFrom.empty())
+            throw ContentError(relativePath, "$", "file not found");
+        auto [file, path] = SplitLocation(referencedFrom);
+        throw ContentError(file, path, "file not found " + Quoted(relativePath));
+    }
+    std::ifstream in(full, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in && !in.eof())
+        throw ContentError(relativePath, "$", "cannot be read");
+    try {
+        return JsonValue::parse(text.str());
+    } catch (const JsonValue::parse_error& parseError) {
+        std::string what = parseError.what();
+        // Drop the library's "[json.exception.parse_error.101] " tag.
+        size_t tagEnd = what.find("] ");
+        if (tagEnd != std::string::npos)
+            what = what.substr(tagEnd + 2);
+        throw ContentError(relativePath, "$", "invalid JSON: " + what);
+    }
+}
+
+const Template& TemplateLibrary::Load(const std::string& relativePath,
+                                      const std::string& referencedFrom) {
+    if (const Template* loaded = Find(relativePath))
+        return *loaded;
+    if (_loading.count(relativePath) != 0) {
+        auto [file, path] = SplitLocation(referencedFrom);
+        throw ContentError(file, path, "template reference cycle through " + Quoted(relativePath));
+    }
+    auto created = std::make_unique<Template>();
+    created->_path = relativePath;
+    created->_json = ReadJson(relativePath, referencedFrom);
+
+    std::set<std::string> paths;
+    CollectPaths(created->_json, "", paths);
+    _loading.insert(relativePath);
+    try {
+        Check(created->_json, relativePath, "$", "", paths, &created->_rootProbes);
+    } catch (...) {
+        _loading.erase(relativePath);
+        throw;
+    }
+    _loading.erase(relativePath);
+    for (const auto& component : created->_json.value("components", JsonValue::array())) {
+        created->_rootTypes.push_back(component.at("type").get<std::string>());
+    }
+    auto& stored = _templates[relativePath];
+    stored = std::move(created);
+    return *stored;
+}
+
+void TemplateLibrary::Check(const nlohmann::json& objectJson, const std::string& file,
+                            const std::string& jsonPath, const std::string& objectPath,
+                            const std::set<std::string>& paths,
+                            std::vector<std::shared_ptr<Component>>* rootProbes) {
+    if (!objectJson.is_object())
+        throw ContentError(file, jsonPath, "expected an object");
+    for (const auto& [key, value] : objectJson.items()) {
+        bool known = false;
+        for (const char* field : kObjectFields)
+            known = known || key == field;
+        if (!known)
+            throw ContentError(file, jsonPath + "." + key, "unknown field " + Quoted(key));
+    }
+    auto expect = [&](const char* key, bool ok, const char* message) {
+        if (objectJson.contains(key) && !ok)
+            throw ContentError(file, jsonPath + "." + key, message);
+    };
+    expect("name", objectJson.value("name", JsonValue()).is_string(), "expected a string");
+    expect("active", objectJson.value("active", JsonValue()).is_boolean(),
+           "expected true or false");
+    for (const char* key : {"position", "rotation", "scale"}) {
+        auto found = objectJson.find(key);
+        expect(key, found != objectJson.end() && IsNumberArray(&*found, 3),
+               "expected an array of 3 numbers");
+    }
+    expect("components", objectJson.value("components", JsonValue()).is_array(),
+           "expected an array");
+    expect("children", objectJson.value("children", JsonValue()).is_array(), "expected an array");
+
+    const JsonValue components = objectJson.value("components", JsonValue::array());
+    for (size_t i = 0; i < components.size(); ++i) {
+        const JsonValue& component = components[i];
+        const std::string componentPath = Index(jsonPath + ".components", i);
+        if (!component.is_object())
+            throw ContentError(file, componentPath, "expected an object");
+        auto type = component.find("type");
+        if (type == component.end()) {
+            throw ContentError(file, componentPath, "missing the component \"type\"");
+        }
+        if (!type->is_string())
+            throw ContentError(file, componentPath + ".type", "expected a string");
+        auto probe = _registry.Create(type->get<std::string>());
+        if (!probe) {
+            throw ContentError(file, componentPath + ".type",
+                               "unknown component type " + Quoted(type->get<std::string>()));
+        }
+        FieldReader reader(component, file, componentPath, *this, paths);
+        reader.SetOwnerPath(objectPath);
+        probe->Deserialize(reader);
+        reader.RefuseUnreadFields();
+        if (rootProbes)
+            rootProbes->push_back(probe);
+    }
+
+    const JsonValue children = objectJson.value("children", JsonValue::array());
+    for (size_t i = 0; i < children.size(); ++i) {
+        const std::string childJsonPath = Index(jsonPath + ".children", i);
+        const std::string childPath = JoinPath(objectPath, ObjectName(children[i], "GameObject"));
+        Check(children[i], file, childJsonPath, childPath, paths, nullptr);
+    }
+}
+
+const nlohmann::json& TemplateLibrary::LoadScene(const std::string& name) {
+    auto found = _scenes.find(name);
+    if (found != _scenes.end())
+        return found->second;
+    const std::string file = SceneFile(name);
+    JsonValue scene = ReadJson(file, "");
+    if (!scene.is_object())
+        throw ContentError(file, "$", "expected an object");
+    for (const auto& [key, value] : scene.items()) {
+        if (key != "objects")
+            throw ContentError(file, "$." + key, "unknown field " + Quoted(key));
+    }
+    auto objects = scene.find("objects");
+    if (objects == scene.end())
+        throw ContentError(file, "$", "missing \"objects\"");
+    if (!objects->is_array())
+        throw ContentError(file, "$.objects", "expected an array");
+    std::set<std::string> paths;
+    for (const auto& object : *objects) {
+        if (object.is_object())
+            CollectPaths(object, ObjectName(object, "GameObject"), paths);
+    }
+    for (size_t i = 0; i < objects->size(); ++i) {
+        const JsonValue& object = (*objects)[i];
+        Check(object, file, Index("$.objects", i), ObjectName(object, "GameObject"), paths,
+              nullptr);
+    }
+    return _scenes.emplace(name, std::move(scene)).first->second;
+}
+
+std::vector<GameObject*> TemplateLibrary::BuildScene(const std::string& name) {
+    const JsonValue& scene = LoadScene(name);
+    std::vector<BuildRoot> roots;
+    for (const auto& object : scene.at("objects")) {
+        roots.push_back({&object, ObjectName(object, "GameObject")});
+    }
+    auto built = BuildTrees(roots, SceneFile(name), nullptr, nullptr);
+    for (GameObject* root : built) {
+        for (auto& tagged : root->GetComponentsInChildren<Transform>()) {
+            tagged->gameObject().SetSceneName(name);
+        }
+    }
+    return built;
+}
+
+GameObject& TemplateLibrary::Build(const nlohmann::json& objectJson, const std::string& file,
+                                   Transform* parent) {
+    return *BuildTrees({{&objectJson, ""}}, file, parent, nullptr).front();
+}
+
+GameObject& TemplateLibrary::Build(const nlohmann::json& objectJson, const std::string& file,
+                                   Transform* parent, const Placement& placement) {
+    return *BuildTrees({{&objectJson, ""}}, file, parent, &placement).front();
+}
+
+std::vector<GameObject*> TemplateLibrary::BuildTrees(const std::vector<BuildRoot>& roots,
+                                                     const std::string& file, Transform* parent,
+                                                     const Placement* placement) {
+    Runtime& runtime = Runtime::Current();
+    std::set<std::string> paths;
+    for (const auto& root : roots)
+        CollectPaths(*root.json, root.path, paths);
+
+    struct Built {
+        GameObject* object = nullptr;
+        std::string path;
+    };
+    struct Pending {
+        std::string componentPath;
+        FieldReader::PendingRef ref;
+    };
+    std::vector<Built> built;
+    std::vector<Pending> pending;
+    std::vector<GameObject*> builtRoots;
+    std::map<std::string, GameObject*> byPath;
+    const std::string defaultRootName = std::filesystem::path(file).stem().string();
+
+    auto build = [&](const JsonValue& json, const std::string& jsonPath, const std::string& path,
+                     Transform* under, const std::string& fallbackName, auto& self) -> GameObject& {
+        GameObject& object = runtime.NewObject(ObjectName(json, fallbackName), under);
+        built.push_back({&object, path});
+        byPath.emplace(path, &object);
+        object.SetActive(json.value("active", true));
+        Transform& transform = object.transform();
+        transform.SetLocalPosition(ReadVector(json, "position", Vector3::Zero()));
+        Vector3 euler = ReadVector(json, "rotation", Vector3::Zero());
+        transform.SetLocalRotation(Quaternion::Euler(euler.x, euler.y, euler.z));
+        transform.SetLocalScale(ReadVector(json, "scale", Vector3::One()));
+
+        const JsonValue components = json.value("components", JsonValue::array());
+        for (size_t i = 0; i < components.size(); ++i) {
+            const JsonValue& fields = components[i];
+            const std::string componentPath = Index(jsonPath + ".components", i);
+            const std::string type = fields.value("type", "");
+            auto component = _registry.Create(type);
+            if (!component) {
+                throw ContentError(file, componentPath + ".type",
+                                   "unknown component type " + Quoted(type));
+            }
+            object.Attach(component);
+            FieldReader reader(fields, file, componentPath, *this, paths);
+            reader.SetOwnerPath(path);
+            component->Deserialize(reader);
+            for (auto& ref : reader.TakePendingRefs())
+                pending.push_back({componentPath, std::move(ref)});
+        }
+        const JsonValue children = json.value("children", JsonValue::array());
+        for (size_t i = 0; i < children.size(); ++i) {
+            const JsonValue& child = children[i];
+            self(child, Index(jsonPath + ".children", i),
+                 JoinPath(path, ObjectName(child, "GameObject")), &transform, "GameObject", self);
+        }
+        return object;
+    };
+
+    try {
+        for (size_t i = 0; i < roots.size(); ++i) {
+            const std::string jsonPath = roots.size() == 1 && roots[i].path.empty()
+                                             ? std::string("$")
+                                             : Index("$.objects", i);
+            const std::string fallback = roots[i].path.empty() ? defaultRootName : "GameObject";
+            GameObject& root =
+                build(*roots[i].json, jsonPath, roots[i].path, parent, fallback, build);
+            if (placement) {
+                root.transform().SetPosition(placement->position);
+                root.transform().SetRotation(placement->rotation);
+            }
+            builtRoots.push_back(&root);
+        }
+        for (auto& [componentPath, ref] : pending) {
+            auto target = byPath.find(ref.path);
+            if (target == byPath.end()) {
+                throw ContentError(file, componentPath + "." + ref.field,
+                                   "no object at path " + Quoted(ref.path));
+            }
+            if (!ref.resolve(*target->second)) {
+                throw ContentError(file, componentPath + "." + ref.field,
+                                   "the object at path " + Quoted(ref.path) +
+                                       " has no component of the kind this field needs");
+            }
+        }
+    } catch (...) {
+        // Nothing half-built stays in the scene.
+        for (const Built& entry : built)
+            Destroy(*entry.object);
+        throw;
+    }
+
+    for (const Built& entry : built) {
+        auto components = entry.object->components();
+        for (const auto& component : components) {
+            if (component.get() != &entry.object->transform())
+                component->Awake();
+        }
+    }
+    return builtRoots;
+}
+
+GameObject& Instantiate(const Template& source, Transform* parent) {
+    return Runtime::Current().templates().Build(source.json(), source.path(), parent);
+}
+
+GameObject& Instantiate(const Template& source, Vector3 worldPosition, Quaternion rotation,
+                        Transform* parent) {
+    return Runtime::Current().templates().Build(source.json(), source.path(), parent,
+                                                {worldPosition, rotation});
+}
+
+}  // namespace Engine

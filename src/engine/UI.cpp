@@ -1,0 +1,46 @@
+#include "engine/UI.h"
+
+#include <cmath>
+
+#include "engine/Runtime.h"
+#include "engine/Scheduler.h"
+#include "engine/Template.h"
+
+namespace Engine {
+
+void Button::Deserialize(FieldReader& fields) {
+    id = fields.String("id", id);
+    size = fields.Vec2("size", size);
+    overlay = fields.Bool("overlay", overlay);
+}
+
+void Button::AddListener(std::function<void()> listener) {
+    BindToLifetime(_onClick.Subscribe(std::move(listener)));
+}
+
+Vector2 Button::ScreenCenter() const {
+    Vector3 center = transform().position();
+    return {center.x, center.y};
+}
+
+bool Button::Contains(Vector2 screenPoint) const {
+    Vector3 scale = transform().lossyScale();
+    float halfWidth = std::fabs(size.x * scale.x) / 2;
+    float halfHeight = std::fabs(size.y * scale.y) / 2;
+    Vector2 center = ScreenCenter();
+    return std::fabs(screenPoint.x - center.x) <= halfWidth &&
+           std::fabs(screenPoint.y - center.y) <= halfHeight;
+}
+
+Button* FindActiveButton(const std::string& id) {
+    for (GameObject* object : Runtime::Current().HierarchyOrder()) {
+        for (const auto& component : object->components()) {
+            auto* button = dynamic_cast<Button*>(component.get());
+            if (button && button->id == id && button->IsActive())
+                return button;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace Engine
