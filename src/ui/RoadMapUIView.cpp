@@ -6,6 +6,7 @@
 #include "engine/Template.h"
 #include "ui/RoadMapUICellEntity.h"
 #include "ui/RoadMapUICellView.h"
+#include "ui/RowLayout.h"
 
 namespace Game::UI {
 

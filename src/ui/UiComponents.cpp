@@ -5,6 +5,7 @@
 #include "ui/LevelInfoScreenUIView.h"
 #include "ui/RoadMapUICellView.h"
 #include "ui/RoadMapUIView.h"
+#include "ui/RowLayout.h"
 #include "ui/StartScreenUIView.h"
 #include "ui/WinScreenUIView.h"
 
@@ -17,6 +18,7 @@ void RegisterUiComponents(Engine::ComponentRegistry& registry) {
     registry.Register<LevelInfoScreenUIView>("LevelInfoScreenUIView");
     registry.Register<RoadMapUIView>("RoadMapUIView");
     registry.Register<RoadMapUICellView>("RoadMapUICellView");
+    registry.Register<RowLayout>("RowLayout");
 }
 
 }  // namespace Game::UI
