@@ -28,7 +28,7 @@ nlohmann::json ReadContentFile(const Engine::TemplateLibrary& templates,
     std::ifstream stream(fullPath, std::ios::binary);
     if (!stream) {
         if (asker)
-            asker->Fail("file " + Quoted(relativePath) + " not found");
+            asker->Fail("file not found " + Quoted(relativePath));
         throw Engine::ContentError(relativePath, "$",
                                    "file not found in " + templates.contentDir().string());
     }

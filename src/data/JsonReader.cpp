@@ -120,20 +120,13 @@ nlohmann::json ParseJsonText(const std::string& text, const std::string& file) {
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& error) {
-        // The parser counts bytes from 1; turn the offset into a line and column for people.
-        const size_t offset = std::min(error.byte == 0 ? 0 : error.byte - 1, text.size());
-        int line = 1;
-        size_t lineStart = 0;
-        for (size_t i = 0; i < offset; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                lineStart = i + 1;
-            }
+        // The parser's message names the line and column; its "[json.exception...] " tag
+        // means nothing to a content author.
+        std::string what = error.what();
+        if (const size_t tagEnd = what.find("] "); tagEnd != std::string::npos) {
+            what = what.substr(tagEnd + 2);
         }
-        const size_t column = offset - lineStart + 1;
-        throw Engine::ContentError(file, "$",
-                                   "not valid JSON (line " + std::to_string(line) + ", column " +
-                                       std::to_string(column) + ")");
+        throw Engine::ContentError(file, "$", "invalid JSON: " + what);
     }
 }
 

@@ -1,0 +1,356 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "common/AppContentFixtures.h"
+#include "data/ContentLoader.h"
+#include "engine/ContentError.h"
+#include "engine/Template.h"
+
+namespace {
+
+using AppTest::ScratchContent;
+using nlohmann::json;
+
+// A content folder with the stand-in registry and a template library over it.
+class ContentFolder {
+public:
+    ContentFolder() : _scratch(AppTest::DataFixtureContent()) {}
+
+    ScratchContent& files() { return _scratch; }
+
+    std::unique_ptr<GameData::ContentProvider> Load() {
+        _library.emplace(_scratch.dir(), _registry);
+        return GameData::LoadContent(*_library);
+    }
+
+    // The refusal message of a load, or "loaded" when nothing was refused.
+    std::string Refusal() {
+        try {
+            (void)Load();
+        } catch (const Engine::ContentError& error) {
+            return error.what();
+        }
+        return "loaded";
+    }
+
+private:
+    ScratchContent _scratch;
+    Engine::ComponentRegistry _registry = AppTest::MakeStandInRegistry();
+    std::optional<Engine::TemplateLibrary> _library;
+};
+
+TEST(ContentLoader, LoadsLevelsInOrderWithEveryField) {
+    ContentFolder folder;
+    const auto content = folder.Load();
+
+    ASSERT_EQ(content->Levels().size(), 2u);
+    const GameData::LevelInfo& first = *content->Levels()[0];
+    EXPECT_EQ(first.sourceFile, "levels/001.json");
+    ASSERT_EQ(first.playerTower->towerBlocks.size(), 2u);
+    const auto& giant = *first.playerTower->towerBlocks[1]->initialUnitInfo;
+    EXPECT_EQ(giant.unitSide, GameData::UnitSide::PLAYER);
+    EXPECT_EQ(giant.unitType, GameData::UnitType::GIANT);
+    EXPECT_EQ(giant.startingHealth, 12);
+    ASSERT_EQ(first.enemyTowers.size(), 2u);
+    EXPECT_EQ(first.enemyTowers[1]->side, GameData::UnitSide::ENEMY);
+    EXPECT_EQ(first.enemyTowers[1]->towerBlocks[0]->initialUnitInfo->startingHealth, 9);
+    EXPECT_TRUE(first.showPreview);
+    EXPECT_FLOAT_EQ(first.gameplayCameraSettings->position.z, -120);
+    EXPECT_FLOAT_EQ(first.gameplayCameraSettings->FieldOfView, 12);
+    // A camera record that names only its position keeps the default field of view.
+    EXPECT_FLOAT_EQ(first.previewCameraSettings->position.x, 4);
+    EXPECT_FLOAT_EQ(first.previewCameraSettings->FieldOfView, 10);
+    ASSERT_NE(first.tutorial, nullptr);
+    EXPECT_EQ(first.tutorial->path(), "templates/tutorial.json");
+    EXPECT_EQ(first.environmentSceneName, "hills");
+}
+
+TEST(ContentLoader, MissingMembersTakeTheRecordDefaults) {
+    ContentFolder folder;
+    const auto content = folder.Load();
+    const GameData::LevelInfo& level = *content->Levels()[1];
+
+    const auto& unit = *level.playerTower->towerBlocks[0]->initialUnitInfo;
+    EXPECT_EQ(unit.unitSide, GameData::UnitSide::PLAYER);
+    EXPECT_EQ(unit.unitType, GameData::UnitType::SOLDIER);
+    EXPECT_EQ(level.enemyTowers[0]->towerBlocks[0]->initialUnitInfo->unitType,
+              GameData::UnitType::SOLDIER);
+    for (const auto* camera :
+         {level.gameplayCameraSettings.get(), level.previewCameraSettings.get()}) {
+        EXPECT_FLOAT_EQ(camera->position.x, 0);
+        EXPECT_FLOAT_EQ(camera->position.y, 9);
+        EXPECT_FLOAT_EQ(camera->position.z, -132);
+        EXPECT_FLOAT_EQ(camera->FieldOfView, 10);
+    }
+    EXPECT_FALSE(level.showPreview);
+    EXPECT_EQ(level.tutorial, nullptr);
+    EXPECT_EQ(level.environmentSceneName, "");
+}
+
+TEST(ContentLoader, ReadsSettingsAndTemplates) {
+    ContentFolder folder;
+    const auto content = folder.Load();
+
+    EXPECT_FLOAT_EQ(content->Settings().GameSettings().towersGap, 7.5f);
+    EXPECT_FLOAT_EQ(content->Settings().TowerSettings().FloorsGap(), 2.2f);
+    EXPECT_FLOAT_EQ(content->Settings().TowerSettings().FirstFloorHeight(), 1.1f);
+    EXPECT_EQ(content->Settings().AdsSettings().interstitialFirstLevelIndex, 3);
+    EXPECT_FLOAT_EQ(content->Settings().AdsSettings().interstitialAdCooldown, 25);
+    EXPECT_EQ(content->Settings().AdsSettings().ironSourceAppKey, "fixture-key");
+    EXPECT_EQ(content->Settings().AdsSettings().appLovinSdkKey, "");
+
+    ASSERT_EQ(content->Tower().TowerBlockPrefabs().size(), 2u);
+    EXPECT_EQ(content->Tower().TowerBlockPrefabs()[1]->path(), "templates/block_base.json");
+    EXPECT_EQ(content->Tower().TowerViewEnemy()->path(), "templates/tower_enemy.json");
+    // One template file named by several slots is loaded once.
+    EXPECT_EQ(content->Tower().TowerBase(), content->Tower().EnemyTowerTop());
+    EXPECT_EQ(content->Units().PlayerSoldier(), content->Units().PlayerGiant());
+    EXPECT_EQ(content->UI().RoadMapUICellView->path(), "templates/ui_road_map_cell.json");
+    EXPECT_EQ(content->CameraView()->path(), "templates/camera.json");
+}
+
+TEST(ContentLoader, SettingsMayBeLeftOut) {
+    ContentFolder folder;
+    folder.files().Erase("content.json", "/settings");
+    const auto content = folder.Load();
+    EXPECT_FLOAT_EQ(content->Settings().GameSettings().towersGap, 6);
+    EXPECT_EQ(content->Settings().AdsSettings().interstitialFirstLevelIndex, 2);
+    EXPECT_FLOAT_EQ(content->Settings().AdsSettings().interstitialAdCooldown, 40);
+}
+
+TEST(ContentLoader, LoadsOneLevelOnItsOwn) {
+    ScratchContent scratch(AppTest::DataFixtureContent());
+    auto registry = AppTest::MakeStandInRegistry();
+    Engine::TemplateLibrary library(scratch.dir(), registry);
+    const auto level = GameData::LoadLevel(library, "levels/001.json");
+    EXPECT_EQ(level->enemyTowers.size(), 2u);
+
+    scratch.Set("levels/002.json", "/enemyTowers", json::array());
+    try {
+        (void)GameData::LoadLevel(library, "levels/002.json");
+        FAIL() << "an empty enemy tower list was accepted";
+    } catch (const Engine::ContentError& error) {
+        EXPECT_STREQ(error.what(), "levels/002.json: $.enemyTowers: must hold at least one tower");
+    }
+}
+
+// One way to break the fixture content, and the line that must refuse it.
+struct Breakage {
+    std::string name;
+    std::string file;
+    // A JSON pointer to replace, or empty to write `raw` over the whole file.
+    std::string pointer;
+    json value;
+    std::string raw;
+    std::string message;
+    // The parser's own wording follows the position, so only the start is compared.
+    bool messageIsPrefix = false;
+};
+
+void PrintTo(const Breakage& breakage, std::ostream* out) {
+    *out << breakage.name;
+}
+
+void Apply(ScratchContent& files, const Breakage& breakage) {
+    if (breakage.pointer.empty()) {
+        files.Write(breakage.file, breakage.raw);
+    } else if (breakage.value.is_discarded()) {
+        files.Erase(breakage.file, breakage.pointer);
+    } else {
+        files.Set(breakage.file, breakage.pointer, breakage.value);
+    }
+}
+
+// Marks a breakage that removes the member instead of replacing it.
+const json kErase = json(json::value_t::discarded);
+
+class ContentRefusal : public testing::TestWithParam<Breakage> {};
+
+TEST_P(ContentRefusal, NamesFilePathAndFault) {
+    ContentFolder folder;
+    Apply(folder.files(), GetParam());
+    const std::string refusal = folder.Refusal();
+    if (GetParam().messageIsPrefix) {
+        EXPECT_EQ(refusal.substr(0, GetParam().message.size()), GetParam().message) << refusal;
+    } else {
+        EXPECT_EQ(refusal, GetParam().message);
+    }
+}
+
+const std::string kPlayerUnit = "/playerTower/towerBlocks/1/initialUnitInfo";
+const std::string kEnemyUnit = "/enemyTowers/1/towerBlocks/0/initialUnitInfo";
+
+INSTANTIATE_TEST_SUITE_P(
+    BrokenContent, ContentRefusal,
+    testing::Values(
+        Breakage{"ContentNotJson",
+                 "content.json",
+                 "",
+                 {},
+                 "{\n  \"levels\": [\n}\n",
+                 "content.json: $: invalid JSON: parse error at line 3, column 1",
+                 true},
+        Breakage{"LevelNotJson",
+                 "levels/002.json",
+                 "",
+                 {},
+                 "{ \"playerTower\": ",
+                 "levels/002.json: $: invalid JSON: parse error at line 1, column 18",
+                 true},
+        Breakage{"ContentNotAnObject",
+                 "content.json",
+                 "",
+                 {},
+                 "[]",
+                 "content.json: $: must be an object"},
+        Breakage{"NoLevels", "content.json", "/levels", json::array(), "",
+                 "content.json: $.levels: must name at least one level"},
+        Breakage{"LevelsNotAnArray", "content.json", "/levels", "levels/001.json", "",
+                 "content.json: $.levels: must be an array"},
+        Breakage{"MissingLevelFile", "content.json", "/levels/1", "levels/404.json", "",
+                 "content.json: $.levels[1]: file not found \"levels/404.json\""},
+        Breakage{"NoEnemyTowers", "levels/001.json", "/enemyTowers", json::array(), "",
+                 "levels/001.json: $.enemyTowers: must hold at least one tower"},
+        Breakage{"EnemyTowersMissing", "levels/001.json", "/enemyTowers", kErase, "",
+                 "levels/001.json: $: missing member \"enemyTowers\""},
+        Breakage{"TowerWithoutBlocks", "levels/001.json", "/enemyTowers/0/towerBlocks",
+                 json::array(), "",
+                 "levels/001.json: $.enemyTowers[0].towerBlocks: must hold at least one block"},
+        Breakage{"BlockWithoutUnit", "levels/001.json", "/playerTower/towerBlocks/0",
+                 json::object(), "",
+                 "levels/001.json: $.playerTower.towerBlocks[0].initialUnitInfo: every block of a "
+                 "level must hold a unit"},
+        Breakage{"BlockWithNullUnit", "levels/001.json", kPlayerUnit, nullptr, "",
+                 "levels/001.json: $.playerTower.towerBlocks[1].initialUnitInfo: every block of a "
+                 "level must hold a unit"},
+        Breakage{"PlayerTowerOfEnemy", "levels/001.json", "/playerTower/side", "ENEMY", "",
+                 "levels/001.json: $.playerTower.side: the player tower must be PLAYER"},
+        Breakage{"EnemyTowerOfPlayer", "levels/001.json", "/enemyTowers/1/side", "PLAYER", "",
+                 "levels/001.json: $.enemyTowers[1].side: an enemy tower must be ENEMY"},
+        Breakage{"EnemyTowerSideMissing", "levels/001.json", "/enemyTowers/0/side", kErase, "",
+                 "levels/001.json: $.enemyTowers[0]: an enemy tower must be ENEMY"},
+        Breakage{"EnemyUnitInPlayerTower", "levels/001.json", kPlayerUnit + "/unitSide", "ENEMY",
+                 "",
+                 "levels/001.json: $.playerTower.towerBlocks[1].initialUnitInfo.unitSide: must be "
+                 "PLAYER, the side of its tower"},
+        Breakage{
+            "PlayerUnitInEnemyTower", "levels/001.json", kEnemyUnit + "/unitSide", "PLAYER", "",
+            "levels/001.json: $.enemyTowers[1].towerBlocks[0].initialUnitInfo.unitSide: must be "
+            "ENEMY, the side of its tower"},
+        Breakage{"UnknownUnitType", "levels/001.json", kPlayerUnit + "/unitType", "ARCHER", "",
+                 "levels/001.json: $.playerTower.towerBlocks[1].initialUnitInfo.unitType: unknown "
+                 "UnitType \"ARCHER\""},
+        Breakage{
+            "UnknownUnitSide", "levels/001.json", kEnemyUnit + "/unitSide", "NEUTRAL", "",
+            "levels/001.json: $.enemyTowers[1].towerBlocks[0].initialUnitInfo.unitSide: unknown "
+            "UnitSide \"NEUTRAL\""},
+        Breakage{
+            "UnitTypeAsNumber", "levels/001.json", kPlayerUnit + "/unitType", 1, "",
+            "levels/001.json: $.playerTower.towerBlocks[1].initialUnitInfo.unitType: must be a "
+            "UnitType name"},
+        Breakage{
+            "HealthAsText", "levels/001.json", kPlayerUnit + "/startingHealth", "12", "",
+            "levels/001.json: $.playerTower.towerBlocks[1].initialUnitInfo.startingHealth: must "
+            "be a whole number"},
+        Breakage{
+            "HealthBeyond32Bits", "levels/001.json", kPlayerUnit + "/startingHealth", 4294967296LL,
+            "",
+            "levels/001.json: $.playerTower.towerBlocks[1].initialUnitInfo.startingHealth: must "
+            "fit in a 32-bit signed integer"},
+        Breakage{"PreviewAsNumber", "levels/001.json", "/showPreview", 1, "",
+                 "levels/001.json: $.showPreview: must be true or false"},
+        Breakage{"CameraPositionTooShort", "levels/001.json", "/gameplayCameraSettings/position",
+                 json::array({0, 9}), "",
+                 "levels/001.json: $.gameplayCameraSettings.position: must be an array of three "
+                 "numbers"},
+        Breakage{"CameraFieldOfViewAsText", "levels/001.json", "/previewCameraSettings/FieldOfView",
+                 "wide", "",
+                 "levels/001.json: $.previewCameraSettings.FieldOfView: must be a number"},
+        Breakage{"MisspeltLevelMember", "levels/001.json", "/showPreveiw", true, "",
+                 "levels/001.json: $: unknown member \"showPreveiw\""},
+        Breakage{"MisspeltSetting", "content.json", "/settings/gameSettings/towerGap", 6, "",
+                 "content.json: $.settings.gameSettings: unknown member \"towerGap\""},
+        Breakage{
+            "FractionalLevelIndexSetting", "content.json",
+            "/settings/adsSettings/interstitialFirstLevelIndex", 2.5, "",
+            "content.json: $.settings.adsSettings.interstitialFirstLevelIndex: must be a whole "
+            "number"},
+        Breakage{"NoBlockTemplates", "content.json", "/tower/towerBlockPrefabs", json::array(), "",
+                 "content.json: $.tower.towerBlockPrefabs: must name at least one template"},
+        Breakage{"TowerBaseMissing", "content.json", "/tower/towerBase", kErase, "",
+                 "content.json: $.tower: missing member \"towerBase\""},
+        Breakage{"TemplateAsNumber", "content.json", "/units/enemyGiant", 3, "",
+                 "content.json: $.units.enemyGiant: must be a string"},
+        Breakage{
+            "PlayerTowerTemplateWrong", "content.json", "/tower/towerViewPlayer",
+            "templates/tower_enemy.json", "",
+            "content.json: $.tower.towerViewPlayer: template \"templates/tower_enemy.json\" has "
+            "no TowerViewPlayer"},
+        Breakage{
+            "EnemyTowerTemplateWrong", "content.json", "/tower/towerViewEnemy",
+            "templates/tower_player.json", "",
+            "content.json: $.tower.towerViewEnemy: template \"templates/tower_player.json\" has "
+            "no TowerViewEnemy"},
+        Breakage{
+            "BlockTemplateWrong", "content.json", "/tower/towerBlockPrefabs/1",
+            "templates/piece.json", "",
+            "content.json: $.tower.towerBlockPrefabs[1]: template \"templates/piece.json\" has no "
+            "TowerBlockViewBase"},
+        Breakage{"PlayerUnitTemplateWrong", "content.json", "/units/playerGiant",
+                 "templates/unit_enemy.json", "",
+                 "content.json: $.units.playerGiant: template \"templates/unit_enemy.json\" has no "
+                 "UnitViewPlayer"},
+        Breakage{
+            "EnemyUnitTemplateWrong", "content.json", "/units/enemySoldier",
+            "templates/unit_player.json", "",
+            "content.json: $.units.enemySoldier: template \"templates/unit_player.json\" has no "
+            "UnitViewEnemy"},
+        Breakage{"ScreenTemplateWrong", "content.json", "/uiContent/WinScreen",
+                 "templates/ui_start.json", "",
+                 "content.json: $.uiContent.WinScreen: template \"templates/ui_start.json\" has no "
+                 "WinScreenUIView"},
+        Breakage{
+            "RoadMapCellTemplateWrong", "content.json", "/uiContent/RoadMapUICellView",
+            "templates/ui_road_map.json", "",
+            "content.json: $.uiContent.RoadMapUICellView: template \"templates/ui_road_map.json\" "
+            "has no RoadMapUICellView"},
+        Breakage{
+            "CameraTemplateWrong", "content.json", "/cameraView", "templates/tutorial.json", "",
+            "content.json: $.cameraView: template \"templates/tutorial.json\" has no CameraView"},
+        Breakage{
+            "TutorialTemplateWrong", "levels/001.json", "/tutorial", "templates/camera.json", "",
+            "levels/001.json: $.tutorial: template \"templates/camera.json\" has no TutorialView"},
+        Breakage{"TutorialAsNumber", "levels/001.json", "/tutorial", 0, "",
+                 "levels/001.json: $.tutorial: must name a template file or be null"},
+        Breakage{"MissingScenery", "levels/001.json", "/environmentSceneName", "forest", "",
+                 "levels/001.json: $.environmentSceneName: scene \"forest\" not found "
+                 "(scenes/forest.json)"},
+        Breakage{"StartSceneNotJson",
+                 "scenes/start.json",
+                 "",
+                 {},
+                 "{ objects",
+                 "scenes/start.json: $: invalid JSON: parse error at line 1, column 3",
+                 true}),
+    [](const testing::TestParamInfo<Breakage>& info) { return info.param.name; });
+
+TEST(ContentLoader, RefusesMissingTemplateFilesAndScenes) {
+    ContentFolder folder;
+    folder.files().Set("content.json", "/tower/enemyTowerTop", "templates/nope.json");
+    const std::string templateRefusal = folder.Refusal();
+    EXPECT_EQ(templateRefusal,
+              "content.json: $.tower.enemyTowerTop: file not found \"templates/nope.json\"");
+
+    ContentFolder withoutStart;
+    withoutStart.files().Remove("scenes/start.json");
+    EXPECT_EQ(withoutStart.Refusal(), "scenes/start.json: $: the start scene is missing");
+
+    ContentFolder withoutProvider;
+    withoutProvider.files().Remove("content.json");
+    EXPECT_EQ(withoutProvider.Refusal().rfind("content.json: $: file not found in ", 0), 0u)
+        << withoutProvider.Refusal();
+}
+
+}  // namespace
