@@ -1,9 +1,14 @@
 #include "analytics/AnalyticsComponents.h"
 
+#include "analytics/FacebookInitializer.h"
+#include "analytics/TenjinInitializer.h"
 #include "engine/Template.h"
 
 namespace Game {
 
-void RegisterAnalyticsComponents(Engine::ComponentRegistry& registry) { (void)registry; }
+void RegisterAnalyticsComponents(Engine::ComponentRegistry& registry) {
+    registry.Register<TenjinInitializer>("TenjinInitializer");
+    registry.Register<FacebookInitializer>("FacebookInitializer");
+}
 
 }  // namespace Game

@@ -17,8 +17,10 @@ public:
         std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveTrigger> onLevelStart;
         std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveTrigger> onLevelComplete;
         std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveTrigger> onLevelFailed;
-        std::shared_ptr<Orbant::Reactive::ReactiveEvent<Orbant::Ads::AdCallbackInfoPtr>> onAdAvailableCheck;
-        std::shared_ptr<Orbant::Reactive::ReactiveEvent<Orbant::Ads::AdCallbackInfoPtr>> onAdStartAttempt;
+        std::shared_ptr<Orbant::Reactive::ReactiveEvent<Orbant::Ads::AdCallbackInfoPtr>>
+            onAdAvailableCheck;
+        std::shared_ptr<Orbant::Reactive::ReactiveEvent<Orbant::Ads::AdCallbackInfoPtr>>
+            onAdStartAttempt;
         std::shared_ptr<Orbant::Reactive::ReactiveEvent<Orbant::Ads::AdCallbackInfoPtr>> onAdWatch;
         std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<int>> levelIndex;
     };

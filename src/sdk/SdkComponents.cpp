@@ -4,6 +4,8 @@
 
 namespace Sdk {
 
-void RegisterSdkComponents(Engine::ComponentRegistry& registry) { (void)registry; }
+void RegisterSdkComponents(Engine::ComponentRegistry& registry) {
+    (void)registry;
+}
 
 }  // namespace Sdk

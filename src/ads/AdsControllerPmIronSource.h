@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "ads/AdsControllerPMBase.h"
+#include "sdk/AdMediation.h"
+
+namespace Orbant::Ads {
+
+// The ads controller bound to the ad-mediation SDK: the abstract operations become SDK calls
+// and every SDK event is handed to the base class's report operations. All rules stay in the
+// base class; the binding keeps no state of its own.
+class AdsControllerPmIronSource final : public AdsControllerPMBase {
+public:
+    explicit AdsControllerPmIronSource(Ctx ctx);
+
+    // Starts the SDK, validates the set-up, loads the banner, loads the first interstitial and
+    // registers every event handler.
+    void Init() override;
+    void TryShowInterstitial() override;
+    void HideBanner() override;
+    void TryShowRewarded() override;
+
+protected:
+    void OnDispose() override;
+
+private:
+    void InitBanners();
+    void InitInterstitial();
+    void InitRewarded();
+    // Passes the application's pause state on to the SDK. Nothing calls it: the binding is no
+    // component and hears no pause notices.
+    void OnApplicationPause(bool isPaused);
+
+    // Wraps a handler so that it does nothing once the binding has been disposed or is gone:
+    // the SDK keeps its handlers for the whole run.
+    template <class... Args>
+    std::function<void(Args...)> Handler(void (AdsControllerPmIronSource::*handler)(Args...));
+
+    void BannerAdLoadedEvent();
+    void BannerAdLoadFailedEvent(const Sdk::AdError& error);
+    void BannerAdClickedEvent();
+    void BannerAdScreenPresentedEvent();
+    void BannerAdScreenDismissedEvent();
+    void BannerAdLeftApplicationEvent();
+
+    void InterstitialAdReadyEvent();
+    void InterstitialAdLoadFailedEvent(const Sdk::AdError& error);
+    void InterstitialAdShowSucceededEvent();
+    void InterstitialAdShowFailedEvent(const Sdk::AdError& error);
+    void InterstitialAdClickedEvent();
+    void InterstitialAdOpenedEvent();
+    void InterstitialAdClosedEvent();
+
+    void RewardedVideoAdOpenedEvent();
+    void RewardedVideoAdClickedEvent(const Sdk::AdPlacement& placement);
+    void RewardedVideoAdClosedEvent();
+    void RewardedVideoAvailabilityChangedEvent(bool available);
+    void RewardedVideoAdStartedEvent();
+    void RewardedVideoAdEndedEvent();
+    void RewardedVideoAdRewardedEvent(const Sdk::AdPlacement& placement);
+    void RewardedVideoAdShowFailedEvent(const Sdk::AdError& error);
+
+    // Lives exactly as long as the binding; the registered handlers hold it weakly.
+    std::shared_ptr<AdsControllerPmIronSource*> _self =
+        std::make_shared<AdsControllerPmIronSource*>(this);
+};
+
+}  // namespace Orbant::Ads

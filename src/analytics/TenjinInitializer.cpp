@@ -1,0 +1,25 @@
+#include "analytics/TenjinInitializer.h"
+
+#include "engine/Template.h"
+#include "sdk/Attribution.h"
+
+namespace Game {
+
+void TenjinInitializer::TenjinConnect() {
+    Sdk::AttributionSdk::Current().GetInstance(ApiKey).Connect();
+}
+
+void TenjinInitializer::Start() {
+    TenjinConnect();
+}
+
+void TenjinInitializer::OnApplicationPause(bool paused) {
+    if (!paused)
+        TenjinConnect();
+}
+
+void TenjinInitializer::Deserialize(Engine::FieldReader& fields) {
+    ApiKey = fields.String("ApiKey", ApiKey);
+}
+
+}  // namespace Game

@@ -1,0 +1,46 @@
+#include "sdk/AdMediation.h"
+
+#include <utility>
+
+namespace Sdk {
+
+namespace {
+
+// Stands in while no SDK is installed: nothing loads, nothing is ever available.
+class IdleAdMediationAgent final : public AdMediationAgent {
+public:
+    void Init(const std::string&, const std::vector<AdUnit>&) override {}
+    void ValidateIntegration() override {}
+    void LoadBanner(BannerSize, BannerPosition) override {}
+    void HideBanner() override {}
+    void LoadInterstitial() override {}
+    bool IsInterstitialReady() override { return false; }
+    void ShowInterstitial() override {}
+    bool IsRewardedVideoAvailable() override { return false; }
+    void ShowRewardedVideo() override {}
+    void OnApplicationPause(bool) override {}
+    AdMediationEvents& Events() override { return _events; }
+
+private:
+    AdMediationEvents _events;
+};
+
+std::shared_ptr<AdMediationAgent>& Installed() {
+    static std::shared_ptr<AdMediationAgent> agent;
+    return agent;
+}
+
+}  // namespace
+
+AdMediationAgent& AdMediationAgent::Current() {
+    auto& installed = Installed();
+    if (!installed)
+        installed = std::make_shared<IdleAdMediationAgent>();
+    return *installed;
+}
+
+void AdMediationAgent::SetCurrent(std::shared_ptr<AdMediationAgent> agent) {
+    Installed() = std::move(agent);
+}
+
+}  // namespace Sdk

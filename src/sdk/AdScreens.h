@@ -1,0 +1,73 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/Shapes.h"
+
+namespace Sdk {
+
+// The full-screen card of a playing advertisement: a dark translucent panel over the whole
+// 540x960 screen, the card with "Advertisement" and a made-up product, the "ad-click" button,
+// a countdown line and, once the advertisement may be closed, the "ad-close" button. It is
+// built from engine shapes on objects of its own, under a UI root of its own; both buttons are
+// overlay buttons, so they work while the card holds the pointer.
+class AdCard {
+public:
+    enum class Kind { Interstitial, Rewarded };
+
+    AdCard() = default;
+    AdCard(const AdCard&) = delete;
+    AdCard& operator=(const AdCard&) = delete;
+    ~AdCard();
+
+    // Builds the card in the running engine. The callbacks run from the engine's click
+    // dispatch.
+    void Show(Kind kind, std::function<void()> onClick, std::function<void()> onClose);
+    // Removes the card (its objects go at the end of the frame).
+    void Hide();
+
+    void SetCountdown(const std::string& text);
+    void ShowCloseButton();
+
+    [[nodiscard]] bool IsShown() const { return _root.IsAlive() && !_root->IsDestroyed(); }
+    [[nodiscard]] bool IsCloseButtonShown() const { return _closeButtonShown; }
+    // False once another screen-space root has been created after the card, which would then
+    // be drawn over it.
+    [[nodiscard]] bool IsTopmost() const;
+    // Builds the card again as the newest root, with the same texts and buttons.
+    void BringToTop();
+
+private:
+    void Build();
+
+    Kind _kind = Kind::Interstitial;
+    std::function<void()> _onClick;
+    std::function<void()> _onClose;
+    std::string _countdownText;
+    bool _closeButtonShown = false;
+    Engine::Ref<Engine::GameObject> _root;
+    Engine::Ref<Engine::TextShape> _countdown;
+    Engine::Ref<Engine::GameObject> _closeButton;
+};
+
+// A loaded banner: a strip along the bottom of the screen (y 900 to 960) reading "Banner ad",
+// with the ordinary button "banner" over it.
+class BannerStrip {
+public:
+    BannerStrip() = default;
+    BannerStrip(const BannerStrip&) = delete;
+    BannerStrip& operator=(const BannerStrip&) = delete;
+    ~BannerStrip();
+
+    void Show(std::function<void()> onClick);
+    void Hide();
+    [[nodiscard]] bool IsShown() const { return _root.IsAlive() && !_root->IsDestroyed(); }
+
+private:
+    Engine::Ref<Engine::GameObject> _root;
+};
+
+}  // namespace Sdk

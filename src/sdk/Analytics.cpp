@@ -1,0 +1,49 @@
+#include "sdk/Analytics.h"
+
+#include <algorithm>
+
+namespace Sdk {
+
+const EventValue* EventParameters::Find(std::string_view key) const {
+    auto found = std::find_if(_entries.begin(), _entries.end(),
+                              [key](const Entry& entry) { return entry.first == key; });
+    return found == _entries.end() ? nullptr : &found->second;
+}
+
+void EventParameters::Put(const std::string& key, EventValue value) {
+    auto found = std::find_if(_entries.begin(), _entries.end(),
+                              [&key](const Entry& entry) { return entry.first == key; });
+    if (found != _entries.end()) {
+        found->second = std::move(value);
+    } else {
+        _entries.emplace_back(key, std::move(value));
+    }
+}
+
+namespace {
+
+class DroppingReporter final : public AnalyticsReporter {
+public:
+    void ReportEvent(const std::string&, const EventParameters&) override {}
+    void SendEventsBuffer() override {}
+};
+
+std::shared_ptr<AnalyticsReporter>& Installed() {
+    static std::shared_ptr<AnalyticsReporter> reporter;
+    return reporter;
+}
+
+}  // namespace
+
+AnalyticsReporter& AnalyticsReporter::Current() {
+    auto& installed = Installed();
+    if (!installed)
+        installed = std::make_shared<DroppingReporter>();
+    return *installed;
+}
+
+void AnalyticsReporter::SetCurrent(std::shared_ptr<AnalyticsReporter> reporter) {
+    Installed() = std::move(reporter);
+}
+
+}  // namespace Sdk
