@@ -1,0 +1,46 @@
+#include "main/Folders.h"
+
+#include <SDL.h>
+
+#include <system_error>
+
+namespace Game {
+
+std::vector<std::filesystem::path> ContentCandidates(const std::filesystem::path& executable,
+                                                     const std::filesystem::path& buildTimeFolder) {
+    std::vector<std::filesystem::path> candidates;
+    if (!executable.empty()) {
+        auto folder = executable.parent_path();
+        candidates.push_back((folder / ".." / ".." / ".." / "content").lexically_normal());
+        candidates.push_back(
+            (folder / ".." / "share" / "stacksiege" / "content").lexically_normal());
+    }
+    if (!buildTimeFolder.empty())
+        candidates.push_back(buildTimeFolder);
+    return candidates;
+}
+
+std::optional<std::filesystem::path> FindShippedContent() {
+    std::error_code error;
+    auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        executable.clear();
+    for (const auto& candidate : ContentCandidates(executable, STACKSIEGE_CONTENT_DIR)) {
+        if (std::filesystem::is_regular_file(candidate / "content.json", error))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> UserDataFolder(std::string& error) {
+    char* path = SDL_GetPrefPath("", "stacksiege");
+    if (!path) {
+        error = SDL_GetError();
+        return std::nullopt;
+    }
+    std::filesystem::path folder(path);
+    SDL_free(path);
+    return folder;
+}
+
+}  // namespace Game

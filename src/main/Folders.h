@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Game {
+
+// The places the shipped content may be, in the order they are tried, for an executable at
+// `executable`: ../../../content (a build tree: build/<config>/bin), then
+// ../share/stacksiege/content (an installation), then the folder fixed at build time. The
+// working directory is never one of them.
+[[nodiscard]] std::vector<std::filesystem::path> ContentCandidates(
+    const std::filesystem::path& executable, const std::filesystem::path& buildTimeFolder);
+
+// The first candidate that holds a content.json, or empty.
+[[nodiscard]] std::optional<std::filesystem::path> FindShippedContent();
+
+// The user's data folder for the game (SDL_GetPrefPath; created if missing), or empty with
+// `error` set when the system has none.
+[[nodiscard]] std::optional<std::filesystem::path> UserDataFolder(std::string& error);
+
+}  // namespace Game

@@ -1,0 +1,290 @@
+#include "main/Program.h"
+
+#include <any>
+#include <chrono>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/EnterPoint.h"
+#include "app/GameComponents.h"
+#include "data/ContentLoader.h"
+#include "engine/ContentError.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "engine/sdl/SdlPlatform.h"
+#include "main/Autoplay.h"
+#include "main/CommandLine.h"
+#include "main/Folders.h"
+#include "main/FrameDriver.h"
+#include "main/ScriptRunner.h"
+#include "sdk/SdkSetup.h"
+
+namespace Game {
+namespace {
+
+// Exit statuses of the game.
+constexpr int kExitDone = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitBadInput = 2;
+constexpr int kExitStepFailed = 3;
+
+// Frames a headless run with neither a script nor autoplay plays.
+constexpr std::int64_t kDefaultHeadlessFrames = 600;
+
+// A refusal of the command line, a script or content: one line on standard error and exit 2,
+// before anything has run or been saved.
+struct BadInput {
+    std::string line;
+};
+
+void SayError(const std::string& line) {
+    std::cerr << line << std::endl;
+}
+
+Script ReadScript(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw BadInput{"stacksiege: --script: cannot read '" + file.string() + "'"};
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    auto script = ParseScript(text, file.string(), error);
+    if (!script)
+        throw BadInput{error};
+    return std::move(*script);
+}
+
+std::filesystem::path ResolveContent(const ProgramOptions& options) {
+    if (options.contentDir) {
+        std::error_code error;
+        if (!std::filesystem::is_directory(*options.contentDir, error)) {
+            throw BadInput{"stacksiege: --content: '" + options.contentDir->string() +
+                           "' is not a folder"};
+        }
+        return *options.contentDir;
+    }
+    auto shipped = FindShippedContent();
+    if (!shipped) {
+        throw BadInput{"stacksiege: the shipped content was not found; give it with --content DIR"};
+    }
+    return *shipped;
+}
+
+// Loads and checks every content file once with no data folder, so that a refused file stops
+// the game before it touches the data folder.
+void CheckContent(const std::filesystem::path& contentDir) {
+    Engine::Runtime::Options options;
+    options.contentDir = contentDir;
+    Engine::Runtime probe(options, CreateGameComponentRegistry());
+    try {
+        auto content = GameData::LoadContent(probe.templates());
+        (void)content;
+    } catch (const Engine::ContentError& error) {
+        throw BadInput{error.what()};
+    }
+}
+
+std::filesystem::path ResolveDataFolder(const ProgramOptions& options) {
+    std::filesystem::path folder;
+    if (options.dataDir) {
+        folder = *options.dataDir;
+    } else {
+        std::string why;
+        auto user = UserDataFolder(why);
+        if (!user) {
+            throw BadInput{"stacksiege: no user data folder (" + why +
+                           "); give one with --data-dir"};
+        }
+        folder = *user;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error || !std::filesystem::is_directory(folder)) {
+        throw BadInput{"stacksiege: --data-dir: cannot use '" + folder.string() + "' as a folder" +
+                       (error ? ": " + error.message() : std::string())};
+    }
+    return folder;
+}
+
+// Checks that an output file can be appended to, so that a bad path is refused up front
+// rather than lines being lost during the run.
+void CheckWritable(const char* flag, const std::filesystem::path& file) {
+    std::ofstream out(file, std::ios::app);
+    if (!out)
+        throw BadInput{std::string("stacksiege: ") + flag + ": cannot write '" + file.string() +
+                       "'"};
+}
+
+void CheckFolder(const char* flag, const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error || !std::filesystem::is_directory(folder)) {
+        throw BadInput{std::string("stacksiege: ") + flag + ": cannot use '" + folder.string() +
+                       "' as a folder"};
+    }
+}
+
+std::uint64_t ClockSeed() {
+    return static_cast<std::uint64_t>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count());
+}
+
+// Everything decided before the game starts.
+struct RunPlan {
+    ProgramOptions options;
+    std::optional<Script> script;
+    std::filesystem::path contentDir;
+    std::filesystem::path dataDir;
+    bool headless = true;
+    std::shared_ptr<Engine::DebugLogSink> log;
+};
+
+RunPlan Prepare(const std::vector<std::string>& args) {
+    RunPlan plan;
+    std::string error;
+    auto options = ParseCommandLine(args, error);
+    if (!options)
+        throw BadInput{"stacksiege: " + error};
+    plan.options = std::move(*options);
+    if (plan.options.help)
+        return plan;
+
+    if (plan.options.driver == ProgramOptions::Driver::Script) {
+        plan.script = ReadScript(plan.options.scriptFile);
+    }
+    plan.contentDir = ResolveContent(plan.options);
+    CheckContent(plan.contentDir);
+
+    plan.dataDir = ResolveDataFolder(plan.options);
+    if (plan.options.analyticsOut)
+        CheckWritable("--analytics-out", *plan.options.analyticsOut);
+    if (plan.options.screenshotDir)
+        CheckFolder("--screenshot-dir", *plan.options.screenshotDir);
+
+    if (plan.options.logFile)
+        CheckWritable("--log", *plan.options.logFile);
+
+    plan.headless = plan.options.headless;
+    if (!plan.headless && !Engine::Sdl::DisplayAvailable()) {
+        Engine::ReportDiagnostic("No display found; running headless.");
+        plan.headless = true;
+    }
+
+    if (plan.options.logFile) {
+        plan.log = Engine::DebugLogSink::ToFile(*plan.options.logFile);
+    } else if (plan.headless) {
+        plan.log = Engine::DebugLogSink::ToStandardOutput();
+    } else {
+        plan.log = Engine::DebugLogSink::ToFile(plan.dataDir / "debug.log");
+    }
+    return plan;
+}
+
+// Destroys the entry point's scene object, which tears the whole game down, and runs the
+// end-of-frame destruction at once without advancing time.
+void TearDown(Engine::Runtime& runtime) {
+    for (const auto& object : runtime.objects()) {
+        if (object->GetComponent<EnterPoint>())
+            Engine::Destroy(*object);
+    }
+    runtime.FlushDestruction();
+}
+
+int Play(const RunPlan& plan) {
+    const ProgramOptions& options = plan.options;
+    Engine::Runtime runtime({.contentDir = plan.contentDir,
+                             .dataDir = plan.dataDir,
+                             .seed = options.seed.value_or(ClockSeed())},
+                            CreateGameComponentRegistry());
+    Engine::ScopedDebugLog log(plan.log);
+
+    std::unique_ptr<GameData::ContentProvider> content;
+    try {
+        content = GameData::LoadContent(runtime.templates());
+    } catch (const Engine::ContentError& error) {
+        SayError(error.what());
+        return kExitBadInput;
+    }
+    const GameData::ContentProvider* provider = content.get();
+    runtime.templates().RegisterAsset("content.json", std::any(provider));
+
+    Sdk::Install({.ads = options.ads,
+                  .offline = options.offline,
+                  .socialOk = options.socialOk,
+                  .analyticsFile = options.analyticsOut.value_or(plan.dataDir / "analytics.jsonl"),
+                  .sdkCallsFile = plan.dataDir / "sdk-calls.jsonl"});
+    struct SdkGuard {
+        ~SdkGuard() { Sdk::Uninstall(); }
+    } sdkGuard;
+
+    auto platform = Engine::Sdl::CreatePlatform({.headless = plan.headless});
+    if (!platform)
+        return kExitFailure;
+    runtime.AttachPlatform(platform.get());
+    struct PlatformGuard {
+        Engine::Runtime& runtime;
+        ~PlatformGuard() { runtime.Shutdown(); }
+    } platformGuard{runtime};
+
+    Engine::SceneManager::LoadSceneAdditive("start");
+
+    std::optional<std::int64_t> frameLimit = options.frames;
+    if (!frameLimit && plan.headless && options.driver == ProgramOptions::Driver::None) {
+        frameLimit = kDefaultHeadlessFrames;
+    }
+    // Scripts and autoplay run on the fixed step even at a window, so that they repeat.
+    auto timing = plan.headless || options.driver != ProgramOptions::Driver::None
+                      ? FrameDriver::Timing::Fixed
+                      : FrameDriver::Timing::RealTime;
+    FrameDriver frames(runtime, platform.get(), timing, frameLimit);
+
+    StepResult result;
+    switch (options.driver) {
+        case ProgramOptions::Driver::Script:
+            result = RunScript(*plan.script, frames);
+            break;
+        case ProgramOptions::Driver::Autoplay:
+            result = RunAutoplay(frames, *provider, {.screenshotDir = options.screenshotDir});
+            break;
+        case ProgramOptions::Driver::None:
+            while (frames.Step()) {
+            }
+            break;
+    }
+
+    TearDown(runtime);
+    if (result.status == StepResult::Status::Failed) {
+        SayError(result.error);
+        return kExitStepFailed;
+    }
+    return kExitDone;
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    try {
+        RunPlan plan = Prepare(args);
+        if (plan.options.help) {
+            std::cout << UsageText();
+            return kExitDone;
+        }
+        return Play(plan);
+    } catch (const BadInput& bad) {
+        SayError(bad.line);
+        return kExitBadInput;
+    } catch (const std::exception& error) {
+        SayError(std::string("stacksiege: ") + error.what());
+        return kExitFailure;
+    }
+}
+
+}  // namespace Game
