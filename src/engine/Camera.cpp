@@ -92,6 +92,9 @@ void CameraBlender::UpdateRig(float deltaTime) {
         _live = live;
     } else if (isBlending()) {
         _blendElapsed += deltaTime;
+        // Frame steps summed in single precision land within a hair of the duration.
+        if (_blendElapsed >= _blendDuration - 1e-6f)
+            _blendElapsed = _blendDuration;
     }
     if (!live)
         return;

@@ -121,7 +121,7 @@ bool Runtime::HasCurrent() {
 
 GameObject* Runtime::Find(std::string_view name) const {
     for (const auto& object : _objects) {
-        if (!object->IsDestroyed() && object->name() == name)
+        if (object->name() == name)
             return object.get();
     }
     return nullptr;

@@ -80,7 +80,8 @@ public:
     [[nodiscard]] const std::vector<std::shared_ptr<GameObject>>& objects() const {
         return _objects;
     }
-    // The first live object with this name, or null.
+    // The first existing object with this name, or null; an object marked by Destroy is still
+    // found until the end of its frame.
     [[nodiscard]] GameObject* Find(std::string_view name) const;
 
     // Every scene object in hierarchy order: scene roots in creation order, each followed by

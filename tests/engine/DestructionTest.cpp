@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EngineTestSupport.h"
+#include "engine/Scheduler.h"
+#include "engine/Time.h"
+#include "framework/BaseDisposable.h"
+
+namespace {
+
+using EngineTests::Recorder;
+using EngineTests::RunFrames;
+using EngineTests::TestOptions;
+using EngineTests::TestRegistry;
+
+TEST(Destroy, KeepsTheObjectAliveAndRunningUntilTheEndOfTheFrame) {
+    Engine::Runtime runtime(TestOptions(), TestRegistry());
+    auto& object = runtime.NewObject("doomed", nullptr);
+    auto& recorder = object.AddComponent<Recorder>();
+    Engine::Ref<Engine::GameObject> handle(object.shared_from_this());
+    std::vector<std::string> seen;
+
+    // The first subscriber destroys the object; the second, bound to it, still runs this frame.
+    auto destroyer = Engine::EveryUpdate([&] {
+        if (Engine::Time::frameCount() == 2 && handle)
+            Engine::Destroy(*handle);
+        seen.push_back(std::string("alive ") + (handle.IsAlive() ? "yes" : "no"));
+    });
+    Engine::AddTo(Engine::EveryUpdate([&] { seen.push_back("bound update"); }), recorder);
+
+    RunFrames(runtime, 3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"alive yes", "bound update", "alive yes",
+                                              "bound update", "alive no"}));
+    EXPECT_FALSE(handle.IsAlive());
+    EXPECT_EQ(runtime.Find("doomed"), nullptr);
+}
+
+TEST(Destroy, RemovesTheSubtreeChildrenFirstAndEndsBoundSubscriptionsNewestFirst) {
+    Engine::Runtime runtime(TestOptions(), TestRegistry());
+    auto journal = std::make_shared<std::vector<std::string>>();
+    auto& parent = runtime.NewObject("parent", nullptr);
+    auto& child = runtime.NewObject("child", &parent.transform());
+    auto& survivor = runtime.NewObject("survivor", nullptr);
+    child.transform().SetParent(&survivor.transform());
+    child.transform().SetParent(&parent.transform());
+    for (auto* object : {&parent, &child}) {
+        auto& recorder = object->AddComponent<Recorder>();
+        recorder.label = object->name();
+        recorder.journal = journal;
+        recorder.BindToLifetime(Orbant::Framework::MakeDisposable(
+            [journal, name = object->name()] { journal->push_back("first binding " + name); }));
+        recorder.BindToLifetime(Orbant::Framework::MakeDisposable(
+            [journal, name = object->name()] { journal->push_back("second binding " + name); }));
+    }
+    journal->clear();
+
+    Engine::Destroy(parent);
+    Engine::Destroy(parent);
+    EXPECT_TRUE(child.IsDestroyed());
+    EXPECT_TRUE(journal->empty());
+    runtime.Frame();
+
+    EXPECT_EQ(*journal, (std::vector<std::string>{
+                            "destroy child", "second binding child", "first binding child",
+                            "destroy parent", "second binding parent", "first binding parent"}));
+    ASSERT_EQ(runtime.objects().size(), 1u);
+    EXPECT_EQ(survivor.transform().childCount(), 0);
+}
+
+TEST(Destroy, TakesAlongAnObjectPutUnderTheDestroyedOneLaterInTheFrame) {
+    Engine::Runtime runtime(TestOptions(), TestRegistry());
+    auto& parent = runtime.NewObject("parent", nullptr);
+    auto& late = runtime.NewObject("late", nullptr);
+    Engine::Destroy(parent);
+    late.transform().SetParent(&parent.transform());
+    runtime.FlushDestruction();
+    EXPECT_TRUE(runtime.objects().empty());
+}
+
+TEST(Destroy, WithADelayWaitsForThatMuchGameTime) {
+    Engine::Runtime runtime(TestOptions(), TestRegistry());
+    auto& object = runtime.NewObject("effect", nullptr);
+    Engine::Ref<Engine::GameObject> handle(object.shared_from_this());
+    Engine::Destroy(handle, 0.5f);
+    RunFrames(runtime, 29);
+    EXPECT_TRUE(handle.IsAlive());
+    runtime.Frame();
+    EXPECT_FALSE(handle.IsAlive());
+}
+
+TEST(Destroy, OwnershipBaseDestroysTheObjectThroughItsEngineHandle) {
+    Engine::Runtime runtime(TestOptions(), TestRegistry());
+    auto& object = runtime.NewObject("view", nullptr);
+    auto handle = object.AsEngineObject();
+    EXPECT_TRUE(handle->IsAlive());
+    handle->DestroyObject();
+    EXPECT_TRUE(handle->IsAlive());
+    runtime.FlushDestruction();
+    EXPECT_FALSE(handle->IsAlive());
+    handle->DestroyObject();
+}
+
+TEST(Start, RunsOnceBeforeTheFirstUpdateTheObjectIsActiveFor) {
+    Engine::Runtime runtime(TestOptions(), TestRegistry());
+    auto& active = runtime.NewObject("active", nullptr).AddComponent<Recorder>();
+    active.label = "active";
+    auto& hidden = runtime.NewObject("hidden", nullptr);
+    auto& waiting = hidden.AddComponent<Recorder>();
+    waiting.label = "waiting";
+    waiting.journal = active.journal;
+    hidden.SetActive(false);
+    active.journal->clear();
+
+    RunFrames(runtime, 2);
+    EXPECT_EQ(*active.journal, (std::vector<std::string>{"start active"}));
+    hidden.SetActive(true);
+    RunFrames(runtime, 2);
+    EXPECT_EQ(*active.journal, (std::vector<std::string>{"start active", "start waiting"}));
+}
+
+TEST(Runtime, ShutdownDestroysEverythingWithoutMovingTime) {
+    Engine::Runtime runtime(TestOptions(), TestRegistry());
+    auto& root = runtime.NewObject("root", nullptr);
+    auto& recorder = runtime.NewObject("leaf", &root.transform()).AddComponent<Recorder>();
+    recorder.label = "leaf";
+    auto journal = recorder.journal;
+    runtime.Frame();
+    runtime.Shutdown();
+    EXPECT_TRUE(runtime.objects().empty());
+    EXPECT_EQ(journal->back(), "destroy leaf");
+    EXPECT_EQ(Engine::Time::frameCount(), 1);
+}
+
+TEST(Application, PauseNoticeReachesEveryComponent) {
+    Engine::Runtime runtime(TestOptions(), TestRegistry());
+    auto& first = runtime.NewObject("first", nullptr).AddComponent<Recorder>();
+    first.label = "first";
+    auto& second = runtime.NewObject("second", &first.transform()).AddComponent<Recorder>();
+    second.label = "second";
+    second.journal = first.journal;
+    second.gameObject().SetActive(false);
+    first.journal->clear();
+
+    Engine::Application::NotifyPause(true);
+    EXPECT_TRUE(Engine::Application::isPaused());
+    Engine::Application::NotifyPause(false);
+    EXPECT_EQ(*first.journal, (std::vector<std::string>{"pause first", "pause second",
+                                                        "resume first", "resume second"}));
+}
+
+}  // namespace

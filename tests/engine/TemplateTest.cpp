@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "EngineTestSupport.h"
+#include "engine/Animator.h"
+#include "engine/ContentError.h"
+#include "engine/Physics.h"
+#include "engine/Scene.h"
+#include "engine/UI.h"
+
+namespace {
+
+using EngineTests::Holder;
+using EngineTests::Recorder;
+using EngineTests::RunFrames;
+using EngineTests::TestOptions;
+using EngineTests::TestRegistry;
+
+void ExpectNear(Engine::Vector3 actual, Engine::Vector3 expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
+}
+
+TEST(Template, InstantiateBuildsTheTreeAndResolvesChildReferencesBeforeAwake) {
+    Engine::Runtime runtime(TestOptions(), TestRegistry());
+    const auto& unit = runtime.templates().Load("templates/unit.json");
+    auto& parent = runtime.NewObject("tower", nullptr);
+    parent.transform().SetPosition({10, 0, 0});
+
+    auto holder = Engine::Instantiate<Holder>(unit, &parent.transform());
+    ASSERT_TRUE(holder.IsAlive());
+    EXPECT_EQ(holder->gameObject().name(), "unit");
+    EXPECT_FLOAT_EQ(holder->speed, 2.5f);
+    EXPECT_TRUE(holder->referencesReadyAtAwake);
+    ASSERT_TRUE(holder->head.IsAlive());
+    EXPECT_EQ(holder->head->gameObject().name(), "head");
+    ExpectNear(holder->head->position(), {11, 3.5f, 3});
+    ASSERT_TRUE(holder->body.IsAlive());
+    EXPECT_EQ(holder->body->gameObject().name(), "body");
+    EXPECT_EQ(holder->root.Get(), &holder->gameObject());
+    ASSERT_EQ(holder->parts.size(), 2u);
+    EXPECT_EQ(holder->parts[1]->gameObject().name(), "head");
+    EXPECT_EQ(holder->spawn, runtime.templates().Find("templates/effect.json"));
+    EXPECT_EQ(&holder->transform().parent()->gameObject(), &parent);
+}
+
+TEST(Template, InstantiateAtAWorldPositionPlacesTheRootThere) {
+    Engine::Runtime runtime(TestOptions(), TestRegistry());
+    const auto& unit = runtime.templates().Load("templates/unit.json");
+    auto& parent = runtime.NewObject("tower", nullptr);
+    parent.transform().SetPosition({10, 0, 0});
+    auto& root =
+        Engine::Instantiate(unit, {4, 5, 6}, Engine::Quaternion::Identity(), &parent.transform());
+    ExpectNear(root.transform().position(), {4, 5, 6});
+    ExpectNear(root.transform().localPosition(), {-6, 5, 6});
+}
+
+TEST(Template, LoadChecksOnceAndAnswersWhatTheRootCarries) {
+    Engine::Runtime runtime(TestOptions(), TestRegistry());
+    const auto& first = runtime.templates().Load("templates/unit.json");
+    const auto& again = runtime.templates().Load("templates/unit.json");
+    EXPECT_EQ(&first, &again);
+    EXPECT_TRUE(first.RootHas<Holder>());
+    EXPECT_TRUE(first.RootHas<Engine::Animator>());
+    EXPECT_FALSE(first.RootHas<Engine::BoxCollider>());
+    EXPECT_EQ(first.rootComponentTypes(), (std::vector<std::string>{"Holder", "Animator"}));
+}
+
+TEST(Template, ComponentsStartWithTheNextFrame) {
+    Engine::Runtime runtime(TestOptions(), TestRegistry());
+    const auto& effect = runtime.templates().Load("templates/effect.json");
+    auto recorder = Engine::Instantiate<Recorder>(effect);
+    EXPECT_EQ(*recorder->journal, (std::vector<std::string>{"awake effect"}));
+    runtime.Frame();
+    EXPECT_EQ(*recorder->journal, (std::vector<std::string>{"awake effect", "start effect"}));
+}
+
+struct BrokenRow {
+    const char* name;
+    const char* file;
+    const char* errorFile;
+    const char* jsonPath;
+    const char* message;
+};
+
+class BrokenTemplate : public testing::TestWithParam<BrokenRow> {};
+
+TEST_P(BrokenTemplate, IsRefusedWithFileJsonPathAndMessage) {
+    Engine::Runtime runtime(TestOptions(), TestRegistry());
+    const BrokenRow& row = GetParam();
+    try {
+        (void)runtime.templates().Load(row.file);
+        FAIL() << row.file << " was accepted";
+    } catch (const Engine::ContentError& error) {
+        EXPECT_EQ(error.file(), row.errorFile);
+        EXPECT_EQ(error.jsonPath(), row.jsonPath);
+        EXPECT_EQ(error.message().substr(0, std::string(row.message).size()), row.message)
+            << error.what();
+    }
+    EXPECT_EQ(runtime.templates().Find(row.file), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Template, BrokenTemplate,
+    testing::Values(
+        BrokenRow{"invalid_json", "broken/invalid_json.json", "broken/invalid_json.json", "$",
+                  "invalid JSON"},
+        BrokenRow{"wrong_type", "broken/wrong_type.json", "broken/wrong_type.json",
+                  "$.components[0].speed", "expected a number"},
+        BrokenRow{"unknown_type", "broken/unknown_type.json", "broken/unknown_type.json",
+                  "$.children[1].components[0].type", "unknown component type \"Foo\""},
+        BrokenRow{"unknown_field", "broken/unknown_field.json", "broken/unknown_field.json",
+                  "$.children[1].components[0].sise", "unknown field \"sise\""},
+        BrokenRow{"unknown_object_field", "broken/object_field.json", "broken/object_field.json",
+                  "$.postion", "unknown field \"postion\""},
+        BrokenRow{"short_vector", "broken/bad_vector.json", "broken/bad_vector.json",
+                  "$.children[0].scale", "expected an array of 3 numbers"},
+        BrokenRow{"missing_type", "broken/missing_type.json", "broken/missing_type.json",
+                  "$.components[0]", "missing the component \"type\""},
+        BrokenRow{"bad_path", "broken/bad_path.json", "broken/bad_path.json",
+                  "$.components[0].head", "no object at path \"body/head\""},
+        BrokenRow{"animator_target", "broken/animator_target.json", "broken/animator_target.json",
+                  "$.components[0].clips.Attack.target", "no object at path \"arm\""},
+        BrokenRow{"missing_reference", "broken/missing_reference.json",
+                  "broken/missing_reference.json", "$.components[0].spawn",
+                  "file not found \"templates/nothing.json\""},
+        BrokenRow{"reference_cycle", "broken/cycle_a.json", "broken/cycle_b.json",
+                  "$.components[0].spawn",
+                  "template reference cycle through \"broken/cycle_a.json\""},
+        BrokenRow{"missing_file", "broken/absent.json", "broken/absent.json", "$",
+                  "file not found"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Scene, LoadsAdditivelyTagsItsObjectsAndUnloadsThemAtTheEndOfTheFrame) {
+    Engine::Runtime runtime(TestOptions(), TestRegistry());
+    auto& other = runtime.NewObject("other", nullptr);
+    Engine::SceneManager::LoadSceneAdditive("town");
+
+    auto* hero = runtime.Find("hero");
+    ASSERT_NE(hero, nullptr);
+    auto holder = hero->GetComponent<Holder>();
+    ASSERT_TRUE(holder->root.IsAlive());
+    EXPECT_EQ(holder->root->name(), "panel");
+    EXPECT_EQ(holder->root->sceneName(), "town");
+    EXPECT_TRUE(holder->root->transform().IsInScreenSpace());
+    EXPECT_FALSE(hero->transform().IsInScreenSpace());
+    EXPECT_NE(Engine::FindActiveButton("go"), nullptr);
+    EXPECT_EQ(Engine::SceneManager::LoadedScenes(), (std::vector<std::string>{"town"}));
+
+    Engine::SceneManager::UnloadSceneAsync("town");
+    EXPECT_NE(runtime.Find("hero"), nullptr);
+    runtime.Frame();
+    EXPECT_EQ(runtime.Find("hero"), nullptr);
+    EXPECT_EQ(runtime.Find("panel"), nullptr);
+    ASSERT_EQ(runtime.objects().size(), 1u);
+    EXPECT_EQ(runtime.objects().front().get(), &other);
+    EXPECT_TRUE(Engine::SceneManager::LoadedScenes().empty());
+}
+
+TEST(Scene, BrokenOrUnknownScenesAreRefused) {
+    Engine::Runtime runtime(TestOptions(), TestRegistry());
+    try {
+        Engine::SceneManager::LoadSceneAdditive("nowhere");
+        FAIL() << "an unknown scene was loaded";
+    } catch (const Engine::ContentError& error) {
+        EXPECT_STREQ(error.what(), "scenes/nowhere.json: $: file not found");
+    }
+    try {
+        Engine::SceneManager::Check(runtime.templates(), "broken_reference");
+        FAIL() << "a broken scene passed its check";
+    } catch (const Engine::ContentError& error) {
+        EXPECT_STREQ(error.what(),
+                     "scenes/broken_reference.json: $.objects[0].components[0].head: no object at "
+                     "path \"hero/hat\"");
+    }
+    EXPECT_TRUE(runtime.objects().empty());
+    EXPECT_FALSE(Engine::SceneManager::Exists(runtime.templates(), "nowhere"));
+    EXPECT_TRUE(Engine::SceneManager::Exists(runtime.templates(), "town"));
+}
+
+TEST(Animator, TriggerLungesTheTargetOutAndBack) {
+    Engine::Runtime runtime(TestOptions(), TestRegistry());
+    auto animator =
+        Engine::Instantiate<Engine::Animator>(runtime.templates().Load("templates/unit.json"));
+    auto* body = animator->transform().Find("body");
+    ASSERT_NE(body, nullptr);
+
+    animator->SetTrigger("Attack");
+    RunFrames(runtime, 8);
+    EXPECT_GT(body->localPosition().x, 0.5f);
+    RunFrames(runtime, 8);
+    ExpectNear(body->localPosition(), {0, 1, 0});
+    EXPECT_EQ(animator->lastTrigger(), "Attack");
+
+    animator->SetTrigger("Dance");
+    RunFrames(runtime, 4);
+    EXPECT_EQ(animator->lastTrigger(), "Dance");
+    ExpectNear(body->localPosition(), {0, 1, 0});
+}
+
+}  // namespace
