@@ -21,17 +21,18 @@ void GameOverScreenUIView::SetCtx(Ctx ctx) {
 }
 
 void GameOverScreenUIView::OnGameStateChanged(GameData::GameState state) {
-    if (state == GameData::GameState::GAMEOVER) {
-        // A later change of state does not cancel the wait; only the view's end does.
-        Engine::AddTo(Engine::Timer(kShowDelaySeconds,
-                                    [this] {
-                                        if (auto root = viewRoot.Get())
-                                            root->SetActive(true);
-                                    }),
-                      *this);
-    } else {
-        viewRoot->SetActive(false);
-    }
+    // Hidden first in every case, so that a screen created during GAMEOVER also waits its
+    // half second whatever the template's own active flag says.
+    viewRoot->SetActive(false);
+    if (state != GameData::GameState::GAMEOVER)
+        return;
+    // A later change of state does not cancel the wait; only the view's end does.
+    Engine::AddTo(Engine::Timer(kShowDelaySeconds, [this] { ShowScreen(); }), *this);
+}
+
+void GameOverScreenUIView::ShowScreen() {
+    if (auto root = viewRoot.Get())
+        root->SetActive(true);
 }
 
 }  // namespace Game::UI

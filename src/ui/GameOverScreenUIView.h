@@ -35,6 +35,8 @@ public:
 
 private:
     void OnGameStateChanged(GameData::GameState state);
+    // The timer's single notification.
+    void ShowScreen();
 
     Engine::Ref<Engine::Button> playButton;
     Engine::Ref<Engine::GameObject> viewRoot;

@@ -22,6 +22,9 @@ void RoadMapUIView::SetCtx(Ctx ctx) {
     const int cells = static_cast<int>(_ctx.levelInfo->enemyTowers.size());
     for (int cellIndex = 0; cellIndex < cells; ++cellIndex)
         CreateCellEntity(cellIndex);
+    // Line the cells up before the first frame is drawn.
+    if (auto layout = cellsRoot->gameObject().GetComponent<RowLayout>().Get())
+        layout->Arrange();
 }
 
 void RoadMapUIView::RefreshLevelsView() {

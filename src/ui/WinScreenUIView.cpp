@@ -21,11 +21,11 @@ void WinScreenUIView::SetCtx(Ctx ctx) {
 }
 
 void WinScreenUIView::OnGameStateChanged(GameData::GameState state) {
-    if (state == GameData::GameState::WIN) {
+    // Hidden first in every case, so that a screen created during WIN also waits its frame
+    // whatever the template's own active flag says.
+    viewRoot->SetActive(false);
+    if (state == GameData::GameState::WIN)
         EnableScreenWithDelay();
-    } else {
-        viewRoot->SetActive(false);
-    }
 }
 
 void WinScreenUIView::EnableScreenWithDelay() {

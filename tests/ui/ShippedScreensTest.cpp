@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "common/CamuiFixtures.h"
+#include "engine/Shapes.h"
+#include "engine/UI.h"
+#include "ui/MainScreenEntity.h"
+#include "ui/RoadMapUIEntity.h"
+#include "ui/RoadMapUIView.h"
+#include "ui/UiTestRuntime.h"
+
+namespace {
+
+using CamuiTest::RunFor;
+using GameData::GameState;
+using Orbant::Reactive::ObservableValue;
+using Orbant::Reactive::ReactiveTrigger;
+
+// The shipped screen templates, driven through the screens: the buttons scripts tap by id.
+class ShippedScreensTest : public ::testing::Test, protected CamuiTest::UiTestRuntime {
+protected:
+    ShippedScreensTest() : UiTestRuntime(STACKSIEGE_CONTENT_DIR_FOR_TESTS) { LoadShippedScreens(); }
+
+    void CreateScreens(GameState state) {
+        gameState->SetValue(state);
+        auto trigger = [] { return std::make_shared<ReactiveTrigger>(); };
+        screens = std::make_unique<Game::UI::MainScreenEntity>(Game::UI::MainScreenEntity::Ctx{
+            trigger(), trigger(), trigger(), trigger(), gameState, levelIndex, uiRoot, &content,
+            &content.Settings().GameSettings()});
+    }
+
+    std::shared_ptr<ObservableValue<GameState>> gameState =
+        std::make_shared<ObservableValue<GameState>>(GameState::START);
+    std::shared_ptr<ObservableValue<int>> levelIndex = std::make_shared<ObservableValue<int>>(0);
+    Engine::Ref<Engine::Transform> uiRoot = CamuiTest::MakeUiRoot();
+    std::unique_ptr<Game::UI::MainScreenEntity> screens;
+};
+
+struct ActiveRow {
+    const char* name;
+    GameState state;
+    std::set<std::string> active;
+};
+
+class ShippedButtonsByStateTest : public ShippedScreensTest,
+                                  public ::testing::WithParamInterface<ActiveRow> {};
+
+// Each screen's button hides with the object the screen shows and hides.
+TEST_P(ShippedButtonsByStateTest, OnlyTheStatesButtonIsActive) {
+    CreateScreens(GetParam().state);
+    RunFor(runtime, 0.6);
+    for (const char* id : {"play", "continue", "restart", "skip"}) {
+        EXPECT_EQ(Engine::FindActiveButton(id) != nullptr, GetParam().active.count(id) == 1) << id;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(States, ShippedButtonsByStateTest,
+                         ::testing::Values(ActiveRow{"Start", GameState::START, {"play"}},
+                                           ActiveRow{"Preview", GameState::PREVIEW, {}},
+                                           ActiveRow{"Action", GameState::ACTION, {"skip"}},
+                                           ActiveRow{"Win", GameState::WIN, {"continue"}},
+                                           ActiveRow{"GameOver", GameState::GAMEOVER, {"restart"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct WordsRow {
+    const char* id;
+    GameState state;
+    const char* word;
+    float top;
+    float bottom;
+};
+
+class ShippedButtonWordsTest : public ShippedScreensTest,
+                               public ::testing::WithParamInterface<WordsRow> {};
+
+TEST_P(ShippedButtonWordsTest, SaysItsWordInItsBand) {
+    const WordsRow& row = GetParam();
+    CreateScreens(row.state);
+    RunFor(runtime, 0.6);
+    Engine::Button* button = Engine::FindActiveButton(row.id);
+    ASSERT_NE(button, nullptr);
+    const float y = button->ScreenCenter().y;
+    EXPECT_GE(y - button->size.y / 2, row.top);
+    EXPECT_LE(y + button->size.y / 2, row.bottom);
+
+    std::set<std::string> words;
+    for (const auto& label : button->gameObject().GetComponentsInChildren<Engine::TextShape>()) {
+        words.insert(label->text);
+    }
+    EXPECT_EQ(words.count(row.word), 1u) << row.id;
+}
+
+// The middle band holds the screens' buttons, the top band the skip bar.
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, ShippedButtonWordsTest,
+    ::testing::Values(WordsRow{"play", GameState::START, "Play", 360, 600},
+                      WordsRow{"continue", GameState::WIN, "Continue", 360, 600},
+                      WordsRow{"restart", GameState::GAMEOVER, "Try again", 360, 600},
+                      WordsRow{"skip", GameState::ACTION, "Skip level", 0, 200}),
+    [](const auto& info) { return std::string(info.param.id); });
+
+TEST_F(ShippedScreensTest, RoadMapCellsStandApartInTheTopBand) {
+    auto level = CamuiTest::MakeLevel(5);
+    auto currentEnemyTower =
+        std::make_shared<ObservableValue<const GameData::TowerInfo*>>(level->enemyTowers[0].get());
+    Game::UI::RoadMapUIEntity roadMap({levelIndex, currentEnemyTower,
+                                       std::make_shared<ReactiveTrigger>(), level.get(), uiRoot,
+                                       &content});
+    Engine::Transform* cells = roadMap.GetView()->transform().Find("Strip/Cells");
+    ASSERT_NE(cells, nullptr);
+    ASSERT_EQ(cells->childCount(), 5);
+    float previousX = -1;
+    for (Engine::Transform* cell : cells->children()) {
+        const Engine::Vector3 at = cell->position();
+        EXPECT_GT(at.x, previousX + 20);
+        EXPECT_GT(at.y, 0);
+        EXPECT_LT(at.y, 200);
+        previousX = at.x;
+    }
+    EXPECT_LT(previousX, 540);
+    roadMap.Dispose();
+}
+
+}  // namespace
