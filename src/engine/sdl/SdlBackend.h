@@ -29,6 +29,8 @@ public:
     bool SaveScreenshot(const std::filesystem::path& file) override;
     void WaitForEvent() override;
     [[nodiscard]] bool headless() const override { return _window == nullptr; }
+    // The window, or null when headless.
+    [[nodiscard]] SDL_Window* window() const { return _window; }
 
 private:
     SdlBackend() = default;

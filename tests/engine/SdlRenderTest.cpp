@@ -1,0 +1,554 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Platform.h"
+#include "engine/Runtime.h"
+#include "engine/Template.h"
+#include "engine/sdl/SdlBackend.h"
+#include "engine/sdl/SdlPlatform.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Engine::Color;
+using Engine::DrawCommand;
+using Engine::Vector2;
+
+const Color kClear = Engine::DrawList{}.clearColor;
+
+// A PNG read back into memory, probed pixel by pixel.
+class Image {
+public:
+    explicit Image(const fs::path& file) {
+        SDL_Surface* loaded = IMG_Load(file.c_str());
+        if (loaded == nullptr)
+            return;
+        _surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+    }
+    ~Image() { SDL_FreeSurface(_surface); }
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    [[nodiscard]] bool loaded() const { return _surface != nullptr; }
+    [[nodiscard]] int width() const { return _surface->w; }
+    [[nodiscard]] int height() const { return _surface->h; }
+
+    [[nodiscard]] Color At(float x, float y) const {
+        const auto* row = static_cast<const std::uint8_t*>(_surface->pixels) +
+                          static_cast<int>(y) * _surface->pitch;
+        const Uint32 pixel = reinterpret_cast<const Uint32*>(row)[static_cast<int>(x)];
+        Color color;
+        SDL_GetRGBA(pixel, _surface->format, &color.r, &color.g, &color.b, &color.a);
+        return color;
+    }
+
+    // How many pixels of a box are close to white.
+    [[nodiscard]] int WhitePixels(int left, int top, int right, int bottom) const {
+        int count = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                const Color c = At(static_cast<float>(x), static_cast<float>(y));
+                if (c.r > 245 && c.g > 245 && c.b > 245)
+                    ++count;
+            }
+        }
+        return count;
+    }
+
+private:
+    SDL_Surface* _surface = nullptr;
+};
+
+::testing::AssertionResult Near(Color actual, Color expected, int tolerance = 3) {
+    auto close = [tolerance](int a, int b) { return std::abs(a - b) <= tolerance; };
+    if (close(actual.r, expected.r) && close(actual.g, expected.g) && close(actual.b, expected.b)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b)
+           << "), expected (" << int(expected.r) << ", " << int(expected.g) << ", "
+           << int(expected.b) << ")";
+}
+
+// A folder for the test's screenshots, removed afterwards.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        _path = fs::temp_directory_path() / ("stacksiege-sdl-" + std::to_string(::getpid()) + "-" +
+                                             test->test_suite_name() + "-" + test->name());
+        fs::remove_all(_path);
+        fs::create_directories(_path);
+    }
+    ~ScratchFolder() { fs::remove_all(_path); }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    [[nodiscard]] fs::path File(const std::string& name) const { return _path / name; }
+
+private:
+    fs::path _path;
+};
+
+Engine::Runtime::Options FixtureOptions() {
+    Engine::Runtime::Options options;
+    options.contentDir = STACKSIEGE_FIXTURES_DIR "/engine";
+    return options;
+}
+
+std::unique_ptr<Engine::Platform> Headless(fs::path fontDir = "/usr/share/fonts/truetype/dejavu") {
+    Engine::Sdl::PlatformOptions options;
+    options.headless = true;
+    options.fontDir = std::move(fontDir);
+    return Engine::Sdl::CreatePlatform(options);
+}
+
+DrawCommand Command(DrawCommand::Kind kind, Color color, Vector2 center, Vector2 size = {},
+                    float radius = 0, float outline = 0) {
+    DrawCommand command;
+    command.kind = kind;
+    command.color = color;
+    command.colorBottom = color;
+    command.center = center;
+    command.size = size;
+    command.radius = radius;
+    command.outline = outline;
+    return command;
+}
+
+DrawCommand Polygon(Color color, std::vector<Vector2> points, float outline = 0) {
+    DrawCommand command = Command(DrawCommand::Kind::Polygon, color, {}, {}, 0, outline);
+    command.points = std::move(points);
+    return command;
+}
+
+DrawCommand Text(const std::string& text, Engine::TextAlign align, Vector2 anchor) {
+    DrawCommand command = Command(DrawCommand::Kind::Text, Color{255, 255, 255, 255}, anchor);
+    command.text = text;
+    command.fontSize = 60;
+    command.align = align;
+    return command;
+}
+
+// Draws the template fixture's scene through the runtime and checks the screenshot where the
+// projection puts each shape. The default camera shows world (0, 9) at the screen centre with
+// 41.56 pixels per unit at z = 0.
+TEST(SdlRender, DrawsTheSceneWhereTheCameraPutsIt) {
+    ScratchFolder folder;
+    auto platform = Headless();
+    ASSERT_NE(platform, nullptr);
+    EXPECT_TRUE(platform->headless());
+    Engine::Runtime runtime{FixtureOptions(), Engine::ComponentRegistry::WithEngineComponents()};
+    runtime.AttachPlatform(platform.get());
+    Engine::Instantiate(runtime.templates().Load("sdl_scene.json"));
+    runtime.Frame();
+    ASSERT_TRUE(platform->SaveScreenshot(folder.File("scene.png")));
+    runtime.Shutdown();
+
+    const Image image(folder.File("scene.png"));
+    ASSERT_TRUE(image.loaded());
+    EXPECT_EQ(image.width(), 540);
+    EXPECT_EQ(image.height(), 960);
+
+    const Color red{0xd0, 0x28, 0x28, 255};
+    const Color green{0x28, 0xb0, 0x40, 255};
+    const Color blue{0x28, 0x50, 0xd0, 255};
+    const Color purple{0x80, 0x30, 0xa0, 255};
+    // The sky gradient behind everything.
+    EXPECT_TRUE(Near(image.At(270, 0), Color{0x3c, 0x78, 0xb4, 255}));
+    EXPECT_TRUE(Near(image.At(270, 959), Color{0xa0, 0xc8, 0xdc, 255}));
+    EXPECT_TRUE(Near(image.At(20, 480), Color{110, 160, 200, 255}, 4));
+    // The box at world (-3, 14) is 83 pixels wide around (145, 272), under the UI badge.
+    EXPECT_TRUE(Near(image.At(145, 272), purple));
+    EXPECT_TRUE(Near(image.At(175, 272), red));
+    EXPECT_TRUE(Near(image.At(108, 235), red));
+    EXPECT_FALSE(Near(image.At(98, 272), red));
+    EXPECT_FALSE(Near(image.At(145, 320), red));
+    // The ball at world (3, 14), radius 41.6 pixels.
+    EXPECT_TRUE(Near(image.At(394, 272), green));
+    EXPECT_TRUE(Near(image.At(430, 272), green));
+    EXPECT_FALSE(Near(image.At(425, 303), green));
+    // The roof's apex points up: narrow near the top, wide near the base.
+    EXPECT_TRUE(Near(image.At(270, 640), blue));
+    EXPECT_FALSE(Near(image.At(230, 645), blue));
+    EXPECT_TRUE(Near(image.At(225, 720), blue));
+    EXPECT_FALSE(Near(image.At(270, 740), blue));
+    // The world text at the screen centre.
+    EXPECT_GT(image.WhitePixels(230, 450, 310, 510), 50);
+    EXPECT_EQ(image.WhitePixels(0, 0, 540, 400), 0);
+}
+
+// Commands drawn straight through the backend and the colour expected at a few points
+// (none: the clear colour).
+struct PaintCase {
+    std::string name;
+    std::vector<DrawCommand> commands;
+    std::vector<std::pair<Vector2, std::optional<Color>>> probes;
+};
+
+void PrintTo(const PaintCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class SdlPaint : public ::testing::TestWithParam<PaintCase> {};
+
+constexpr Color kRed{255, 0, 0, 255};
+constexpr Color kBlue{0, 0, 255, 255};
+
+TEST_P(SdlPaint, DrawsCommands) {
+    const PaintCase& row = GetParam();
+    ScratchFolder folder;
+    auto platform = Headless();
+    ASSERT_NE(platform, nullptr);
+    Engine::DrawList list;
+    list.commands = row.commands;
+    platform->Present(list);
+    ASSERT_TRUE(platform->SaveScreenshot(folder.File("paint.png")));
+    const Image image(folder.File("paint.png"));
+    ASSERT_TRUE(image.loaded());
+    for (const auto& [at, expected] : row.probes) {
+        EXPECT_TRUE(Near(image.At(at.x, at.y), expected.value_or(kClear)))
+            << "at " << at.x << ", " << at.y;
+    }
+}
+
+DrawCommand Gradient() {
+    DrawCommand command = Command(DrawCommand::Kind::Rect, kRed, {270, 480}, {100, 200});
+    command.colorBottom = kBlue;
+    return command;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, SdlPaint,
+    ::testing::Values(
+        PaintCase{"FilledRect",
+                  {Command(DrawCommand::Kind::Rect, kRed, {100, 100}, {40, 20})},
+                  {{{100, 100}, kRed}, {{82, 92}, kRed}, {{125, 100}, {}}, {{100, 115}, {}}}},
+        PaintCase{"GradientRect",
+                  {Gradient()},
+                  {{{270, 381}, kRed},
+                   {{270, 579}, kBlue},
+                   {{270, 480}, Color{127, 0, 128, 255}},
+                   {{330, 480}, {}}}},
+        PaintCase{"RectOutline",
+                  {Command(DrawCommand::Kind::Rect, kRed, {100, 100}, {60, 60}, 0, 5)},
+                  {{{100, 100}, {}}, {{72, 100}, kRed}, {{100, 128}, kRed}, {{64, 100}, {}}}},
+        PaintCase{"RoundedRect",
+                  {Command(DrawCommand::Kind::RoundedRect, kRed, {200, 200}, {100, 100}, 30)},
+                  {{{200, 200}, kRed}, {{152, 200}, kRed}, {{153, 153}, {}}, {{247, 247}, {}}}},
+        PaintCase{"RoundedOutline",
+                  {Command(DrawCommand::Kind::RoundedRect, kRed, {200, 200}, {100, 100}, 30, 6)},
+                  {{{200, 200}, {}}, {{153, 200}, kRed}, {{200, 247}, kRed}, {{153, 153}, {}}}},
+        PaintCase{"Circle",
+                  {Command(DrawCommand::Kind::Circle, kBlue, {300, 300}, {}, 50)},
+                  {{{300, 300}, kBlue}, {{345, 300}, kBlue}, {{340, 340}, {}}}},
+        PaintCase{"CircleOutline",
+                  {Command(DrawCommand::Kind::Circle, kBlue, {300, 300}, {}, 50, 8)},
+                  {{{300, 300}, {}}, {{346, 300}, kBlue}, {{300, 254}, kBlue}, {{330, 300}, {}}}},
+        PaintCase{
+            "ConcavePolygon",
+            {Polygon(kRed,
+                     {{100, 100}, {300, 100}, {300, 150}, {150, 150}, {150, 300}, {100, 300}})},
+            {{{125, 280}, kRed}, {{280, 125}, kRed}, {{250, 250}, {}}, {{200, 200}, {}}}},
+        PaintCase{"PolygonOutline",
+                  {Polygon(kRed, {{100, 100}, {300, 100}, {200, 300}}, 6)},
+                  {{{200, 100}, kRed}, {{200, 102}, kRed}, {{200, 166}, {}}, {{300, 100}, kRed}}},
+        PaintCase{"AlphaBlending",
+                  {Command(DrawCommand::Kind::Rect, kBlue, {100, 100}, {50, 50}),
+                   Command(DrawCommand::Kind::Circle, Color{255, 0, 0, 128}, {100, 100}, {}, 20)},
+                  {{{100, 100}, Color{128, 0, 127, 255}}, {{80, 80}, kBlue}}},
+        PaintCase{"LaterCommandsCoverEarlierOnes",
+                  {Command(DrawCommand::Kind::Circle, kBlue, {200, 200}, {}, 40),
+                   Command(DrawCommand::Kind::Rect, kRed, {200, 200}, {20, 20})},
+                  {{{200, 200}, kRed}, {{200, 230}, kBlue}}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(SdlPaint, AlignsTextOnItsAnchor) {
+    ScratchFolder folder;
+    auto platform = Headless();
+    ASSERT_NE(platform, nullptr);
+    Engine::DrawList list;
+    list.commands = {Text("WWW", Engine::TextAlign::Left, {270, 100}),
+                     Text("WWW", Engine::TextAlign::Center, {270, 300}),
+                     Text("WWW", Engine::TextAlign::Right, {270, 500})};
+    platform->Present(list);
+    ASSERT_TRUE(platform->SaveScreenshot(folder.File("text.png")));
+    const Image image(folder.File("text.png"));
+    ASSERT_TRUE(image.loaded());
+
+    EXPECT_EQ(image.WhitePixels(0, 60, 268, 140), 0);
+    EXPECT_GT(image.WhitePixels(272, 60, 540, 140), 100);
+    EXPECT_GT(image.WhitePixels(0, 260, 268, 340), 100);
+    EXPECT_GT(image.WhitePixels(272, 260, 540, 340), 100);
+    EXPECT_GT(image.WhitePixels(0, 460, 268, 540), 100);
+    EXPECT_EQ(image.WhitePixels(272, 460, 540, 540), 0);
+    // Vertically centred: nothing far above or below the anchors.
+    EXPECT_EQ(image.WhitePixels(0, 150, 540, 250), 0);
+}
+
+TEST(SdlPlatform, DrawsNoTextAndSaysSoOnceWithoutFonts) {
+    ScratchFolder folder;
+    ::testing::internal::CaptureStderr();
+    auto platform = Headless(folder.File("no-fonts"));
+    ASSERT_NE(platform, nullptr);
+    Engine::DrawList list;
+    list.commands = {Text("WWW", Engine::TextAlign::Center, {270, 300})};
+    platform->Present(list);
+    platform->Present(list);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_NE(errors.find("DejaVuSans.ttf"), std::string::npos) << errors;
+    ASSERT_TRUE(platform->SaveScreenshot(folder.File("text.png")));
+    const Image image(folder.File("text.png"));
+    ASSERT_TRUE(image.loaded());
+    EXPECT_EQ(image.WhitePixels(0, 0, 540, 960), 0);
+}
+
+TEST(SdlPlatform, ReportsAScreenshotThatCannotBeWritten) {
+    ScratchFolder folder;
+    auto platform = Headless();
+    ASSERT_NE(platform, nullptr);
+    const fs::path file = folder.File("missing-folder") / "shot.png";
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(platform->SaveScreenshot(file));
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_NE(errors.find(file.string()), std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists(file));
+}
+
+TEST(SdlPlatform, ScreenshotBeforeAnyFrameShowsTheClearColour) {
+    ScratchFolder folder;
+    auto platform = Headless();
+    ASSERT_NE(platform, nullptr);
+    ASSERT_TRUE(platform->SaveScreenshot(folder.File("first.png")));
+    const Image image(folder.File("first.png"));
+    ASSERT_TRUE(image.loaded());
+    EXPECT_TRUE(Near(image.At(0, 0), kClear, 0));
+    EXPECT_TRUE(Near(image.At(539, 959), kClear, 0));
+}
+
+// Sets an environment variable (or clears it, for null) for the life of the object.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : _name(name) {
+        if (const char* old = std::getenv(name))
+            _old = old;
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedEnvironment() {
+        if (_old) {
+            ::setenv(_name.c_str(), _old->c_str(), 1);
+        } else {
+            ::unsetenv(_name.c_str());
+        }
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    std::string _name;
+    std::optional<std::string> _old;
+};
+
+TEST(SdlPlatform, SeesNoDisplayWithoutOneOrWithAnOffscreenDriver) {
+    {
+        ScopedEnvironment display("DISPLAY", nullptr);
+        ScopedEnvironment wayland("WAYLAND_DISPLAY", nullptr);
+        EXPECT_FALSE(Engine::Sdl::DisplayAvailable());
+    }
+    for (const char* driver : {"dummy", "offscreen"}) {
+        ScopedEnvironment display("DISPLAY", ":0");
+        ScopedEnvironment videoDriver("SDL_VIDEODRIVER", driver);
+        EXPECT_FALSE(Engine::Sdl::DisplayAvailable()) << driver;
+    }
+}
+
+TEST(SdlPlatform, HeadlessDrawingNeedsNoDisplay) {
+    ScopedEnvironment display("DISPLAY", nullptr);
+    ScopedEnvironment wayland("WAYLAND_DISPLAY", nullptr);
+    ScopedEnvironment videoDriver("SDL_VIDEODRIVER", "dummy");
+    auto platform = Headless();
+    ASSERT_NE(platform, nullptr);
+    Engine::PointerState pointer;
+    const auto events = platform->PollEvents(pointer);
+    EXPECT_FALSE(events.quit);
+    EXPECT_FALSE(events.visibilityChanged);
+}
+
+// The windowed backend on SDL's offscreen video driver: a real SDL window and renderer with
+// no display behind them. Null when this SDL has no such driver.
+class OffscreenWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Sdl::PlatformOptions options;
+        options.headless = false;
+        ::testing::internal::CaptureStderr();
+        platform = Engine::Sdl::SdlBackend::Create(options);
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        if (platform == nullptr)
+            GTEST_SKIP() << "no offscreen video driver: " << errors;
+        SDL_SetWindowSize(platform->window(), 1080, 960);
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(platform->window(), &width, &height);
+        if (width != 1080 || height != 960)
+            GTEST_SKIP() << "the driver cannot resize windows";
+        // Drops what opening the window queued.
+        (void)platform->PollEvents(pointer);
+    }
+
+    void Push(SDL_Event event) {
+        event.common.timestamp = SDL_GetTicks();
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    static SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.which = which;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = x;
+        event.button.y = y;
+        return event;
+    }
+    static SDL_Event Finger(Uint32 type, float x, float y) {
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.fingerId = 4;
+        event.tfinger.x = x;
+        event.tfinger.y = y;
+        return event;
+    }
+    static SDL_Event Window(Uint8 what) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = what;
+        return event;
+    }
+
+    ScopedEnvironment driver{"SDL_VIDEODRIVER", "offscreen"};
+    std::unique_ptr<Engine::Sdl::SdlBackend> platform;
+    Engine::PointerState pointer;
+};
+
+TEST_F(OffscreenWindow, DrawsTheLogicalScreenWhateverTheWindowSize) {
+    ScratchFolder folder;
+    EXPECT_FALSE(platform->headless());
+    Engine::Runtime runtime{FixtureOptions(), Engine::ComponentRegistry::WithEngineComponents()};
+    runtime.AttachPlatform(platform.get());
+    Engine::Instantiate(runtime.templates().Load("sdl_scene.json"));
+    runtime.Frame();
+    ASSERT_TRUE(platform->SaveScreenshot(folder.File("window.png")));
+    runtime.Shutdown();
+
+    const Image image(folder.File("window.png"));
+    ASSERT_TRUE(image.loaded());
+    EXPECT_EQ(image.width(), 540);
+    EXPECT_EQ(image.height(), 960);
+    EXPECT_TRUE(Near(image.At(145, 272), Color{0x80, 0x30, 0xa0, 255}));
+    EXPECT_TRUE(Near(image.At(175, 272), Color{0xd0, 0x28, 0x28, 255}));
+    EXPECT_TRUE(Near(image.At(394, 272), Color{0x28, 0xb0, 0x40, 255}));
+    EXPECT_TRUE(Near(image.At(270, 0), Color{0x3c, 0x78, 0xb4, 255}));
+}
+
+TEST_F(OffscreenWindow, MapsMouseAndTouchThroughTheLetterbox) {
+    // 1080x960 shows the screen at scale 1 between bars 270 wide.
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, 100, 480));  // in the left bar
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, 370, 40, SDL_TOUCH_MOUSEID));
+    (void)platform->PollEvents(pointer);
+    pointer.BeginFrame();
+    EXPECT_FALSE(pointer.pressedThisFrame());
+    pointer.EndFrame();
+
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, 370, 40));
+    (void)platform->PollEvents(pointer);
+    pointer.BeginFrame();
+    EXPECT_TRUE(pointer.pressedThisFrame());
+    EXPECT_EQ(pointer.position(), (Vector2{100, 40}));
+    pointer.EndFrame();
+
+    Push(Mouse(SDL_MOUSEBUTTONUP, 1000, 40));  // released in the right bar
+    (void)platform->PollEvents(pointer);
+    pointer.BeginFrame();
+    EXPECT_TRUE(pointer.releasedThisFrame());
+    EXPECT_EQ(pointer.position(), (Vector2{540, 40}));
+    pointer.EndFrame();
+
+    Push(Finger(SDL_FINGERDOWN, 0.5f, 0.25f));
+    (void)platform->PollEvents(pointer);
+    pointer.BeginFrame();
+    EXPECT_TRUE(pointer.pressedThisFrame());
+    EXPECT_EQ(pointer.position(), (Vector2{270, 240}));
+    pointer.EndFrame();
+}
+
+TEST_F(OffscreenWindow, ReportsQuitAndVisibility) {
+    Push(Window(SDL_WINDOWEVENT_MINIMIZED));
+    auto events = platform->PollEvents(pointer);
+    EXPECT_TRUE(events.visibilityChanged);
+    EXPECT_TRUE(events.hidden);
+    EXPECT_FALSE(events.quit);
+
+    Push(Window(SDL_WINDOWEVENT_HIDDEN));
+    events = platform->PollEvents(pointer);
+    EXPECT_FALSE(events.visibilityChanged);
+
+    Push(Window(SDL_WINDOWEVENT_RESTORED));
+    events = platform->PollEvents(pointer);
+    EXPECT_TRUE(events.visibilityChanged);
+    EXPECT_FALSE(events.hidden);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    events = platform->PollEvents(pointer);
+    EXPECT_TRUE(events.quit);
+    EXPECT_FALSE(events.visibilityChanged);
+}
+
+TEST(SdlWindow, DrawsTheSceneInAWindow) {
+    if (!Engine::Sdl::DisplayAvailable())
+        GTEST_SKIP() << "no display to open a window on";
+    ScratchFolder folder;
+    Engine::Sdl::PlatformOptions options;
+    options.headless = false;
+    auto platform = Engine::Sdl::CreatePlatform(options);
+    ASSERT_NE(platform, nullptr);
+    EXPECT_FALSE(platform->headless());
+    Engine::Runtime runtime{FixtureOptions(), Engine::ComponentRegistry::WithEngineComponents()};
+    runtime.AttachPlatform(platform.get());
+    Engine::Instantiate(runtime.templates().Load("sdl_scene.json"));
+    for (int frame = 0; frame < 3; ++frame) {
+        (void)platform->PollEvents(runtime.pointer());
+        runtime.Frame();
+    }
+    ASSERT_TRUE(platform->SaveScreenshot(folder.File("window.png")));
+    runtime.Shutdown();
+
+    const Image image(folder.File("window.png"));
+    ASSERT_TRUE(image.loaded());
+    EXPECT_EQ(image.width(), 540);
+    EXPECT_EQ(image.height(), 960);
+    EXPECT_TRUE(Near(image.At(145, 272), Color{0x80, 0x30, 0xa0, 255}));
+    EXPECT_TRUE(Near(image.At(175, 272), Color{0xd0, 0x28, 0x28, 255}));
+    EXPECT_TRUE(Near(image.At(394, 272), Color{0x28, 0xb0, 0x40, 255}));
+}
+
+}  // namespace
