@@ -1,0 +1,67 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/Template.h"
+
+namespace AdsTests {
+
+// A headless runtime with the engine's components and an in-memory key-value store, its
+// debug log captured. Frames advance game and real time by 1/60 s unless told otherwise.
+struct AdsTestRuntime {
+    AdsTestRuntime() : runtime(Options(), Engine::ComponentRegistry::WithEngineComponents()) {}
+    explicit AdsTestRuntime(Engine::ComponentRegistry registry)
+        : runtime(Options(), std::move(registry)) {}
+
+    static Engine::Runtime::Options Options() {
+        Engine::Runtime::Options options;
+        options.contentDir = STACKSIEGE_FIXTURES_DIR;
+        return options;
+    }
+
+    // Runs `count` frames of the fixed step.
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i)
+            runtime.Frame();
+    }
+
+    [[nodiscard]] const std::vector<std::string>& lines() const { return log->lines; }
+
+    std::shared_ptr<Engine::DebugLogCapture> log = std::make_shared<Engine::DebugLogCapture>();
+    Engine::ScopedDebugLog logRoute{log};
+    Engine::Runtime runtime;
+};
+
+// A fresh, empty folder under the system's temporary folder, removed with the object.
+class AdsTempFolder {
+public:
+    explicit AdsTempFolder(const std::string& name)
+        : _path(std::filesystem::temp_directory_path() /
+                ("stacksiege-" + name + "-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(_path);
+        std::filesystem::create_directories(_path);
+    }
+    ~AdsTempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(_path, ignored);
+    }
+    AdsTempFolder(const AdsTempFolder&) = delete;
+    AdsTempFolder& operator=(const AdsTempFolder&) = delete;
+
+    [[nodiscard]] const std::filesystem::path& path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+// The lines of a text file (none when it does not exist).
+std::vector<std::string> AdsReadLines(const std::filesystem::path& file);
+
+}  // namespace AdsTests
