@@ -17,6 +17,7 @@ class CameraView;
 // The level's camera rig: the preview flight and the slides from enemy tower to enemy tower.
 class CameraEntity final : public Orbant::Framework::BaseDisposable {
 public:
+    // The channels, records and templates this object is given, in the order it is given them.
     struct Ctx {
         std::shared_ptr<
             const Orbant::Reactive::IReadOnlyObservableValue<const GameData::TowerInfo*>>
@@ -28,12 +29,14 @@ public:
         const GameData::ContentProvider* contentProvider = nullptr;
     };
 
+    // Copies the record and builds the view; the view's scene object is destroyed on disposal.
     explicit CameraEntity(Ctx ctx);
 
     // The camera template's component, for tools and checks; empty once the level is gone.
     [[nodiscard]] const Engine::Ref<CameraView>& GetView() const { return view; }
 
 protected:
+    // Runs the base disposal, then destroys the view's scene object if it still exists.
     void OnDispose() override;
 
 private:

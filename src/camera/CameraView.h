@@ -18,6 +18,7 @@ namespace Game {
 // level preview, cuts to play and slides the gameplay camera from enemy tower to enemy tower.
 class CameraView final : public Engine::Component {
 public:
+    // The channels, records and templates this object is given, in the order it is given them.
     struct Ctx {
         std::shared_ptr<
             const Orbant::Reactive::IReadOnlyObservableValue<const GameData::TowerInfo*>>

@@ -17,6 +17,7 @@ class TutorialView;
 // The first-move hint of a level that carries one.
 class TutorialEntity final : public Orbant::Framework::BaseDisposable {
 public:
+    // The channels, records and templates this object is given, in the order it is given them.
     struct Ctx {
         std::shared_ptr<const GameData::IReadOnlyUnitsByTowerBlocks> unitsByTowerBlocks;
         std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<GameData::GameState>>
@@ -25,12 +26,14 @@ public:
         Engine::Ref<Engine::Transform> uiRoot;
     };
 
+    // Copies the record, creates `show` (false), then the model and the view.
     explicit TutorialEntity(Ctx ctx);
 
     // The hint template's component, for tools and checks; empty once the level is gone.
     [[nodiscard]] const Engine::Ref<TutorialView>& GetView() const { return view; }
 
 protected:
+    // Runs the base disposal, then destroys the view's scene object if it still exists.
     void OnDispose() override;
 
 private:

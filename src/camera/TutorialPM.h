@@ -12,6 +12,7 @@ namespace Game {
 // Decides when the first-move hint is visible: in play, until a block's occupant first changes.
 class TutorialPM final : public Orbant::Framework::BaseDisposable {
 public:
+    // The channels, records and templates this object is given, in the order it is given them.
     struct Ctx {
         std::shared_ptr<Orbant::Reactive::ObservableValue<bool>> show;
         std::shared_ptr<const GameData::IReadOnlyUnitsByTowerBlocks> unitsByTowerBlocks;

@@ -11,6 +11,7 @@ namespace Game {
 // The hint template's component: shows or hides the hint's visuals as the model says.
 class TutorialView final : public Engine::Component {
 public:
+    // The channels, records and templates this object is given, in the order it is given them.
     struct Ctx {
         std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<bool>> show;
     };

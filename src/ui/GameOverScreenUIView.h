@@ -15,6 +15,7 @@ namespace Game::UI {
 // GAMEOVER; its button asks to play the level again.
 class GameOverScreenUIView final : public Engine::Component {
 public:
+    // The channels, records and templates this object is given, in the order it is given them.
     struct Ctx {
         std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<GameData::GameState>>
             gameState;

@@ -17,6 +17,7 @@ class LevelInfoScreenUIView;
 // The level-information bar with the skip-level button.
 class LevelInfoScreenUIEntity final : public Orbant::Framework::BaseDisposable {
 public:
+    // The channels, records and templates this object is given, in the order it is given them.
     struct Ctx {
         std::shared_ptr<Orbant::Reactive::ReactiveTrigger> onSkipLevelCalled;
         std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<int>> levelIndex;
@@ -26,12 +27,14 @@ public:
         const GameData::ContentProvider* prefabsProvider = nullptr;
     };
 
+    // Copies the record and builds the view; the view's scene object is destroyed on disposal.
     explicit LevelInfoScreenUIEntity(Ctx ctx);
 
     // The bar's component, for tools and checks; empty once the bar is gone.
     [[nodiscard]] const Engine::Ref<LevelInfoScreenUIView>& GetView() const { return _view; }
 
 protected:
+    // Runs the base disposal, then destroys the view's scene object if it still exists.
     void OnDispose() override;
 
 private:

@@ -14,6 +14,7 @@ namespace Game::UI {
 // The level-information bar's component: the skip-level button, shown only in play.
 class LevelInfoScreenUIView final : public Engine::Component {
 public:
+    // The channels, records and templates this object is given, in the order it is given them.
     struct Ctx {
         std::shared_ptr<Orbant::Reactive::ReactiveTrigger> onSkipLevelCalled;
         std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<GameData::GameState>>

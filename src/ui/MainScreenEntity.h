@@ -16,6 +16,7 @@ namespace Game::UI {
 // alive for the whole game.
 class MainScreenEntity final : public Orbant::Framework::BaseDisposable {
 public:
+    // The channels, records and templates this object is given, in the order it is given them.
     struct Ctx {
         std::shared_ptr<Orbant::Reactive::ReactiveTrigger> onStartCalled;
         std::shared_ptr<Orbant::Reactive::ReactiveTrigger> onContinueCalled;

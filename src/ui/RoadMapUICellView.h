@@ -12,6 +12,7 @@ namespace Game::UI {
 // good.
 class RoadMapUICellView final : public Engine::Component {
 public:
+    // The channels, records and templates this object is given, in the order it is given them.
     struct Ctx {
         std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveEvent<int>> stagePassed;
         int cellIndex = 0;

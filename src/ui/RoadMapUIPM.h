@@ -13,6 +13,7 @@ namespace Game::UI {
 // Counts the enemy towers the player has got past and announces the count on onStagePassed.
 class RoadMapUIPM final : public Orbant::Framework::BaseDisposable {
 public:
+    // The channels, records and templates this object is given, in the order it is given them.
     struct Ctx {
         std::shared_ptr<
             const Orbant::Reactive::IReadOnlyObservableValue<const GameData::TowerInfo*>>

@@ -17,6 +17,7 @@ namespace Game::UI {
 // The road map's component: the current and next level numbers and one cell per enemy tower.
 class RoadMapUIView final : public Engine::Component {
 public:
+    // The channels, records and templates this object is given, in the order it is given them.
     struct Ctx {
         std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<int>> levelIndex;
         std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveEvent<int>> onStagePassed;

@@ -17,6 +17,7 @@ class StartScreenUIView;
 // The start screen with its play button.
 class StartScreenUIEntity final : public Orbant::Framework::BaseDisposable {
 public:
+    // The channels, records and templates this object is given, in the order it is given them.
     struct Ctx {
         std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<GameData::GameState>>
             gameState;
@@ -25,12 +26,14 @@ public:
         const GameData::ContentProvider* prefabsProvider = nullptr;
     };
 
+    // Copies the record and builds the view; the view's scene object is destroyed on disposal.
     explicit StartScreenUIEntity(Ctx ctx);
 
     // The screen's component, for tools and checks; empty once the screen is gone.
     [[nodiscard]] const Engine::Ref<StartScreenUIView>& GetView() const { return _view; }
 
 protected:
+    // Runs the base disposal, then destroys the view's scene object if it still exists.
     void OnDispose() override;
 
 private:

@@ -14,6 +14,7 @@ namespace Game::UI::StartScreenUI {
 // The start screen's component: visible only in START; its button asks the game to start.
 class StartScreenUIView final : public Engine::Component {
 public:
+    // The channels, records and templates this object is given, in the order it is given them.
     struct Ctx {
         std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<GameData::GameState>>
             gameState;
