@@ -204,6 +204,7 @@ void PolygonShape::Deserialize(FieldReader& fields) {
     Shape::Deserialize(fields);
     if (fields.Has("points"))
         points = fields.Points("points");
+    outline = fields.Float("outline", outline);
 }
 
 void PolygonShape::Emit(Vector2 screenOrigin, float pixelsPerUnit,
@@ -218,6 +219,7 @@ void PolygonShape::EmitScaled(Vector2 screenOrigin, Vector2 pixelsPerUnit,
     command.color = color;
     command.colorBottom = color;
     command.center = screenOrigin;
+    command.outline = outline * LengthScale(pixelsPerUnit);
     command.points.reserve(points.size());
     for (const Vector2 point : points) {
         command.points.push_back({screenOrigin.x + point.x * pixelsPerUnit.x,

@@ -71,6 +71,8 @@ public:
 class PolygonShape final : public Shape {
 public:
     std::vector<Vector2> points;
+    // Outline width in local units; above 0 only the outline is drawn.
+    float outline = 0;
 
     void Deserialize(FieldReader& fields) override;
     void Emit(Vector2 screenOrigin, float pixelsPerUnit,

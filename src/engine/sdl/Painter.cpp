@@ -102,8 +102,16 @@ void Painter::AddTriangle(Vector2 a, Vector2 b, Vector2 c, const DrawCommand& co
 void Painter::Flush() {
     if (_vertices.empty())
         return;
+    // Opaque triangles skip blending: the result is the same, and the software renderer fills
+    // them straight into the frame instead of through a blended copy.
+    const bool opaque = std::all_of(_vertices.begin(), _vertices.end(),
+                                    [](const SDL_Vertex& vertex) { return vertex.color.a == 255; });
+    if (opaque)
+        SDL_SetRenderDrawBlendMode(&_renderer, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(&_renderer, nullptr, _vertices.data(), static_cast<int>(_vertices.size()),
                        nullptr, 0);
+    if (opaque)
+        SDL_SetRenderDrawBlendMode(&_renderer, SDL_BLENDMODE_BLEND);
     _vertices.clear();
 }
 
