@@ -260,10 +260,11 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeFieldsCase{
             "PolygonPoints",
             "PolygonShape",
-            {{"points", {{0, 0}, {2, 0}, {1, 1.5}}}},
+            {{"points", {{0, 0}, {2, 0}, {1, 1.5}}}, {"outline", 0.5}},
             [](const Engine::Shape& shape) {
                 const auto& polygon = dynamic_cast<const Engine::PolygonShape&>(shape);
                 EXPECT_EQ(polygon.points, (std::vector<Vector2>{{0, 0}, {2, 0}, {1, 1.5f}}));
+                EXPECT_EQ(polygon.outline, 0.5f);
             }},
         ShapeFieldsCase{"TextRightBold",
                         "TextShape",
