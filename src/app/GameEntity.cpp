@@ -4,7 +4,6 @@
 #include "analytics/AnalyticsControllerEntity.h"
 #include "app/GamePM.h"
 #include "app/GameProfile.h"
-#include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "level/LevelEntity.h"
 #include "ui/MainScreenEntity.h"
@@ -52,21 +51,10 @@ const GameData::LevelInfo* GameEntity::currentLevelInfo() const {
 }
 
 void GameEntity::LoadProfile() {
-    auto& prefs = Engine::PlayerPrefs::Current();
-    const std::string text = prefs.GetString(kGameProfileKey, "");
-    auto reading = ReadGameProfile(text);
-    if (!reading.problem.empty()) {
-        // Keep the text before the first save overwrites it, so it can still be recovered.
-        prefs.SetString(kUnreadableGameProfileKey, text);
-        Engine::ReportDiagnostic(std::string("saved \"") + kGameProfileKey + "\" is unreadable (" +
-                                 reading.problem +
-                                 "); starting at level index 0, the text is kept under \"" +
-                                 kUnreadableGameProfileKey + "\"");
+    auto profile = LoadStoredGameProfile(Engine::PlayerPrefs::Current());
+    if (!profile)
         return;
-    }
-    if (!reading.profile)
-        return;
-    ParseProfile(reading.profile);
+    ParseProfile(profile);
 }
 
 void GameEntity::ParseProfile(const std::shared_ptr<GameProfile>& profile) {
@@ -78,9 +66,7 @@ void GameEntity::SaveProfile() {
     auto profile = std::make_shared<GameProfile>();
     profile->levelIndex = _levelIndex->Value();
     profile->userLevelAttempts = 0;
-    auto& prefs = Engine::PlayerPrefs::Current();
-    prefs.SetString(kGameProfileKey, RenderGameProfile(*profile));
-    prefs.Save();
+    StoreGameProfile(Engine::PlayerPrefs::Current(), *profile);
     profile->Dispose();
 }
 

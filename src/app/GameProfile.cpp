@@ -4,6 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+
 namespace Game {
 
 namespace {
@@ -59,6 +62,26 @@ std::string RenderGameProfile(const GameProfile& profile) {
     json["levelIndex"] = profile.levelIndex;
     json["userLevelAttempts"] = profile.userLevelAttempts;
     return json.dump();
+}
+
+std::shared_ptr<GameProfile> LoadStoredGameProfile(Engine::PlayerPrefs& prefs) {
+    const std::string text = prefs.GetString(kGameProfileKey, "");
+    auto reading = ReadGameProfile(text);
+    if (!reading.problem.empty()) {
+        // Kept before the first save overwrites the profile, so the text can still be
+        // recovered by hand.
+        prefs.SetString(kUnreadableGameProfileKey, text);
+        Engine::ReportDiagnostic(std::string("saved \"") + kGameProfileKey + "\" is unreadable (" +
+                                 reading.problem +
+                                 "); starting at level index 0, the text is kept under \"" +
+                                 kUnreadableGameProfileKey + "\"");
+    }
+    return reading.profile;
+}
+
+void StoreGameProfile(Engine::PlayerPrefs& prefs, const GameProfile& profile) {
+    prefs.SetString(kGameProfileKey, RenderGameProfile(profile));
+    prefs.Save();
 }
 
 }  // namespace Game

@@ -6,6 +6,10 @@
 
 #include "framework/BaseDisposable.h"
 
+namespace Engine {
+class PlayerPrefs;
+}
+
 namespace Game {
 
 // The saved progress: the index of the level being played, counted over the whole play
@@ -39,5 +43,13 @@ struct GameProfileReading {
 
 // The compact stored form, {"levelIndex":N,"userLevelAttempts":0}.
 [[nodiscard]] std::string RenderGameProfile(const GameProfile& profile);
+
+// Reads the profile stored under kGameProfileKey; null when nothing is stored or the stored
+// text cannot be read. Unreadable text is kept under kUnreadableGameProfileKey (in memory
+// until the next save writes both) and reported in one line on standard error.
+[[nodiscard]] std::shared_ptr<GameProfile> LoadStoredGameProfile(Engine::PlayerPrefs& prefs);
+
+// Stores the profile under kGameProfileKey and writes the store to disk at once.
+void StoreGameProfile(Engine::PlayerPrefs& prefs, const GameProfile& profile);
 
 }  // namespace Game

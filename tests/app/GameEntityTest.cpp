@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+
+#include <unistd.h>
+#include <string>
+
+#include "app/EnterPoint.h"
+#include "app/GameComponents.h"
+#include "app/GameEntity.h"
+#include "app/Root.h"
+#include "app/RootEntity.h"
+#include "data/ContentLoader.h"
+#include "engine/Log.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "engine/UI.h"
+#include "sdk/SdkSetup.h"
+
+namespace {
+
+using Game::Root;
+using GameData::GameState;
+
+// A temporary folder for the store and the SDK stand-ins' files.
+class DataFolder {
+public:
+    DataFolder() {
+        static int counter = 0;
+        _dir =
+            std::filesystem::temp_directory_path() /
+            ("stacksiege-app-game-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(_dir);
+        std::filesystem::create_directories(_dir);
+    }
+    ~DataFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(_dir, ignored);
+    }
+    [[nodiscard]] const std::filesystem::path& dir() const { return _dir; }
+
+private:
+    std::filesystem::path _dir;
+};
+
+// A level of one player soldier against one weaker enemy soldier.
+std::unique_ptr<GameData::LevelInfo> MakeLevel(bool showPreview) {
+    auto tower = [](GameData::UnitSide side, int health) {
+        auto info = std::make_unique<GameData::TowerInfo>();
+        info->side = side;
+        auto block = std::make_unique<GameData::TowerBlockInfo>();
+        block->initialUnitInfo = std::make_unique<GameData::UnitInfo>();
+        block->initialUnitInfo->unitSide = side;
+        block->initialUnitInfo->startingHealth = health;
+        info->towerBlocks.push_back(std::move(block));
+        return info;
+    };
+    auto level = std::make_unique<GameData::LevelInfo>();
+    level->playerTower = tower(GameData::UnitSide::PLAYER, 10);
+    level->enemyTowers.push_back(tower(GameData::UnitSide::ENEMY, 1));
+    level->showPreview = showPreview;
+    return level;
+}
+
+// The whole game over the shipped templates, with a list of small levels of its own and a
+// store on disk, with the SDK stand-ins installed.
+class GameRun {
+public:
+    explicit GameRun(int levelCount = 3, bool firstHasPreview = false) {
+        content = GameData::LoadContent(runtime.templates());
+        content->levels.clear();
+        for (int i = 0; i < levelCount; ++i)
+            content->levels.push_back(MakeLevel(i == 0 && firstHasPreview));
+        GameData::RegisterContentProvider(runtime.templates(), *content);
+        Sdk::SdkOptions sdk;
+        sdk.ads.loadSeconds = 0;
+        sdk.ads.adSeconds = 0.5;
+        sdk.analyticsFile = data.dir() / "analytics.jsonl";
+        sdk.sdkCallsFile = data.dir() / "sdk-calls.jsonl";
+        Sdk::Install(sdk);
+        auto& uiObject = Engine::CreateGameObject("UIRoot");
+        uiObject.AddComponent<Engine::UIRoot>();
+        uiRoot = Engine::Ref<Engine::Transform>(
+            std::static_pointer_cast<Engine::Transform>(uiObject.transform().shared_from_this()));
+    }
+
+    ~GameRun() {
+        if (root)
+            root->Dispose();
+        runtime.Shutdown();
+        Sdk::Uninstall();
+    }
+
+    Root* Start() {
+        root = Root::CreateRoot({content.get(), uiRoot});
+        return root.get();
+    }
+
+    [[nodiscard]] Game::GameEntity& game() const { return *root->rootEntity()->gameEntity(); }
+    [[nodiscard]] const GameData::LevelInfo* level(int position) const {
+        return content->levels[static_cast<size_t>(position)].get();
+    }
+
+    // The store as written to disk.
+    [[nodiscard]] nlohmann::json SavedStore() const {
+        std::ifstream stream(data.dir() / "prefs.json");
+        if (!stream)
+            return nlohmann::json::object();
+        return nlohmann::json::parse(stream);
+    }
+
+    bool RunUntil(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames && !done(); ++i)
+            runtime.Frame();
+        return done();
+    }
+
+    DataFolder data;
+    Engine::Runtime runtime{{.contentDir = STACKSIEGE_CONTENT_DIR_FOR_TESTS, .dataDir = data.dir()},
+                            Game::CreateGameComponentRegistry()};
+    std::shared_ptr<Engine::DebugLogCapture> log = std::make_shared<Engine::DebugLogCapture>();
+    Engine::ScopedDebugLog logRoute{log};
+    std::unique_ptr<GameData::ContentProvider> content;
+    Engine::Ref<Engine::Transform> uiRoot;
+    std::shared_ptr<Root> root;
+};
+
+TEST(GameEntity, FirstRunBuildsTheFirstLevelAndSavesIndexZero) {
+    GameRun run;
+    run.Start();
+
+    EXPECT_EQ(run.game().currentLevelInfo(), run.level(0));
+    EXPECT_EQ(run.game().gameState()->Value(), GameState::ACTION);
+    ASSERT_GE(run.log->lines.size(), 2u);
+    EXPECT_EQ(run.log->lines.front(), "START");
+    EXPECT_NE(std::find(run.log->lines.begin(), run.log->lines.end(), "ACTION"),
+              run.log->lines.end());
+    EXPECT_EQ(run.SavedStore().value("GameProfile", ""),
+              R"({"levelIndex":0,"userLevelAttempts":0})");
+}
+
+TEST(GameEntity, LevelWithPreviewStartsInPreview) {
+    GameRun run(2, true);
+    run.Start();
+    EXPECT_EQ(run.game().gameState()->Value(), GameState::PREVIEW);
+}
+
+TEST(GameEntity, SavedIndexChoosesTheLevelModuloAndIsWrittenBack) {
+    GameRun run(5);
+    run.runtime.prefs().SetString("GameProfile", R"({"levelIndex":7,"userLevelAttempts":3})");
+    run.Start();
+
+    EXPECT_EQ(run.game().currentLevelInfo(), run.level(2));
+    EXPECT_EQ(run.game().levelIndex()->Value(), 7);
+    EXPECT_EQ(run.SavedStore().value("GameProfile", ""),
+              R"({"levelIndex":7,"userLevelAttempts":0})");
+}
+
+TEST(GameEntity, UnreadableProfileStartsAtLevelZeroAndKeepsTheText) {
+    GameRun run;
+    run.runtime.prefs().SetString("GameProfile", "{levelIndex: 4");
+    testing::internal::CaptureStderr();
+    run.Start();
+    const std::string diagnostic = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(run.game().currentLevelInfo(), run.level(0));
+    const auto store = run.SavedStore();
+    EXPECT_EQ(store.value("GameProfile", ""), R"({"levelIndex":0,"userLevelAttempts":0})");
+    EXPECT_EQ(store.value("GameProfile.unreadable", ""), "{levelIndex: 4");
+    EXPECT_NE(diagnostic.find("\"GameProfile\" is unreadable (not valid JSON)"), std::string::npos)
+        << diagnostic;
+}
+
+TEST(GameEntity, WatchedRewardedSkipReplacesTheLevelAndSavesTheNextIndex) {
+    GameRun run;
+    run.Start();
+    // Give the rewarded video its moment to load.
+    for (int i = 0; i < 30; ++i)
+        run.runtime.Frame();
+    ASSERT_NE(Engine::FindActiveButton("skip"), nullptr);
+    const auto* firstLevel = run.game().currentLevelInfo();
+    Engine::FindActiveButton("skip")->Click();
+
+    // The rewarded advertisement plays, reports its reward and may then be closed.
+    const bool skipped = run.RunUntil(
+        [&] {
+            if (auto* close = Engine::FindActiveButton("ad-close"))
+                close->Click();
+            return run.game().levelIndex()->Value() == 1;
+        },
+        600);
+    ASSERT_TRUE(skipped);
+    EXPECT_NE(run.game().currentLevelInfo(), firstLevel);
+    EXPECT_EQ(run.game().currentLevelInfo(), run.level(1));
+    EXPECT_EQ(run.SavedStore().value("GameProfile", ""),
+              R"({"levelIndex":1,"userLevelAttempts":0})");
+    EXPECT_NE(std::find(run.log->lines.begin(), run.log->lines.end(), "Skipping level"),
+              run.log->lines.end());
+    // The replaced level took its scene objects with it.
+    run.runtime.Frame();
+    const auto levelViews =
+        std::count_if(run.runtime.objects().begin(), run.runtime.objects().end(),
+                      [](const auto& object) { return object->name() == "LevelView"; });
+    EXPECT_EQ(levelViews, 1);
+}
+
+TEST(Root, OnlyOneRootIsLiveAtATime) {
+    GameRun run;
+    EXPECT_FALSE(Root::RootExists());
+    Root* first = run.Start();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(Root::RootExists());
+    EXPECT_EQ(Root::Instance(), first);
+
+    EXPECT_EQ(Root::CreateRoot({run.content.get(), run.uiRoot}), nullptr);
+    EXPECT_EQ(Root::Instance(), first);
+    EXPECT_FALSE(run.game().IsDisposed());
+
+    run.root->Dispose();
+    EXPECT_FALSE(Root::RootExists());
+    EXPECT_TRUE(run.game().IsDisposed());
+    EXPECT_EQ(run.game().currentLevelInfo(), nullptr);
+    run.runtime.Frame();
+    EXPECT_EQ(run.runtime.Find("LevelView"), nullptr);
+
+    // A new root may be made once the old one is gone.
+    auto second = Root::CreateRoot({run.content.get(), run.uiRoot});
+    EXPECT_NE(second, nullptr);
+    second->Dispose();
+}
+
+TEST(Root, RecreatingTheRootEntityRebuildsTheGameFromTheSavedProfile) {
+    GameRun run;
+    run.Start();
+    Game::GameEntity* oldGame = &run.game();
+    run.runtime.prefs().SetString("GameProfile", R"({"levelIndex":1,"userLevelAttempts":0})");
+
+    run.root->RecreateRootEntity();
+
+    EXPECT_TRUE(Root::RootExists());
+    EXPECT_TRUE(oldGame->IsDisposed());
+    EXPECT_NE(&run.game(), oldGame);
+    EXPECT_EQ(run.game().currentLevelInfo(), run.level(1));
+}
+
+TEST(EnterPoint, StartSceneStartsTheGameAndItsDestructionEndsIt) {
+    GameRun run;
+    Engine::SceneManager::LoadSceneAdditive("start");
+    run.runtime.Frame();
+
+    ASSERT_TRUE(Root::RootExists());
+    Game::GameEntity* game = Root::Instance()->rootEntity()->gameEntity();
+    EXPECT_EQ(game->currentLevelInfo(), run.level(0));
+    EXPECT_EQ(game->gameState()->Value(), GameState::ACTION);
+
+    Engine::GameObject* entry = run.runtime.Find("EnterPoint");
+    ASSERT_NE(entry, nullptr);
+    Engine::Destroy(*entry);
+    run.runtime.FlushDestruction();
+    EXPECT_FALSE(Root::RootExists());
+}
+
+}  // namespace
