@@ -7,8 +7,11 @@
 
 namespace Engine {
 
-// Plays short procedural animations named by trigger. A clip moves a child object (by path)
-// to a local offset and back over its duration, e.g. the "Attack" lunge.
+// Plays short procedural animations named by trigger. A clip moves a child object (by path
+// from the animator's object) to its local position plus `offset` over the first half of
+// `duration` (seconds of game time) and back over the second half, e.g. the "Attack" lunge.
+// Template field: "clips": {"Attack": {"target": "body", "offset": [0.6, 0, 0],
+// "duration": 0.25}}. A trigger without a clip is only recorded.
 class Animator final : public Component {
 public:
     struct Clip {

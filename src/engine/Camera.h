@@ -8,7 +8,9 @@ namespace Engine {
 
 // The main camera: a perspective camera looking along +z with no rotation, vertical field of
 // view in degrees, drawing the 540x960 logical screen. Screen points are logical pixels
-// (origin top left, y down) with z the depth in front of the camera.
+// (origin top left, y down) with z the depth in front of the camera. With
+// f = 480 / tan(fieldOfView / 2): x = 270 + (wx - px) / dz * f, y = 480 - (wy - py) / dz * f,
+// z = dz = wz - pz.
 class Camera {
 public:
     static constexpr float kScreenWidth = 540;
@@ -35,9 +37,12 @@ public:
     void Deserialize(FieldReader& fields) override;
 };
 
-// Drives the main camera from the virtual cameras. The live camera is the enabled one that was
-// enabled last; when it changes, the view moves from the camera that was live to the new one
-// over `defaultBlendDuration` seconds of game time with an ease in and out (0 is a cut).
+// Drives the main camera from the virtual cameras. The live camera is the enabled virtual
+// camera on an active object with the highest enabledSequence. When it changes, the view moves
+// from where the main camera stands to the new camera over `defaultBlendDuration` seconds
+// (read at the change) of scaled game time with a smoothstep ease; 0, or no camera live
+// before, is a cut. During and after the blend the view follows the live camera's current
+// position and field of view.
 class CameraBlender final : public Component {
 public:
     float defaultBlendDuration = 2;
@@ -45,7 +50,9 @@ public:
 
     // The camera now live, and whether a blend is running.
     [[nodiscard]] Ref<VirtualCamera> liveCamera() const { return _live; }
-    [[nodiscard]] bool isBlending() const { return _blendDuration > 0 && _blendElapsed < _blendDuration; }
+    [[nodiscard]] bool isBlending() const {
+        return _blendDuration > 0 && _blendElapsed < _blendDuration;
+    }
 
     // Called by the runtime once a frame, after tweens.
     void UpdateRig(float deltaTime);

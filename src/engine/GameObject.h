@@ -34,8 +34,8 @@ public:
     // shapes, virtual cameras, buttons). Components start enabled.
     [[nodiscard]] bool enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
-    // Increases every time the component is enabled; the camera blender uses it to find the
-    // camera enabled last.
+    // Taken from the runtime when the component is attached and again each time it goes from
+    // disabled to enabled; the camera blender uses it to find the camera enabled last.
     [[nodiscard]] unsigned long long enabledSequence() const { return _enabledSequence; }
 
     // True while the component is enabled and its scene object is active in the hierarchy.

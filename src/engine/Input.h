@@ -7,7 +7,9 @@
 namespace Engine {
 
 // The pointer (mouse or touch, one pointer) as the game sees it in the current frame.
-// Positions are logical screen pixels of the 540x960 layout, origin top left, y down.
+// Positions are logical screen pixels of the 540x960 layout, origin top left, y down. Only
+// button 0 exists; while an overlay holds the pointer the buttons read as up and unchanged,
+// but the position still moves.
 class Input {
 public:
     [[nodiscard]] static bool GetMouseButtonDown(int button);
@@ -20,7 +22,8 @@ public:
 class PointerState {
 public:
     // Events for the coming frame, applied in the order they came by BeginFrame. A press and a
-    // release may both arrive for one frame (a quick tap).
+    // release may both arrive for one frame (a quick tap); a release while the pointer is not
+    // down only moves it.
     void Press(Vector2 position);
     void Move(Vector2 position);
     void Release(Vector2 position);

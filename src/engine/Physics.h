@@ -33,8 +33,10 @@ struct RaycastHit {
 
 class Physics {
 public:
-    // Casts against every enabled collider of an active object; fills at most hits.size()
-    // slots, nearest first, and returns how many it filled.
+    // Casts against every enabled collider of an object active in the hierarchy (colliders
+    // under the UI root are not part of the world); fills at most hits.size() slots, nearest
+    // first (equal distances in creation order), and returns how many it filled. A box that
+    // holds the ray's origin or lies behind it is not hit.
     static int RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> hits,
                                float maxDistance = std::numeric_limits<float>::infinity());
 };

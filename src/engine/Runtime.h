@@ -38,6 +38,33 @@ class Platform;
 //   9. the camera rig (blender moves the main camera);
 //  10. end-of-frame destruction (OnDestroy, lifetime-bound subscriptions end);
 //  11. drawing (when a platform is attached).
+//
+// Timing rules. Frames are counted from 1; "before the first frame" counts as frame 0.
+// - Start: a component attached before frame k gets Start in phase 2 of frame k, once, if it
+//   is enabled and its object is active in the hierarchy then; otherwise in the first frame
+//   in which it is. Components of an object destroyed before that never start.
+// - Input: the pointer events queued since the last frame (PointerState::Press / Move /
+//   Release) are applied in phase 3, in the order they came; the per-frame flags are cleared
+//   after phase 10.
+// - Per-frame streams run in subscription order; one made during frame k first runs in frame
+//   k + 1; a disposed one never runs again, even later in the same frame.
+// - Timers are due at (game time when started) + delay and fire in phase 6 of the first frame
+//   whose game time reaches the due time, within 1e-6 s (so 18 frames of 1/60 s reach 0.3 s).
+//   A timer never fires in the frame that started it: a zero delay fires in the next frame.
+//   Equal due times fire in start order. With time scale 0 no timer comes due.
+// - Next-frame callbacks registered in frame k run once in phase 7 of frame k + 1.
+// - Tweens started in frame k advance from frame k + 1 by the scaled frame time.
+// - Destroy marks an object and its subtree; until phase 10 of that frame the object is still
+//   found, its handles are alive and its per-frame subscriptions still run. In phase 10 every
+//   marked object is removed: for each object, children before parents, each component's
+//   OnDestroy and then what is bound to its lifetime (newest first); then the object leaves
+//   its parent and the scene, and every Ref to it expires. Objects destroyed during phase 10
+//   go in the same phase.
+//
+// Game time advances by the frame time times the time scale; real time ignores the scale.
+// Headless frames are exactly Options::fixedDeltaTime. The runtime installs itself as the
+// framework's default TimerScheduler (timers on game time) while it lives, and restores the
+// previous scheduler and the previous current runtime when it goes.
 class Runtime {
 public:
     struct Options {
@@ -57,11 +84,13 @@ public:
     [[nodiscard]] static Runtime& Current();
     [[nodiscard]] static bool HasCurrent();
 
-    // Runs one frame of `deltaTime` seconds (the fixed step when not given).
+    // Runs one frame of `deltaTime` seconds (the fixed step when not given). Platform events
+    // are not polled here: the main loop calls platform()->PollEvents(pointer()) first.
     void Frame(std::optional<double> deltaTime = std::nullopt);
     // Runs the end-of-frame destruction without advancing time (shutdown).
     void FlushDestruction();
-    // Destroys every object, runs the destruction and detaches the platform.
+    // Destroys every object, runs the destruction and detaches the platform. The destructor
+    // only ends lifetime-bound subscriptions (no OnDestroy): call Shutdown for a full stop.
     void Shutdown();
 
     void AttachPlatform(Platform* platform) { _platform = platform; }

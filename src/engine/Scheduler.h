@@ -26,8 +26,9 @@ Orbant::Framework::DisposablePtr Timer(std::chrono::milliseconds delay,
 Orbant::Framework::DisposablePtr Timer(float seconds, std::function<void()> action);
 // Runs `action` once in the next frame (the update phase of frame k + 1).
 Orbant::Framework::DisposablePtr NextFrame(std::function<void()> action);
-// A routine that yields once and then runs `action`: it completes the frame after it was
-// started, as long as `owner` exists.
+// A routine that yields once and then runs `action`: it completes in the next-frame phase of
+// the frame after it was started, as long as `owner` still exists then (an owner destroyed in
+// the meantime and removed at the end of its frame cancels it).
 void StartOneFrameCoroutine(Component& owner, std::function<void()> action);
 
 // Binds a subscription's lifetime to a component: it ends when the component is destroyed.

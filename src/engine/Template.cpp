@@ -399,6 +399,40 @@ nlohmann::json TemplateLibrary::ReadJson(const std::string& relativePath,
     }
 }
 
+struct TemplateLibrary::CheckState {
+    struct Reference {
+        std::string componentPath;
+        FieldReader::PendingRef ref;
+    };
+    std::vector<std::shared_ptr<Component>> rootProbes;
+    // Probes stay alive while their references are verified (the resolvers write into them).
+    std::vector<std::shared_ptr<Component>> probes;
+    std::map<std::string, std::vector<std::string>> typesByPath;
+    std::vector<Reference> references;
+};
+
+void TemplateLibrary::CheckReferenceKinds(CheckState& state, const std::string& file) {
+    // Only a running engine can make the stand-in objects the references are tried on.
+    if (!Runtime::HasCurrent() || state.references.empty())
+        return;
+    Runtime& runtime = Runtime::Current();
+    std::map<std::string, std::shared_ptr<GameObject>> standIns;
+    for (const auto& [path, types] : state.typesByPath) {
+        auto object = std::make_shared<GameObject>(runtime, path);
+        for (const auto& type : types)
+            object->Attach(_registry.Create(type));
+        standIns.emplace(path, std::move(object));
+    }
+    for (auto& [componentPath, ref] : state.references) {
+        auto target = standIns.find(ref.path);
+        if (target == standIns.end() || !ref.resolve(*target->second)) {
+            throw ContentError(file, componentPath + "." + ref.field,
+                               "the object at path " + Quoted(ref.path) +
+                                   " has no component of the kind this field needs");
+        }
+    }
+}
+
 const Template& TemplateLibrary::Load(const std::string& relativePath,
                                       const std::string& referencedFrom) {
     if (const Template* loaded = Find(relativePath))
@@ -415,7 +449,10 @@ const Template& TemplateLibrary::Load(const std::string& relativePath,
     CollectPaths(created->_json, "", paths);
     _loading.insert(relativePath);
     try {
-        Check(created->_json, relativePath, "$", "", paths, &created->_rootProbes);
+        CheckState state;
+        Check(created->_json, relativePath, "$", "", paths, state, true);
+        CheckReferenceKinds(state, relativePath);
+        created->_rootProbes = std::move(state.rootProbes);
     } catch (...) {
         _loading.erase(relativePath);
         throw;
@@ -431,8 +468,7 @@ const Template& TemplateLibrary::Load(const std::string& relativePath,
 
 void TemplateLibrary::Check(const nlohmann::json& objectJson, const std::string& file,
                             const std::string& jsonPath, const std::string& objectPath,
-                            const std::set<std::string>& paths,
-                            std::vector<std::shared_ptr<Component>>* rootProbes) {
+                            const std::set<std::string>& paths, CheckState& state, bool isRoot) {
     if (!objectJson.is_object())
         throw ContentError(file, jsonPath, "expected an object");
     for (const auto& [key, value] : objectJson.items()) {
@@ -479,15 +515,20 @@ void TemplateLibrary::Check(const nlohmann::json& objectJson, const std::string&
         reader.SetOwnerPath(objectPath);
         probe->Deserialize(reader);
         reader.RefuseUnreadFields();
-        if (rootProbes)
-            rootProbes->push_back(probe);
+        for (auto& ref : reader.TakePendingRefs())
+            state.references.push_back({componentPath, std::move(ref)});
+        state.typesByPath[objectPath].push_back(type->get<std::string>());
+        state.probes.push_back(probe);
+        if (isRoot)
+            state.rootProbes.push_back(probe);
     }
+    state.typesByPath.try_emplace(objectPath);
 
     const JsonValue children = objectJson.value("children", JsonValue::array());
     for (size_t i = 0; i < children.size(); ++i) {
         const std::string childJsonPath = Index(jsonPath + ".children", i);
         const std::string childPath = JoinPath(objectPath, ObjectName(children[i], "GameObject"));
-        Check(children[i], file, childJsonPath, childPath, paths, nullptr);
+        Check(children[i], file, childJsonPath, childPath, paths, state, false);
     }
 }
 
@@ -513,11 +554,13 @@ const nlohmann::json& TemplateLibrary::LoadScene(const std::string& name) {
         if (object.is_object())
             CollectPaths(object, ObjectName(object, "GameObject"), paths);
     }
+    CheckState state;
     for (size_t i = 0; i < objects->size(); ++i) {
         const JsonValue& object = (*objects)[i];
-        Check(object, file, Index("$.objects", i), ObjectName(object, "GameObject"), paths,
-              nullptr);
+        Check(object, file, Index("$.objects", i), ObjectName(object, "GameObject"), paths, state,
+              false);
     }
+    CheckReferenceKinds(state, file);
     return _scenes.emplace(name, std::move(scene)).first->second;
 }
 

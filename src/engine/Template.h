@@ -140,6 +140,14 @@ private:
 //     "scale": [x, y, z],
 //     "components": [ { "type": "RectShape", "size": [1, 2], "color": "#ff8800" }, ... ],
 //     "children": [ { ...same shape... } ] }
+//
+// Every member is optional: the name defaults to the file's stem for a template root and to
+// "GameObject" below it, active to true, position and rotation (Euler degrees) to zero, scale
+// to one. An object's position is its local position under its parent. Members other than
+// these, and component fields that the component does not read, are refused as unknown.
+// Object references inside component fields are paths of child names from the template's
+// root ("" or "." is the root, "body/head" a grandchild); in a scene file they start at the
+// scene's root objects by name ("UIRoot/panel").
 class Template {
 public:
     [[nodiscard]] const std::string& path() const { return _path; }
@@ -170,7 +178,9 @@ public:
     TemplateLibrary(std::filesystem::path contentDir, const ComponentRegistry& registry);
 
     // Loads, checks and keeps a template; refused files throw ContentError. `referencedFrom`
-    // names the file and path that asked for it, for the missing-file message.
+    // names the file and JSON path that asked for it, written "FILE: JSON-PATH"; a missing or
+    // cyclic reference is then reported there. Templates named by template fields load (and are
+    // checked) with the template that names them; a cycle of references is refused.
     const Template& Load(const std::string& relativePath, const std::string& referencedFrom = "");
     [[nodiscard]] const Template* Find(const std::string& relativePath) const;
     [[nodiscard]] const std::filesystem::path& contentDir() const { return _contentDir; }
@@ -211,10 +221,13 @@ private:
                                         const std::string& file, Transform* parent,
                                         const Placement* placement);
     nlohmann::json ReadJson(const std::string& relativePath, const std::string& referencedFrom);
+    // What checking one file gathers: the probes of the root's components, the component
+    // types on every object path, and the object references to verify once all are known.
+    struct CheckState;
     void Check(const nlohmann::json& objectJson, const std::string& file,
                const std::string& jsonPath, const std::string& objectPath,
-               const std::set<std::string>& paths,
-               std::vector<std::shared_ptr<Component>>* rootProbes);
+               const std::set<std::string>& paths, CheckState& state, bool isRoot);
+    void CheckReferenceKinds(CheckState& state, const std::string& file);
 
     std::filesystem::path _contentDir;
     const ComponentRegistry& _registry;

@@ -16,8 +16,10 @@ enum class Ease {
 [[nodiscard]] float Evaluate(Ease ease, float t);
 
 // Moves a transform's world X (or Y) from its value at the call to `endValue` over `duration`
-// seconds of game time. Several tweens on one transform run side by side. The tween ends by
-// itself, when the transform is gone, or when the result is disposed.
+// seconds of game time, starting with the next frame and landing exactly on `endValue`.
+// Several tweens on one transform run side by side, each setting its own axis every frame in
+// start order. The tween ends by itself, when the transform is gone, or when the result is
+// disposed.
 Orbant::Framework::DisposablePtr TweenMoveX(Transform& transform, float endValue, float duration,
                                             Ease ease = Ease::Default);
 Orbant::Framework::DisposablePtr TweenMoveY(Transform& transform, float endValue, float duration,

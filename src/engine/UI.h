@@ -11,9 +11,12 @@ namespace Engine {
 // the world and positioned in logical pixels.
 class UIRoot final : public Component {};
 
-// A clickable rectangle of the UI, centred on its transform. A click is a press and a release
-// both inside the button in two frames or one. The button is active when it and all its
-// ancestors are active and it is enabled.
+// A clickable rectangle of the UI, centred on its transform's world position (logical pixels),
+// `size` times the lossy scale. The runtime's click dispatch remembers the topmost active
+// button under a press (the latest in hierarchy order) and clicks it on the release if it is
+// still active and the release is inside it, in the same frame or a later one. While an
+// overlay holds the pointer only overlay buttons take part. The button is active when it and
+// all its ancestors are active and it is enabled.
 class Button final : public Component {
 public:
     // The name scripts tap it by ("play", "continue", "restart", "skip", ...).
@@ -25,7 +28,9 @@ public:
     void Deserialize(FieldReader& fields) override;
 
     // The click stream.
-    [[nodiscard]] const Orbant::Reactive::IReadOnlyReactiveTrigger& onClick() const { return _onClick; }
+    [[nodiscard]] const Orbant::Reactive::IReadOnlyReactiveTrigger& onClick() const {
+        return _onClick;
+    }
     // Adds a click listener for the button's lifetime.
     void AddListener(std::function<void()> listener);
     // Fires the click (the runtime's UI dispatch calls it).
@@ -39,7 +44,7 @@ private:
     Orbant::Reactive::ReactiveTrigger _onClick;
 };
 
-// Finds the first active button with this id, or null.
+// Finds the first active button with this id in hierarchy order, or null.
 [[nodiscard]] Button* FindActiveButton(const std::string& id);
 
 }  // namespace Engine
