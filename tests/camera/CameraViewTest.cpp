@@ -123,6 +123,9 @@ TEST_P(CameraPreviewTest, CutsHoldsBlendsBackAndEnds) {
 INSTANTIATE_TEST_SUITE_P(
     Timing, CameraPreviewTest,
     ::testing::Values(PreviewCase{"DistanceFiveAtSpeedTwo", kNearGameplay, kFarPreview, 2.5f, 3.25},
+                      // The slide to the first tower has moved the gameplay camera by the
+                      // time the blend starts; the blend still covers the authored distance.
+                      PreviewCase{"DistanceFromTheRecords", {3, 5, -10}, {3, 8, -14}, 2.5f, 3.25},
                       // The change back is a cut and the zero-length wait ends a frame later.
                       PreviewCase{"EqualPositions", kNearGameplay, kNearGameplay, 0.0f,
                                   0.75 + kFrame}),
