@@ -14,6 +14,7 @@
 
 #include "app/EnterPoint.h"
 #include "app/GameComponents.h"
+#include "app/Root.h"
 #include "data/ContentLoader.h"
 #include "engine/ContentError.h"
 #include "engine/Log.h"
@@ -188,11 +189,21 @@ RunPlan Prepare(const std::vector<std::string>& args) {
 }
 
 // Destroys the entry point's scene object, which tears the whole game down, and runs the
-// end-of-frame destruction at once without advancing time.
+// end-of-frame destruction at once without advancing time. The root is disposed first, so
+// that every scene object the game's entities destroy is marked before the destruction runs
+// and goes in that same pass, children before parents, with its destruction hooks.
 void TearDown(Engine::Runtime& runtime) {
+    std::vector<Engine::Ref<EnterPoint>> entries;
     for (const auto& object : runtime.objects()) {
-        if (object->GetComponent<EnterPoint>())
-            Engine::Destroy(*object);
+        if (auto entry = object->GetComponent<EnterPoint>())
+            entries.push_back(entry);
+    }
+    for (const auto& entry : entries) {
+        if (!entry)
+            continue;
+        if (Root* root = entry->root())
+            root->Dispose();
+        Engine::Destroy(entry->gameObject());
     }
     runtime.FlushDestruction();
 }

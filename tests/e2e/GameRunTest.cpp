@@ -1,0 +1,308 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "common/MainProcess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using MainTest::ProcessResult;
+using MainTest::ReadFile;
+using MainTest::ReadLines;
+using MainTest::RunProcess;
+using MainTest::TempFolder;
+using MainTest::WriteFile;
+
+const fs::path kFixtures = fs::path(STACKSIEGE_FIXTURES_DIR) / "e2e";
+
+// A content folder made of the shipped content with its level list replaced by fixture levels,
+// an empty data folder, and runs of the game on them.
+class GameRun : public testing::Test {
+protected:
+    void UseLevels(const std::vector<std::string>& levels) {
+        fs::copy(STACKSIEGE_CONTENT_DIR_FOR_TESTS, content(), fs::copy_options::recursive);
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const auto& level : levels) {
+            fs::copy_file(kFixtures / "levels" / (level + ".json"),
+                          content() / "levels" / ("e2e_" + level + ".json"));
+            list.push_back("levels/e2e_" + level + ".json");
+        }
+        auto provider = nlohmann::ordered_json::parse(ReadFile(content() / "content.json"));
+        provider["levels"] = list;
+        WriteFile(content() / "content.json", provider.dump(2));
+    }
+
+    // Starts the game at a level index, as a saved profile would.
+    void SaveLevelIndex(int index) {
+        nlohmann::json prefs;
+        prefs["GameProfile"] =
+            "{\"levelIndex\":" + std::to_string(index) + ",\"userLevelAttempts\":0}";
+        WriteFile(data() / "prefs.json", prefs.dump());
+    }
+
+    fs::path WriteScript(const std::string& text) {
+        fs::path file = _folder / ("script-" + std::to_string(++_scripts) + ".txt");
+        WriteFile(file, text);
+        return file;
+    }
+
+    // A headless run on this test's content and data with a fixed seed; the debug log goes to
+    // log.txt so that it can be read back.
+    ProcessResult Run(std::vector<std::string> args) {
+        std::vector<std::string> all = {"--headless",   "--content",     content().string(),
+                                        "--data-dir",   data().string(), "--log",
+                                        log().string(), "--seed",        "7"};
+        all.insert(all.end(), args.begin(), args.end());
+        return RunProcess(STACKSIEGE_BINARY, all);
+    }
+
+    ProcessResult RunScript(const fs::path& script, std::vector<std::string> args = {}) {
+        args.insert(args.begin(), {"--script", script.string()});
+        return Run(args);
+    }
+
+    [[nodiscard]] fs::path content() const { return _folder / "content"; }
+    [[nodiscard]] fs::path data() const { return _folder / "data"; }
+    [[nodiscard]] fs::path log() const { return _folder / "log.txt"; }
+
+    [[nodiscard]] int SavedLevelIndex() const {
+        auto prefs = nlohmann::json::parse(ReadFile(data() / "prefs.json"));
+        return nlohmann::json::parse(prefs.at("GameProfile").get<std::string>())
+            .at("levelIndex")
+            .get<int>();
+    }
+
+    // The analytics events written so far, as "name level" for the level events.
+    [[nodiscard]] std::vector<std::string> LevelEvents() const {
+        std::vector<std::string> events;
+        for (const auto& line : ReadLines(data() / "analytics.jsonl")) {
+            auto event = nlohmann::json::parse(line);
+            std::string name = event.at("event").get<std::string>();
+            if (name.starts_with("level_")) {
+                events.push_back(name + " " + event.at("params").at("level").dump());
+            }
+        }
+        return events;
+    }
+
+    // The game-state names in the debug log, in order.
+    [[nodiscard]] std::vector<std::string> States() const {
+        std::vector<std::string> states;
+        for (const auto& line : ReadLines(log())) {
+            if (line == "START" || line == "PREVIEW" || line == "ACTION" || line == "WIN" ||
+                line == "GAMEOVER") {
+                states.push_back(line);
+            }
+        }
+        return states;
+    }
+
+private:
+    TempFolder _folder;
+    int _scripts = 0;
+};
+
+std::string Describe(const ProcessResult& result) {
+    return "exit " + std::to_string(result.exitStatus) + "\nstderr:\n" + result.standardError;
+}
+
+using Lines = std::vector<std::string>;
+
+TEST_F(GameRun, WinsTheFirstLevelWithOneDrag) {
+    UseLevels({"win", "lose"});
+    auto result = RunScript(kFixtures / "win.script");
+    ASSERT_EQ(result.exitStatus, 0) << Describe(result);
+    EXPECT_EQ(States(), (Lines{"START", "ACTION", "WIN"}));
+    EXPECT_EQ(LevelEvents(), (Lines{"level_start 1", "level_complete 1"}));
+    EXPECT_EQ(SavedLevelIndex(), 0);
+}
+
+TEST_F(GameRun, MergesBeforeAFight) {
+    UseLevels({"merge"});
+    auto result = RunScript(kFixtures / "merge.script");
+    ASSERT_EQ(result.exitStatus, 0) << Describe(result);
+    EXPECT_EQ(States(), (Lines{"START", "ACTION", "WIN"}));
+}
+
+TEST_F(GameRun, ContinuesIntoTheNextLevel) {
+    UseLevels({"win", "merge"});
+    auto result = RunScript(kFixtures / "win-continue.script");
+    ASSERT_EQ(result.exitStatus, 0) << Describe(result);
+    EXPECT_EQ(States(), (Lines{"START", "ACTION", "WIN", "START", "ACTION"}));
+    EXPECT_EQ(LevelEvents(), (Lines{"level_start 1", "level_complete 1", "level_start 2"}));
+    EXPECT_EQ(SavedLevelIndex(), 1);
+}
+
+TEST_F(GameRun, LosesAndRestartsTheSameLevel) {
+    UseLevels({"win", "lose"});
+    SaveLevelIndex(1);
+    auto result = RunScript(kFixtures / "lose-restart.script");
+    ASSERT_EQ(result.exitStatus, 0) << Describe(result);
+    EXPECT_EQ(States(), (Lines{"START", "ACTION", "GAMEOVER", "START", "ACTION"}));
+    EXPECT_EQ(LevelEvents(), (Lines{"level_start 2", "level_fail 2", "level_start 2"}));
+    EXPECT_EQ(SavedLevelIndex(), 1);
+}
+
+TEST_F(GameRun, KeepsProgressAcrossRuns) {
+    UseLevels({"win", "lose"});
+    auto first = RunScript(kFixtures / "win-continue.script");
+    ASSERT_EQ(first.exitStatus, 0) << Describe(first);
+
+    // The second run starts on the losing level: the same drag now loses.
+    auto second =
+        RunScript(WriteScript("wait 0.5\n"
+                              "drag player:1 enemy:0:1\n"
+                              "wait 1\n"
+                              "expect-state GAMEOVER\n"));
+    ASSERT_EQ(second.exitStatus, 0) << Describe(second);
+    EXPECT_EQ(LevelEvents(), (Lines{"level_start 1", "level_complete 1", "level_start 2",
+                                    "level_start 2", "level_fail 2"}));
+    EXPECT_EQ(SavedLevelIndex(), 1);
+}
+
+TEST_F(GameRun, RunsFramesWithoutInputAndTearsDown) {
+    UseLevels({"win"});
+    auto result = Run({"--frames", "30"});
+    ASSERT_EQ(result.exitStatus, 0) << Describe(result);
+    EXPECT_EQ(result.standardError, "");
+    EXPECT_EQ(States(), (Lines{"START", "ACTION"}));
+    // The attribution and social start-up calls are on disk, whole lines each.
+    auto calls = ReadLines(data() / "sdk-calls.jsonl");
+    ASSERT_FALSE(calls.empty());
+    for (const auto& call : calls)
+        EXPECT_TRUE(nlohmann::json::accept(call)) << call;
+}
+
+TEST_F(GameRun, AutoplayWinsLevelsAndShootsEachOne) {
+    UseLevels({"win", "merge"});
+    const fs::path shots = data() / "shots";
+    auto result = Run({"--autoplay", "--frames", "480", "--screenshot-dir", shots.string()});
+    ASSERT_EQ(result.exitStatus, 0) << Describe(result);
+    EXPECT_GE(SavedLevelIndex(), 2);
+    EXPECT_TRUE(fs::is_regular_file(shots / "level-000.png"));
+    EXPECT_TRUE(fs::is_regular_file(shots / "level-001.png"));
+    auto events = LevelEvents();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "level_fail 1"), 0);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "level_fail 2"), 0);
+}
+
+TEST_F(GameRun, HelpPrintsTheUsage) {
+    auto result = RunProcess(STACKSIEGE_BINARY, {"--help"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_TRUE(result.standardOutput.starts_with("Usage: stacksiege")) << result.standardOutput;
+}
+
+// One refused or failed run: the arguments, or a script (its path replaces {script} in the
+// expected message), and the one line the game must end with on standard error.
+struct FailedRun {
+    const char* name;
+    std::vector<std::string> levels;
+    std::vector<std::string> args;
+    std::string script;
+    int exitStatus;
+    std::string message;
+};
+
+class GameRunFailure : public GameRun, public testing::WithParamInterface<FailedRun> {};
+
+TEST_P(GameRunFailure, ExitsWithItsStatusAndOneLine) {
+    const FailedRun& row = GetParam();
+    UseLevels(row.levels);
+    std::vector<std::string> args = row.args;
+    std::string message = row.message;
+    if (!row.script.empty()) {
+        fs::path script = WriteScript(row.script);
+        args.insert(args.begin(), {"--script", script.string()});
+        if (auto at = message.find("{script}"); at != std::string::npos) {
+            message.replace(at, 8, script.string());
+        }
+    }
+    auto result = Run(args);
+    EXPECT_EQ(result.exitStatus, row.exitStatus) << Describe(result);
+    if (row.exitStatus == 2) {
+        // Refused before anything ran: the one line is all, and nothing was saved.
+        EXPECT_EQ(result.standardError, message + "\n");
+        EXPECT_FALSE(fs::exists(data() / "prefs.json"));
+        EXPECT_EQ(ReadFile(log()), "");
+    } else {
+        ASSERT_FALSE(result.standardError.empty());
+        std::string last = result.standardError.substr(0, result.standardError.size() - 1);
+        last = last.substr(last.rfind('\n') + 1);
+        EXPECT_EQ(last, message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, GameRunFailure,
+    testing::Values(
+        FailedRun{"BadFlag",
+                  {"win"},
+                  {"--fast"},
+                  "",
+                  2,
+                  "stacksiege: unknown flag '--fast' (see --help)"},
+        FailedRun{"BadNumber",
+                  {"win"},
+                  {"--frames", "many"},
+                  "",
+                  2,
+                  "stacksiege: --frames: 'many' is not a non-negative whole number"},
+        FailedRun{"ScriptWithAutoplay",
+                  {"win"},
+                  {"--autoplay"},
+                  "quit\n",
+                  2,
+                  "stacksiege: --script and --autoplay cannot be used together"},
+        FailedRun{"BadScriptLine",
+                  {"win"},
+                  {},
+                  "wait 1\nfly 3\n",
+                  2,
+                  "{script}:2: unknown command 'fly'"},
+        FailedRun{"MissingScript",
+                  {"win"},
+                  {"--script", "/nonexistent/s.txt"},
+                  "",
+                  2,
+                  "stacksiege: --script: cannot read '/nonexistent/s.txt'"},
+        FailedRun{"BrokenContent",
+                  {"win", "broken"},
+                  {},
+                  "",
+                  2,
+                  "levels/e2e_broken.json: "
+                  "$.playerTower.towerBlocks[0].initialUnitInfo.unitType: unknown UnitType "
+                  "\"ARCHER\""},
+        FailedRun{"FailedExpectation",
+                  {"win"},
+                  {},
+                  "wait 0.5\nexpect-state WIN\n",
+                  3,
+                  "{script}:2: expected WIN, but the game is in ACTION"},
+        FailedRun{"MissingButton",
+                  {"win"},
+                  {},
+                  "wait 0.5\ntap continue\n",
+                  3,
+                  "{script}:2: tap continue: no button 'continue' is active"},
+        FailedRun{"MissingFloor",
+                  {"win"},
+                  {},
+                  "wait 0.5\ndrag player:1 enemy:0:2\n",
+                  3,
+                  "{script}:2: enemy:0:2: the tower has no floor 2 (it has built 1)"},
+        FailedRun{"MissingTower",
+                  {"win"},
+                  {},
+                  "wait 0.5\npress enemy:1:1\n",
+                  3,
+                  "{script}:2: enemy:1:1: there is no enemy tower 1 (the level has 1)"}),
+    [](const testing::TestParamInfo<FailedRun>& info) { return info.param.name; });
+
+}  // namespace
