@@ -57,14 +57,15 @@ std::unique_ptr<GameData::LevelInfo> MakeLevel(const TowerSpec& player,
     return level;
 }
 
-std::unique_ptr<Engine::Runtime> MakeRuntime(std::uint64_t seed) {
+std::unique_ptr<Engine::Runtime> MakeRuntime(std::uint64_t seed,
+                                             const std::filesystem::path& contentDir) {
     auto registry = Engine::ComponentRegistry::WithEngineComponents();
     Game::RegisterLevelComponents(registry);
     Game::RegisterTowerComponents(registry);
     Game::RegisterCameraComponents(registry);
     Game::UI::RegisterUiComponents(registry);
     Engine::Runtime::Options options;
-    options.contentDir = STACKSIEGE_CONTENT_DIR_FOR_TESTS;
+    options.contentDir = contentDir;
     options.seed = seed;
     return std::make_unique<Engine::Runtime>(options, std::move(registry));
 }
@@ -94,8 +95,11 @@ void LoadLevelContent(Engine::Runtime& runtime, GameData::ContentProvider& conte
 }
 
 LevelWorld::LevelWorld(std::unique_ptr<GameData::LevelInfo> level)
+    : LevelWorld(std::move(level), Options{}) {}
+
+LevelWorld::LevelWorld(std::unique_ptr<GameData::LevelInfo> level, Options options)
     : _logRoute(std::make_unique<Engine::ScopedDebugLog>(_log)),
-      _runtime(MakeRuntime()),
+      _runtime(MakeRuntime(7, options.contentDir)),
       _info(std::move(level)) {
     LoadLevelContent(*_runtime, _content);
     auto& uiObject = Engine::CreateGameObject("UI");
@@ -110,6 +114,8 @@ LevelWorld::LevelWorld(std::unique_ptr<GameData::LevelInfo> level)
         gameState->SetValue(GameData::GameState::GAMEOVER);
     }));
     _flow.push_back(onWin->Subscribe([this] { ++wins; }));
+    if (options.beforeBuild)
+        options.beforeBuild(*this);
 
     _level = std::make_shared<Game::LevelEntity>(Game::LevelEntity::Ctx{
         .gameState = gameState,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,7 +54,14 @@ inline constexpr TowerRef kPlayerTower{};
 // given record. Pointer helpers aim at blocks through the main camera, as a player would.
 class LevelWorld {
 public:
+    struct Options {
+        std::filesystem::path contentDir = STACKSIEGE_CONTENT_DIR_FOR_TESTS;
+        // Runs once the engine and the flow stand-in exist, just before the level is built.
+        std::function<void(LevelWorld&)> beforeBuild;
+    };
+
     explicit LevelWorld(std::unique_ptr<GameData::LevelInfo> level);
+    LevelWorld(std::unique_ptr<GameData::LevelInfo> level, Options options);
     ~LevelWorld();
     LevelWorld(const LevelWorld&) = delete;
     LevelWorld& operator=(const LevelWorld&) = delete;
@@ -120,7 +129,9 @@ private:
 };
 
 // A runtime with the shipped content and every component type the level's templates name.
-[[nodiscard]] std::unique_ptr<Engine::Runtime> MakeRuntime(std::uint64_t seed = 7);
+[[nodiscard]] std::unique_ptr<Engine::Runtime> MakeRuntime(
+    std::uint64_t seed = 7,
+    const std::filesystem::path& contentDir = STACKSIEGE_CONTENT_DIR_FOR_TESTS);
 // The content provider of the level's templates and the shipped settings.
 void LoadLevelContent(Engine::Runtime& runtime, GameData::ContentProvider& content);
 
