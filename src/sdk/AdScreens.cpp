@@ -30,7 +30,7 @@ constexpr Color kStoneMoss{118, 150, 104, 255};
 constexpr Color kRoof{226, 84, 70, 255};
 constexpr Color kAction{40, 176, 104, 255};
 constexpr Color kWhite{255, 255, 255, 255};
-constexpr Color kBannerBack{30, 36, 48, 255};
+constexpr Color kBannerBack{246, 242, 230, 255};
 constexpr Color kBannerAccent{255, 196, 64, 255};
 
 GameObject& Child(GameObject& parent, std::string name, Vector2 position) {
@@ -86,10 +86,10 @@ void DestroyRoot(Engine::Ref<GameObject>& root) {
 // The made-up product the card advertises: a small tower under a sky.
 void BuildIllustration(GameObject& card) {
     GameObject& picture = Child(card, "Picture", {270, 390});
-    auto& sky = AddRect(picture, {380, 250}, kSkyTop, 18);
+    auto& sky = AddRect(picture, {380, 250}, kSkyTop, 12);
     sky.hasGradient = true;
     sky.colorBottom = kSkyBottom;
-    AddRect(Child(picture, "Grass", {0, 105}), {380, 40}, kGrass);
+    AddRect(Child(picture, "Grass", {0, 105}), {380, 40}, kGrass, 12);
     const Color stones[] = {kStoneGrey, kStoneSand, kStoneMoss};
     for (int floor = 0; floor < 3; ++floor) {
         GameObject& block = Child(picture, "Floor" + std::to_string(floor + 1),
@@ -125,7 +125,7 @@ void AdCard::Build() {
             {kScreenWidth, kScreenHeight}, kDim);
     GameObject& card = Child(root, "Card", {0, 0});
     AddRect(Child(card, "Panel", {270, 480}), {460, 660}, kCard, 28);
-    AddText(Child(card, "Title", {250, 196}), "Advertisement", 34, kInk, true);
+    AddText(Child(card, "Title", {240, 196}), "Advertisement", 30, kInk, true);
     BuildIllustration(card);
     AddText(Child(card, "Product", {270, 562}), "Tower Tycoon", 32, kInk, true);
     AddText(Child(card, "Tagline", {270, 602}), "Build the tallest tower in town!", 21, kMutedInk);
@@ -208,8 +208,11 @@ void BannerStrip::Show(std::function<void()> onClick) {
     _root = Engine::Ref<GameObject>(root.shared_from_this());
     GameObject& strip = Child(root, "Strip", {kScreenWidth / 2, 930});
     AddRect(strip, {kScreenWidth, 60}, kBannerBack);
-    AddRect(Child(strip, "Accent", {-kScreenWidth / 2 + 3, 0}), {6, 60}, kBannerAccent);
-    AddText(Child(strip, "Label", {0, 0}), "Banner ad", 24, kWhite, true);
+    AddRect(Child(strip, "Edge", {0, -29}), {kScreenWidth, 2}, kBannerAccent);
+    GameObject& tag = Child(strip, "Tag", {-222, 0});
+    AddRect(tag, {44, 26}, kBannerAccent, 6);
+    AddText(tag, "Ad", 16, kInk, true);
+    AddText(Child(strip, "Label", {0, 0}), "Banner ad", 24, kInk, true);
     AddButton(strip, "banner", {kScreenWidth, 60}, false, std::move(onClick));
 }
 
