@@ -189,8 +189,9 @@ void ReadTowerContent(Engine::TemplateLibrary& templates, const JsonNode& node,
     if (blocks.Size() == 0)
         blocks.Fail("must name at least one template");
     for (size_t i = 0; i < blocks.Size(); ++i) {
-        tower.towerBlockPrefabs.push_back(LoadTemplate(
-            templates, blocks.Element(i), {"TowerBlockViewBase", "TowerBlockViewPlayer"}));
+        tower.towerBlockPrefabs.push_back(
+            LoadTemplate(templates, blocks.Element(i),
+                         {"TowerBlockViewBase", "TowerBlockViewPlayer", "TowerBlockViewEnemy"}));
     }
     tower.playerTowerTop = LoadTemplate(templates, node.Member("playerTowerTop"), {});
     tower.enemyTowerTop = LoadTemplate(templates, node.Member("enemyTowerTop"), {});
