@@ -393,9 +393,9 @@ TEST(SdlPlatform, HeadlessDrawingNeedsNoDisplay) {
     EXPECT_FALSE(events.visibilityChanged);
 }
 
-// The windowed backend on SDL's offscreen video driver: a real SDL window and renderer with
-// no display behind them. Null when this SDL has no such driver.
-class OffscreenWindow : public ::testing::Test {
+// The windowed backend on SDL's dummy video driver: a real SDL window, renderer and event queue
+// with no display behind them, so the windowed paths run everywhere.
+class DummyDriverWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Sdl::PlatformOptions options;
@@ -404,7 +404,7 @@ protected:
         platform = Engine::Sdl::SdlBackend::Create(options);
         const std::string errors = ::testing::internal::GetCapturedStderr();
         if (platform == nullptr)
-            GTEST_SKIP() << "no offscreen video driver: " << errors;
+            GTEST_SKIP() << "no dummy video driver: " << errors;
         SDL_SetWindowSize(platform->window(), 1080, 960);
         int width = 0;
         int height = 0;
@@ -443,12 +443,12 @@ protected:
         return event;
     }
 
-    ScopedEnvironment driver{"SDL_VIDEODRIVER", "offscreen"};
+    ScopedEnvironment driver{"SDL_VIDEODRIVER", "dummy"};
     std::unique_ptr<Engine::Sdl::SdlBackend> platform;
     Engine::PointerState pointer;
 };
 
-TEST_F(OffscreenWindow, DrawsTheLogicalScreenWhateverTheWindowSize) {
+TEST_F(DummyDriverWindow, DrawsTheLogicalScreenWhateverTheWindowSize) {
     ScratchFolder folder;
     EXPECT_FALSE(platform->headless());
     Engine::Runtime runtime{FixtureOptions(), Engine::ComponentRegistry::WithEngineComponents()};
@@ -468,7 +468,7 @@ TEST_F(OffscreenWindow, DrawsTheLogicalScreenWhateverTheWindowSize) {
     EXPECT_TRUE(Near(image.At(270, 0), Color{0x3c, 0x78, 0xb4, 255}));
 }
 
-TEST_F(OffscreenWindow, MapsMouseAndTouchThroughTheLetterbox) {
+TEST_F(DummyDriverWindow, MapsMouseAndTouchThroughTheLetterbox) {
     // 1080x960 shows the screen at scale 1 between bars 270 wide.
     Push(Mouse(SDL_MOUSEBUTTONDOWN, 100, 480));  // in the left bar
     Push(Mouse(SDL_MOUSEBUTTONDOWN, 370, 40, SDL_TOUCH_MOUSEID));
@@ -499,7 +499,7 @@ TEST_F(OffscreenWindow, MapsMouseAndTouchThroughTheLetterbox) {
     pointer.EndFrame();
 }
 
-TEST_F(OffscreenWindow, ReportsQuitAndVisibility) {
+TEST_F(DummyDriverWindow, ReportsQuitAndVisibility) {
     Push(Window(SDL_WINDOWEVENT_MINIMIZED));
     auto events = platform->PollEvents(pointer);
     EXPECT_TRUE(events.visibilityChanged);
