@@ -1,6 +1,7 @@
 #include "camera/CameraComponents.h"
 
 #include "camera/CameraView.h"
+#include "camera/HintDragMotion.h"
 #include "camera/TutorialView.h"
 #include "engine/Template.h"
 
@@ -9,6 +10,7 @@ namespace Game {
 void RegisterCameraComponents(Engine::ComponentRegistry& registry) {
     registry.Register<CameraView>("CameraView");
     registry.Register<TutorialView>("TutorialView");
+    registry.Register<HintDragMotion>("HintDragMotion");
 }
 
 }  // namespace Game
