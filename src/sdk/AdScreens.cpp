@@ -125,7 +125,7 @@ void AdCard::Build() {
             {kScreenWidth, kScreenHeight}, kDim);
     GameObject& card = Child(root, "Card", {0, 0});
     AddRect(Child(card, "Panel", {270, 480}), {460, 660}, kCard, 28);
-    AddText(Child(card, "Title", {240, 196}), "Advertisement", 30, kInk, true);
+    AddText(Child(card, "Title", {270, 196}), "Advertisement", 30, kInk, true);
     BuildIllustration(card);
     AddText(Child(card, "Product", {270, 562}), "Tower Tycoon", 32, kInk, true);
     AddText(Child(card, "Tagline", {270, 602}), "Build the tallest tower in town!", 21, kMutedInk);
@@ -142,10 +142,10 @@ void AdCard::Build() {
     _countdown = Engine::Ref<Engine::TextShape>(std::static_pointer_cast<Engine::TextShape>(
         AddText(countdown, _countdownText, 24, kMutedInk).shared_from_this()));
 
-    GameObject& close = Child(card, "CloseButton", {446, 196});
-    AddRect(close, {92, 52}, kInk, 26);
-    AddText(close, "Close", 22, kWhite, true);
-    AddButton(close, "ad-close", {92, 52}, true, [this] {
+    GameObject& close = Child(card, "CloseButton", {448, 196});
+    AddRect(close, {80, 46}, kInk, 23);
+    AddText(close, "Close", 19, kWhite, true);
+    AddButton(close, "ad-close", {80, 46}, true, [this] {
         if (_onClose)
             _onClose();
     });
