@@ -1,11 +1,13 @@
 #include "main/LevelSolver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <deque>
 #include <optional>
 #include <string_view>
-#include <unordered_set>
+#include <tuple>
+#include <unordered_map>
 #include <utility>
 
 namespace Game {
@@ -107,22 +109,46 @@ public:
 
     [[nodiscard]] bool TracksCurrentTower() const { return _limits.reach == Reach::OnScreen; }
 
-    // Whether the player can press or release on the block at `where`.
-    [[nodiscard]] bool InReach(const Position& position, Location where) const {
+    // Where a tower stands against the gameplay camera, settled on the current enemy tower.
+    // The camera only ever moves on to the right, so a tower left of the view never comes back
+    // into it and a tower right of it has never been in it (nothing there has changed).
+    enum class Sight { LeftBehind, InView, Ahead };
+
+    [[nodiscard]] Sight SightOf(const Position& position, int slot) const {
+        if (_limits.reach == Reach::AnyBlock)
+            return Sight::InView;
+        const float gap = _limits.layout.towersGap;
+        const float towerX = slot == 0 ? -gap / 2 : gap * (static_cast<float>(slot - 1) + 0.5f);
+        const float cameraX = gap * static_cast<float>(position.current);
+        const float screenX = 270.0f + (towerX - cameraX) / _halfWidth * 270.0f;
+        if (screenX < 0)
+            return Sight::LeftBehind;
+        if (screenX > 540.0f)
+            return Sight::Ahead;
+        return Sight::InView;
+    }
+
+    // Whether a block at this index of its tower (0 the lowest standing floor) has its centre
+    // inside the play area of the screen.
+    [[nodiscard]] bool InBand(int index) const {
         if (_limits.reach == Reach::AnyBlock)
             return true;
         const SolverLayout& layout = _limits.layout;
-        const float gap = layout.towersGap;
-        const float towerX =
-            where.slot == 0 ? -gap / 2 : gap * (static_cast<float>(where.slot - 1) + 0.5f);
-        const float cameraX = gap * static_cast<float>(position.current);
-        const float screenX = 270.0f + (towerX - cameraX) / _halfWidth * 270.0f;
-        if (screenX < 0 || screenX > 540.0f)
-            return false;
-        const float height =
-            layout.firstFloorHeight + layout.floorsGap * static_cast<float>(where.index);
+        const float height = layout.firstFloorHeight + layout.floorsGap * static_cast<float>(index);
         const float screenY = 480.0f - (height - _cameraY) / _halfHeight * 480.0f;
         return screenY >= layout.playAreaTop && screenY <= layout.playAreaBottom;
+    }
+
+    // Whether the player can press or release on the block at `where`.
+    [[nodiscard]] bool InReach(const Position& position, Location where) const {
+        return SightOf(position, where.slot) == Sight::InView && InBand(where.index);
+    }
+
+    // Whether every standing floor of the tower is in reach; then the order of its floors
+    // changes nothing, since destroyed floors only ever lower the others.
+    [[nodiscard]] bool WhollyInReach(const Position& position, int slot) const {
+        const int floors = static_cast<int>(position.towers[slot].size());
+        return SightOf(position, slot) == Sight::InView && (floors == 0 || InBand(floors - 1));
     }
 
     // Resolves a release of the unit at `from` over the block at `to`, as the level rules do,
@@ -230,10 +256,8 @@ T Take(const std::string& key, std::size_t& offset) {
     return value;
 }
 
-// The canonical form of a position: equal exactly for positions that offer the same future,
-// since player units of one type and health are interchangeable. It is also the position's
-// compact storage during the search.
-std::string KeyOf(const Position& position) {
+// The position written out whole: its compact storage during the search.
+std::string StorageOf(const Position& position) {
     std::string key;
     Append(key, static_cast<std::int32_t>(position.current));
     Append(key, static_cast<std::int32_t>(position.remaining));
@@ -245,6 +269,46 @@ std::string KeyOf(const Position& position) {
             Append(key, static_cast<std::uint8_t>(floor.cell.kind));
             Append(key, static_cast<std::uint8_t>(floor.cell.type));
             Append(key, floor.cell.health);
+        }
+    }
+    return key;
+}
+
+void AppendCell(std::string& key, const Cell& cell) {
+    Append(key, static_cast<std::uint8_t>(cell.kind));
+    Append(key, static_cast<std::uint8_t>(cell.type));
+    Append(key, cell.health);
+}
+
+// The canonical form of a position: equal for positions that offer the same future. Units
+// of one side, type and health are interchangeable; a tower left behind by the camera can
+// never be reached again and a tower ahead of it is still as the level began, so neither
+// counts; and a tower wholly in reach is a plain collection of cells, whatever their order.
+std::string CanonicalOf(const Rules& rules, const Position& position) {
+    std::string key;
+    Append(key, static_cast<std::int32_t>(position.current));
+    Append(key, static_cast<std::int32_t>(position.remaining));
+    for (int slot = 0; slot < static_cast<int>(position.towers.size()); ++slot) {
+        const auto& floors = position.towers[slot];
+        if (rules.SightOf(position, slot) != Rules::Sight::InView) {
+            Append(key, std::int32_t{-1});
+            continue;
+        }
+        Append(key, static_cast<std::int32_t>(floors.size()));
+        if (rules.WhollyInReach(position, slot)) {
+            std::vector<Cell> cells;
+            for (const auto& floor : floors)
+                cells.push_back(floor.cell);
+            std::sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) {
+                return std::tie(a.kind, a.type, a.health) < std::tie(b.kind, b.type, b.health);
+            });
+            for (const auto& cell : cells)
+                AppendCell(key, cell);
+            continue;
+        }
+        for (const auto& floor : floors) {
+            Append(key, static_cast<std::int32_t>(floor.number));
+            AppendCell(key, floor.cell);
         }
     }
     return key;
@@ -308,11 +372,15 @@ LineResult Play(const Rules& rules, Position& position, const std::vector<Solver
 }
 
 struct Node {
-    // The position, in its canonical form.
-    std::string key;
+    // The position, written out whole.
+    std::string storage;
     // The node this one was reached from (-1 for the start) and the move that reached it.
     std::int64_t parent = -1;
     SolverMove move;
+    // Moves from the start.
+    int moves = 0;
+    // The last enemy has fallen.
+    bool won = false;
 };
 
 std::vector<SolverMove> LineTo(const std::deque<Node>& nodes, std::int64_t last) {
@@ -333,46 +401,100 @@ bool WorthTrying(const Cell& dragged, const Cell& target) {
     return target.kind == CellKind::Player || dragged.health >= target.health;
 }
 
+// Whether a move of the unit at `from` onto an empty block can be left out of every shortest
+// line. Such a move only carries the unit to the player's tower (or within it), where the
+// camera keeps it in reach no longer than where it stood, and the floor it leaves only lowers
+// the floors above. Leaving the move out of a winning line keeps the line winning, unless that
+// lowering is what brings a floor of a tall tower into the play area.
+bool MoveIsPointless(const Rules& rules, const Position& position, Location from) {
+    return from.slot == 0 || rules.WhollyInReach(position, from.slot);
+}
+
+// Every fight wins exactly one enemy, so the enemies left are never more than the moves left:
+// a bound that never overestimates and drops by at most one a move. The search takes
+// positions by moves made plus that bound, so it looks at lines with the fewest merges first
+// and the first win it takes is a shortest one.
+int Estimate(const Node& node, const Position& position) {
+    return node.moves + std::max(position.remaining, 0);
+}
+
 SolveResult Search(const Rules& rules, const Position& start, const SolverLimits& limits) {
     SolveResult result;
-    // Nodes are kept in the order they are found, which is breadth-first order, so the queue
-    // is an index into them. A deque keeps every key where it is, for the views in `seen`.
     std::deque<Node> nodes;
-    std::unordered_set<std::string_view> seen;
-    nodes.push_back(Node{KeyOf(start), -1, {}});
-    seen.insert(nodes.back().key);
+    // The fewest moves each canonical position has been reached with.
+    std::unordered_map<std::string, int> fewestMoves;
+    // Nodes waiting, by estimate; the newest of the lowest estimate goes first.
+    std::vector<std::vector<std::int64_t>> waiting;
+    const auto enqueue = [&](Node node, int estimate) {
+        nodes.push_back(std::move(node));
+        if (static_cast<int>(waiting.size()) <= estimate)
+            waiting.resize(estimate + 1);
+        waiting[estimate].push_back(static_cast<std::int64_t>(nodes.size() - 1));
+    };
+
+    fewestMoves.emplace(CanonicalOf(rules, start), 0);
     result.statesExplored = 1;
-    for (std::size_t next = 0; next < nodes.size(); ++next) {
-        const Position position = PositionOf(nodes[next].key);
-        const std::vector<Location> reach = Reachable(rules, position);
-        for (const Location from : reach) {
-            const Cell& dragged = position.towers[from.slot][from.index].cell;
-            if (dragged.kind != CellKind::Player)
+    Node first{StorageOf(start), -1, {}, 0, false};
+    const int firstEstimate = Estimate(first, start);
+    enqueue(std::move(first), firstEstimate);
+
+    for (std::size_t estimate = 0; estimate < waiting.size(); ++estimate) {
+        while (!waiting[estimate].empty()) {
+            const std::int64_t at = waiting[estimate].back();
+            waiting[estimate].pop_back();
+            if (nodes[at].won) {
+                result.winnable = true;
+                result.moves = LineTo(nodes, at);
+                return result;
+            }
+            const Position position = PositionOf(nodes[at].storage);
+            const int moves = nodes[at].moves;
+            if (fewestMoves[CanonicalOf(rules, position)] < moves)
                 continue;
-            for (const Location to : reach) {
-                if ((from.slot == to.slot && from.index == to.index) ||
-                    !WorthTrying(dragged, position.towers[to.slot][to.index].cell)) {
+
+            const std::vector<Location> reach = Reachable(rules, position);
+            for (const Location from : reach) {
+                const Cell& dragged = position.towers[from.slot][from.index].cell;
+                if (dragged.kind != CellKind::Player)
                     continue;
+                const bool skipMoves = MoveIsPointless(rules, position, from);
+                for (const Location to : reach) {
+                    const Cell& target = position.towers[to.slot][to.index].cell;
+                    if ((from.slot == to.slot && from.index == to.index) ||
+                        !WorthTrying(dragged, target) ||
+                        (skipMoves && target.kind == CellKind::Empty)) {
+                        continue;
+                    }
+                    Position child = position;
+                    const DropResult drop = rules.Drop(child, from, to);
+                    Node next{{},
+                              at,
+                              SolverMove{RefOf(position, from), RefOf(position, to)},
+                              moves + 1,
+                              false};
+                    if (drop == DropResult::FightWon && child.remaining <= 0) {
+                        next.won = true;
+                        enqueue(std::move(next), moves + 1);
+                        continue;
+                    }
+                    std::string canonical = CanonicalOf(rules, child);
+                    const auto known = fewestMoves.find(canonical);
+                    if (known != fewestMoves.end()) {
+                        if (known->second <= moves + 1)
+                            continue;
+                        known->second = moves + 1;
+                    } else {
+                        if (result.statesExplored >= limits.maxStates) {
+                            result.exhausted = false;
+                            return result;
+                        }
+                        ++result.statesExplored;
+                        fewestMoves.emplace(std::move(canonical), moves + 1);
+                    }
+                    next.storage = StorageOf(child);
+                    const int childEstimate = Estimate(next, child);
+                    enqueue(std::move(next), childEstimate);
                 }
-                Position child = position;
-                const DropResult drop = rules.Drop(child, from, to);
-                const SolverMove move{RefOf(position, from), RefOf(position, to)};
-                if (drop == DropResult::FightWon && child.remaining <= 0) {
-                    result.winnable = true;
-                    result.moves = LineTo(nodes, static_cast<std::int64_t>(next));
-                    result.moves.push_back(move);
-                    return result;
-                }
-                std::string key = KeyOf(child);
-                if (seen.contains(key))
-                    continue;
-                if (result.statesExplored >= limits.maxStates) {
-                    result.exhausted = false;
-                    return result;
-                }
-                ++result.statesExplored;
-                nodes.push_back(Node{std::move(key), static_cast<std::int64_t>(next), move});
-                seen.insert(nodes.back().key);
             }
         }
     }
