@@ -7,6 +7,7 @@
 #include "engine/Camera.h"
 #include "engine/Runtime.h"
 #include "engine/Template.h"
+#include "engine/UI.h"
 
 namespace Engine {
 
@@ -83,9 +84,12 @@ class DrawListBuilder {
 public:
     explicit DrawListBuilder(const Camera& camera) : _camera(camera) {}
 
-    void Visit(const GameObject& object) {
+    // Collects the shapes of an object and its subtree; `underUiRoot` tells whether an
+    // ancestor is a UI root (the walk carries it down rather than asking every object).
+    void Visit(const GameObject& object, bool underUiRoot) {
         if (object.IsDestroyed() || !object.activeSelf())
             return;
+        const bool inScreenSpace = underUiRoot || object.GetComponent<UIRoot>().IsAlive();
         std::vector<Placed> uiShapes;
         for (const auto& component : object.components()) {
             const auto* shape = dynamic_cast<const Shape*>(component.get());
@@ -93,7 +97,7 @@ public:
                 continue;
             if (shape->background) {
                 _background.push_back(PlaceOnScreen(*shape));
-            } else if (object.transform().IsInScreenSpace()) {
+            } else if (inScreenSpace) {
                 uiShapes.push_back(PlaceOnScreen(*shape));
             } else {
                 PlaceInWorld(*shape);
@@ -102,7 +106,7 @@ public:
         std::stable_sort(uiShapes.begin(), uiShapes.end(), ByOrder);
         _ui.insert(_ui.end(), uiShapes.begin(), uiShapes.end());
         for (const Transform* child : object.transform().children()) {
-            Visit(child->gameObject());
+            Visit(child->gameObject(), inScreenSpace);
         }
     }
 
@@ -261,7 +265,7 @@ DrawList BuildDrawList() {
     DrawListBuilder builder(runtime.mainCamera());
     for (const auto& object : runtime.objects()) {
         if (object->transform().parent() == nullptr)
-            builder.Visit(*object);
+            builder.Visit(*object, false);
     }
     return builder.Finish();
 }

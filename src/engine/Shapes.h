@@ -54,6 +54,7 @@ public:
                     std::vector<DrawCommand>& out) const override;
 };
 
+// A disc, or a ring when it has an outline.
 class CircleShape final : public Shape {
 public:
     float radius = 0.5f;

@@ -15,6 +15,7 @@ namespace Engine::Sdl {
 // through SDL_RenderFillRect (a gradient one row at a time).
 class Painter {
 public:
+    // Draws on `renderer` (which must outlive the painter) with the fonts of `fontDir`.
     Painter(SDL_Renderer& renderer, std::filesystem::path fontDir);
 
     // Clears the current render target with the frame's clear colour and draws every command.

@@ -16,8 +16,11 @@ class PointerRouter {
 public:
     enum class Source { Mouse, Finger };
 
+    // A button or finger went down at a logical point.
     void Down(Source source, std::int64_t fingerId, Vector2 logicalPoint, PointerState& pointer);
+    // A button or finger went up at a logical point.
     void Up(Source source, std::int64_t fingerId, Vector2 logicalPoint, PointerState& pointer);
+    // The mouse or a finger moved to a logical point.
     void Motion(Source source, std::int64_t fingerId, Vector2 logicalPoint, PointerState& pointer);
 
     // True while a button or finger holds the pointer.

@@ -24,10 +24,15 @@ public:
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
+    // Headless there is nothing to poll; windowed, quits, visibility and the pointer.
     Events PollEvents(PointerState& pointer) override;
+    // Draws the frame, then (windowed) shows it letterboxed in the window.
     void Present(const DrawList& frame) override;
+    // The last frame at 540x960, whatever the window size.
     bool SaveScreenshot(const std::filesystem::path& file) override;
+    // Waits at most a quarter second for a window event; returns at once when headless.
     void WaitForEvent() override;
+    // True when drawing offscreen with no window.
     [[nodiscard]] bool headless() const override { return _window == nullptr; }
     // The window, or null when headless.
     [[nodiscard]] SDL_Window* window() const { return _window; }

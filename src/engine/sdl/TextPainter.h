@@ -18,6 +18,7 @@ namespace Engine::Sdl {
 // label rarely changes. Without a usable font file it says so once on stderr and draws no text.
 class TextPainter {
 public:
+    // Starts SDL_ttf and checks the font files of `fontDir`; fonts open on first use.
     TextPainter(SDL_Renderer& renderer, std::filesystem::path fontDir);
     ~TextPainter();
     TextPainter(const TextPainter&) = delete;
