@@ -22,6 +22,7 @@ using AdsSettings = GameData::AdsSettings;
 // SDK calls and reports the SDK's events through the report operations.
 class AdsControllerPMBase : public Framework::BaseDisposable {
 public:
+    // The notice channels, the two inputs and the settings, in this order.
     struct Ctx {
         std::shared_ptr<Reactive::ReactiveEvent<AdCallbackInfoPtr>> onAdAvailableCheck;
         std::shared_ptr<Reactive::ReactiveEvent<AdCallbackInfoPtr>> onAdStartAttempt;
@@ -46,9 +47,11 @@ public:
     [[nodiscard]] float LastInterstitialAdShowingTime() const {
         return lastInterstitialAdShowingTime;
     }
+    // The placement of the last interstitial request ("on_level_complete" once there was one).
     [[nodiscard]] const std::string& InterstitialLastRequestPlacement() const {
         return interstitialLastRequestPlacement;
     }
+    // The placement of the last banner request; empty unless OnInitialized ran.
     [[nodiscard]] const std::string& BannerLastRequestPlacement() const {
         return bannerLastRequestPlacement;
     }
@@ -62,6 +65,7 @@ protected:
     // is given, the rewarded request to the skip-level trigger. The settings are required.
     explicit AdsControllerPMBase(Ctx ctx);
 
+    // The record the model was built with.
     [[nodiscard]] const Ctx& ctx() const { return _ctx; }
 
     // Report operations, called by the binding when the SDK reports. Each sends a new notice

@@ -13,13 +13,17 @@ namespace Orbant::Ads {
 // base class; the binding keeps no state of its own.
 class AdsControllerPmIronSource final : public AdsControllerPMBase {
 public:
+    // Passes the record straight to the rules.
     explicit AdsControllerPmIronSource(Ctx ctx);
 
     // Starts the SDK, validates the set-up, loads the banner, loads the first interstitial and
     // registers every event handler.
     void Init() override;
+    // Records the placement, then shows the interstitial if the SDK has one ready.
     void TryShowInterstitial() override;
+    // Hides the SDK's banner; nothing in the game calls it.
     void HideBanner() override;
+    // Shows the rewarded video if the SDK has one available.
     void TryShowRewarded() override;
 
 protected:

@@ -13,9 +13,13 @@ namespace Game {
 // the events buffer.
 class AnalyticsControllerPmAppmetrica final : public AnalyticsControllerPmBase {
 public:
+    // Which progress event to send.
     enum class AnalyticsEventType { START = 0, FAIL = 1, COMPLETE = 2 };
 
+    // Subscribes through the base; the SDK's instance is obtained anew at every report.
     explicit AnalyticsControllerPmAppmetrica(Ctx ctx);
+
+    // Each handler clears the parameters, sets its own in order, reports and sends.
 
     void OnLevelStart() override;
     void OnLevelComplete() override;

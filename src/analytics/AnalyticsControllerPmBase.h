@@ -14,6 +14,7 @@ namespace Game {
 // derived class reports them to an analytics SDK.
 class AnalyticsControllerPmBase : public Orbant::Framework::BaseDisposable {
 public:
+    // The same channels as the entity's record, in the same order.
     struct Ctx {
         std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveTrigger> onLevelStart;
         std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveTrigger> onLevelComplete;
@@ -44,6 +45,7 @@ protected:
     // present, hearing only notices made from now on.
     explicit AnalyticsControllerPmBase(Ctx ctx);
 
+    // The record the model was built with.
     [[nodiscard]] const Ctx& ctx() const { return _ctx; }
 
 private:

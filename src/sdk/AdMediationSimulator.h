@@ -30,6 +30,7 @@ namespace Sdk {
 // Every call the game makes is recorded in the SDK call log; the application key masked.
 class AdMediationSimulator final : public AdMediationAgent {
 public:
+    // Behaves as `options` say and records into `calls` (may be null).
     AdMediationSimulator(AdsOptions options, std::shared_ptr<SdkCallLog> calls);
     ~AdMediationSimulator() override;
     AdMediationSimulator(const AdMediationSimulator&) = delete;
@@ -40,6 +41,7 @@ public:
     // Stops the ticks, removes the card and the banner and gives the pointer back.
     void Detach();
 
+    // The agent's operations, as the class comment describes them.
     void Init(const std::string& appKey, const std::vector<AdUnit>& adUnits) override;
     void ValidateIntegration() override;
     void LoadBanner(BannerSize size, BannerPosition position) override;

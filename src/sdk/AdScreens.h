@@ -16,6 +16,7 @@ namespace Sdk {
 // overlay buttons, so they work while the card holds the pointer.
 class AdCard {
 public:
+    // An interstitial offers "Install now", a rewarded video "Learn more".
     enum class Kind { Interstitial, Rewarded };
 
     AdCard() = default;
@@ -29,10 +30,14 @@ public:
     // Removes the card (its objects go at the end of the frame).
     void Hide();
 
+    // The line under the button: "Closes in 3", "Reward in 3", "Reward granted".
     void SetCountdown(const std::string& text);
+    // Offers "ad-close" from now on.
     void ShowCloseButton();
 
+    // Whether the card is on the screen.
     [[nodiscard]] bool IsShown() const { return _root.IsAlive() && !_root->IsDestroyed(); }
+    // Whether "ad-close" is offered.
     [[nodiscard]] bool IsCloseButtonShown() const { return _closeButtonShown; }
     // False once another screen-space root has been created after the card, which would then
     // be drawn over it.
@@ -62,8 +67,11 @@ public:
     BannerStrip& operator=(const BannerStrip&) = delete;
     ~BannerStrip();
 
+    // Builds the strip in the running engine; `onClick` runs when "banner" is clicked.
     void Show(std::function<void()> onClick);
+    // Removes the strip (its objects go at the end of the frame).
     void Hide();
+    // Whether the strip is on the screen.
     [[nodiscard]] bool IsShown() const { return _root.IsAlive() && !_root->IsDestroyed(); }
 
 private:

@@ -18,6 +18,7 @@ class EventParameters {
 public:
     using Entry = std::pair<std::string, EventValue>;
 
+    // Sets an integer, boolean or string value.
     void Set(const std::string& key, int value) { Put(key, EventValue{value}); }
     void Set(const std::string& key, bool value) { Put(key, EventValue{value}); }
     void Set(const std::string& key, std::string value) { Put(key, EventValue{std::move(value)}); }
@@ -26,11 +27,14 @@ public:
         Put(key, EventValue{std::string(value)});
     }
 
+    // Removes every parameter.
     void Clear() { _entries.clear(); }
 
     // The value under `key`, or null.
     [[nodiscard]] const EventValue* Find(std::string_view key) const;
+    // Every parameter, in the order its key was first set.
     [[nodiscard]] const std::vector<Entry>& entries() const { return _entries; }
+    // True when no parameter is set.
     [[nodiscard]] bool empty() const { return _entries.empty(); }
 
 private:

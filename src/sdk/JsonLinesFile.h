@@ -13,9 +13,12 @@ namespace Sdk {
 // A file that cannot be opened is reported once on standard error; the game goes on.
 class JsonLinesFile {
 public:
+    // Opens nothing yet: the file is opened for appending at the first line.
     explicit JsonLinesFile(std::filesystem::path path);
 
+    // Writes the object as one line and flushes it.
     void Append(const nlohmann::ordered_json& object);
+    // Where the lines go; empty for nowhere.
     [[nodiscard]] const std::filesystem::path& path() const { return _path; }
 
 private:

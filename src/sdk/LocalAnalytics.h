@@ -16,6 +16,7 @@ namespace Sdk {
 // parameters in the order they were set. Whatever is still buffered is sent when it goes.
 class LocalAnalytics final : public AnalyticsReporter {
 public:
+    // Appends to `file` (an empty path keeps the events nowhere).
     explicit LocalAnalytics(std::filesystem::path file);
     ~LocalAnalytics() override;
     LocalAnalytics(const LocalAnalytics&) = delete;

@@ -12,6 +12,7 @@ namespace Sdk {
 // The local attribution SDK: it records every call in the SDK call log, the API key masked.
 class LocalAttribution final : public AttributionSdk {
 public:
+    // Records into `calls` (may be null).
     explicit LocalAttribution(std::shared_ptr<SdkCallLog> calls);
     ~LocalAttribution() override;
 

@@ -14,8 +14,10 @@ namespace Sdk {
 // call is recorded in the SDK call log.
 class LocalSocial final : public SocialSdk {
 public:
+    // How every initialisation of the run ends (--social ok|fail).
     enum class InitOutcome { Succeeds, Fails };
 
+    // Records into `calls` (may be null).
     LocalSocial(InitOutcome outcome, std::shared_ptr<SdkCallLog> calls);
     ~LocalSocial() override;
     LocalSocial(const LocalSocial&) = delete;
@@ -26,6 +28,7 @@ public:
               std::optional<std::string> authResponse) override;
     void ActivateApp() override;
 
+    // How many times ActivateApp has been called.
     [[nodiscard]] int activationCount() const { return _activations; }
 
 private:

@@ -14,6 +14,7 @@ namespace Sdk {
 // name. Secrets must be masked by the caller before they are handed in.
 class SdkCallLog {
 public:
+    // Appends to `file` (an empty path records nowhere).
     explicit SdkCallLog(std::filesystem::path file) : _file(std::move(file)) {}
 
     // Appends {"sdk": sdk, "call": call, ...arguments} as one line.

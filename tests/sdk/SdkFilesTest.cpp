@@ -128,6 +128,23 @@ TEST(LocalAnalytics, SendsWhatIsStillBufferedWhenUninstalled) {
               Lines{R"({"event":"level_fail","params":{"level":3}})"});
 }
 
+TEST(SdkCallLog, UnwritableFileIsReportedOnceAndTheGameGoesOn) {
+    AdsTempFolder folder("unwritable");
+    // A folder stands where the file should be.
+    const auto path = folder.path() / "sdk-calls.jsonl";
+    std::filesystem::create_directories(path);
+    AdsTestRuntime rt;
+    Sdk::SdkOptions options;
+    options.sdkCallsFile = path;
+    Sdk::Install(options);
+    testing::internal::CaptureStderr();
+    Sdk::SocialSdk::Current().ActivateApp();
+    Sdk::SocialSdk::Current().ActivateApp();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    Sdk::Uninstall();
+    EXPECT_EQ(errors, path.string() + ": cannot open for appending\n");
+}
+
 TEST(EventParameters, SettingAKeyAgainKeepsItsPlace) {
     Sdk::EventParameters parameters;
     parameters.Set("a", 1);
