@@ -11,6 +11,8 @@
 namespace Game {
 
 void EnterPoint::Deserialize(Engine::FieldReader& fields) {
+    if (!fields.Has("uiRoot"))
+        fields.Fail("uiRoot", "must name the scene's UI root object");
     fields.TransformRef("uiRoot", uiRoot);
     contentProvider = fields.String("contentProvider", "");
     if (contentProvider.empty())

@@ -15,6 +15,7 @@
 #include "app/GameEntity.h"
 #include "app/Root.h"
 #include "app/RootEntity.h"
+#include "common/AppContentFixtures.h"
 #include "data/ContentLoader.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -264,5 +265,52 @@ TEST(EnterPoint, StartSceneStartsTheGameAndItsDestructionEndsIt) {
     run.runtime.FlushDestruction();
     EXPECT_FALSE(Root::RootExists());
 }
+
+// A start scene whose entry point is set up wrongly, and the refusal at content load.
+struct BrokenEntry {
+    std::string name;
+    nlohmann::json fields;
+    std::string message;
+};
+
+void PrintTo(const BrokenEntry& entry, std::ostream* out) {
+    *out << entry.name;
+}
+
+class EnterPointRefusal : public testing::TestWithParam<BrokenEntry> {};
+
+TEST_P(EnterPointRefusal, StopsTheContentCheck) {
+    AppTest::ScratchContent content(STACKSIEGE_CONTENT_DIR_FOR_TESTS);
+    auto scene = nlohmann::json::object();
+    auto fields = GetParam().fields;
+    fields["type"] = "EnterPoint";
+    scene["objects"] = nlohmann::json::array(
+        {{{"name", "UIRoot"}, {"components", nlohmann::json::array({{{"type", "UIRoot"}}})}},
+         {{"name", "EnterPoint"}, {"components", nlohmann::json::array({fields})}}});
+    content.Write("scenes/start.json", scene.dump());
+
+    Engine::Runtime runtime({.contentDir = content.dir(), .dataDir = std::nullopt},
+                            Game::CreateGameComponentRegistry());
+    try {
+        (void)GameData::LoadContent(runtime.templates());
+        FAIL() << "the start scene was accepted";
+    } catch (const Engine::ContentError& error) {
+        EXPECT_STREQ(error.what(), GetParam().message.c_str());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StartScenes, EnterPointRefusal,
+    testing::Values(
+        BrokenEntry{"NoContentAsset",
+                    {{"uiRoot", "UIRoot"}},
+                    "scenes/start.json: $.objects[1].components[0].contentProvider: must name the "
+                    "content asset"},
+        BrokenEntry{
+            "NoUiRoot",
+            {{"contentProvider", "content.json"}},
+            "scenes/start.json: $.objects[1].components[0].uiRoot: must name the scene's UI "
+            "root object"}),
+    [](const testing::TestParamInfo<BrokenEntry>& info) { return info.param.name; });
 
 }  // namespace
