@@ -18,8 +18,11 @@ public:
     Engine::Ref<Engine::Transform> uiRoot;
     std::string contentProvider;
 
+    // Reads the two fields; both are required.
     void Deserialize(Engine::FieldReader& fields) override;
+    // Builds the whole game: the root, and with it the first level.
     void Start() override;
+    // Disposes the root it holds, tearing the game down.
     void OnDestroy() override;
 
     // The root this entry point created; null when another root was live at its start.

@@ -23,12 +23,15 @@ class LevelEntity;
 // level each time the game flow names one, saving the progress after every build.
 class GameEntity final : public Orbant::Framework::BaseDisposable {
 public:
+    // What the root entity hands down: the content and the UI root for the screens.
     struct Ctx {
         const GameData::ContentProvider* contentProvider = nullptr;
         Engine::Ref<Engine::Transform> uiRoot;
     };
 
+    // Builds everything, including the first level, before it returns.
     explicit GameEntity(Ctx ctx);
+    // Defined where the owned entity types are complete.
     ~GameEntity() override;
 
     // The game state, for scripts and autoplay.

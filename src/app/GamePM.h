@@ -18,6 +18,7 @@ namespace Game {
 // advertisement into state changes and level loads. No handler looks at the current state.
 class GamePM final : public Orbant::Framework::BaseDisposable {
 public:
+    // The game-wide channels it reads and writes, and the level list.
     struct Ctx {
         std::shared_ptr<Orbant::Reactive::ReactiveEvent<const GameData::LevelInfo*>> nextLevel;
         std::shared_ptr<Orbant::Reactive::ObservableValue<int>> levelIndex;
@@ -41,6 +42,7 @@ public:
     // Game time between a won level and the WIN state, in seconds.
     static constexpr float kWinDelaySeconds = 0.3f;
 
+    // Subscribes to the channels, names the first level and enters START.
     explicit GamePM(Ctx ctx);
 
 private:

@@ -15,6 +15,7 @@ class RootEntity;
 // once the whole tree below it has been built, and clears the registration when disposed.
 class Root final : public Orbant::Framework::BaseDisposable {
 public:
+    // What the entry point hands down, passed on unread.
     struct Ctx {
         const GameData::ContentProvider* contentProvider = nullptr;
         Engine::Ref<Engine::Transform> uiRoot;
@@ -28,6 +29,7 @@ public:
     // The live root, or null.
     [[nodiscard]] static Root* Instance();
 
+    // Defined where the root entity type is complete.
     ~Root() override;
 
     // Disposes the current root entity and builds a new one, reloading the saved profile.
@@ -37,6 +39,7 @@ public:
     [[nodiscard]] RootEntity* rootEntity() const { return _rootEntity.get(); }
 
 protected:
+    // Clears the registration, so that a new root may be made afterwards.
     void OnDispose() override;
 
 private:

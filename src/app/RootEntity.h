@@ -14,12 +14,15 @@ class GameEntity;
 // The single child of the root: it builds the game entity and owns it.
 class RootEntity final : public Orbant::Framework::BaseDisposable {
 public:
+    // What the root hands down, passed on unread.
     struct Ctx {
         const GameData::ContentProvider* contentProvider = nullptr;
         Engine::Ref<Engine::Transform> uiRoot;
     };
 
+    // Builds the game entity.
     explicit RootEntity(Ctx ctx);
+    // Defined where the game entity type is complete.
     ~RootEntity() override;
 
     // The game entity it built, for scripts and autoplay.
