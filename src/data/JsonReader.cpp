@@ -1,6 +1,7 @@
 #include "data/JsonReader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/ContentError.h"
@@ -57,7 +58,10 @@ JsonNode JsonNode::Element(size_t index) const {
 float JsonNode::AsFloat() const {
     if (!_value->is_number())
         Fail("must be a number");
-    return _value->get<float>();
+    const double value = _value->get<double>();
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
+        Fail("must be a number within the range of a 32-bit float");
+    return static_cast<float>(value);
 }
 
 std::int32_t JsonNode::AsInt() const {

@@ -268,6 +268,10 @@ INSTANTIATE_TEST_SUITE_P(
         Breakage{"CameraFieldOfViewAsText", "levels/001.json", "/previewCameraSettings/FieldOfView",
                  "wide", "",
                  "levels/001.json: $.previewCameraSettings.FieldOfView: must be a number"},
+        Breakage{
+            "GapBeyondFloatRange", "content.json", "/settings/towerSettings/floorsGap", 1e300, "",
+            "content.json: $.settings.towerSettings.floorsGap: must be a number within the range "
+            "of a 32-bit float"},
         Breakage{"MisspeltLevelMember", "levels/001.json", "/showPreveiw", true, "",
                  "levels/001.json: $: unknown member \"showPreveiw\""},
         Breakage{"MisspeltSetting", "content.json", "/settings/gameSettings/towerGap", 6, "",
