@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <system_error>
 
 namespace Game {
@@ -33,6 +34,13 @@ std::optional<std::filesystem::path> FindShippedContent() {
 }
 
 std::optional<std::filesystem::path> UserDataFolder(std::string& error) {
+    // An empty XDG_DATA_HOME means "unset" (the XDG rule), but SDL would take it as the root
+    // folder and put the data in /stacksiege.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (xdg && !*xdg && home && *home) {
+        return std::filesystem::path(home) / ".local" / "share" / "stacksiege";
+    }
     char* path = SDL_GetPrefPath("", "stacksiege");
     if (!path) {
         error = SDL_GetError();

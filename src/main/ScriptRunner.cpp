@@ -16,7 +16,7 @@ StepResult ExpectState(GameData::GameState expected) {
     auto state = CurrentGameState();
     if (!state)
         return StepResult::Fail("expected " + GameData::ToString(expected) +
-                                ", but the game is not running (no frame has run yet)");
+                                ", but the game is not running");
     if (*state != expected) {
         return StepResult::Fail("expected " + GameData::ToString(expected) +
                                 ", but the game is in " + GameData::ToString(*state));
