@@ -239,9 +239,18 @@ int Play(const RunPlan& plan) {
     if (!platform)
         return kExitFailure;
     runtime.AttachPlatform(platform.get());
+    // Whatever remains is destroyed before the platform goes. A destructor cannot throw, so
+    // a failure here is reported on its own line.
     struct PlatformGuard {
         Engine::Runtime& runtime;
-        ~PlatformGuard() { runtime.Shutdown(); }
+        ~PlatformGuard() {
+            try {
+                runtime.Shutdown();
+            } catch (const std::exception& error) {
+                Engine::ReportDiagnostic(std::string("stacksiege: while shutting down: ") +
+                                         error.what());
+            }
+        }
     } platformGuard{runtime};
 
     Engine::SceneManager::LoadSceneAdditive("start");
