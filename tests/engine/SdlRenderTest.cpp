@@ -523,6 +523,25 @@ TEST_F(DummyDriverWindow, ReportsQuitAndVisibility) {
     EXPECT_FALSE(events.visibilityChanged);
 }
 
+TEST_F(DummyDriverWindow, KeepsDrawingAfterTheDeviceLosesItsTextures) {
+    ScratchFolder folder;
+    Engine::DrawList list;
+    list.commands = {Command(DrawCommand::Kind::Rect, kRed, {270, 300}, {100, 100}),
+                     Text("WWW", Engine::TextAlign::Center, {270, 600})};
+    platform->Present(list);
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    Push(reset);
+    (void)platform->PollEvents(pointer);
+    platform->Present(list);
+    ASSERT_TRUE(platform->SaveScreenshot(folder.File("reset.png")));
+
+    const Image image(folder.File("reset.png"));
+    ASSERT_TRUE(image.loaded());
+    EXPECT_TRUE(Near(image.At(270, 300), kRed));
+    EXPECT_GT(image.WhitePixels(170, 560, 370, 640), 100);
+}
+
 TEST(SdlWindow, DrawsTheSceneInAWindow) {
     if (!Engine::Sdl::DisplayAvailable())
         GTEST_SKIP() << "no display to open a window on";

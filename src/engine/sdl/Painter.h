@@ -20,6 +20,8 @@ public:
 
     // Clears the current render target with the frame's clear colour and draws every command.
     void Draw(const DrawList& frame);
+    // Forgets cached textures after the renderer lost them.
+    void DropTextures() { _text.DropTextures(); }
 
 private:
     void DrawRect(const DrawCommand& command);

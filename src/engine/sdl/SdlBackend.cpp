@@ -87,17 +87,31 @@ bool SdlBackend::OpenWindow(const std::string& title) {
         _renderer =
             SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
-    if (_renderer != nullptr) {
-        _target = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                    kLogicalWidth, kLogicalHeight);
-    }
-    if (_target == nullptr) {
+    if (_renderer == nullptr || !CreateFrameTarget()) {
         ReportDiagnostic(std::string("cannot draw in the window: SDL: ") + SDL_GetError());
         return false;
     }
+    return true;
+}
+
+bool SdlBackend::CreateFrameTarget() {
+    _target = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                kLogicalWidth, kLogicalHeight);
+    if (_target == nullptr)
+        return false;
     SDL_SetTextureScaleMode(_target, SDL_ScaleModeLinear);
     SDL_SetTextureBlendMode(_target, SDL_BLENDMODE_NONE);
     return true;
+}
+
+void SdlBackend::RecoverTextures() {
+    _painter->DropTextures();
+    if (_target != nullptr)
+        SDL_DestroyTexture(_target);
+    _target = nullptr;
+    if (!CreateFrameTarget())
+        ReportDiagnostic(std::string("cannot draw in the window after a reset: SDL: ") +
+                         SDL_GetError());
 }
 
 SdlBackend::~SdlBackend() {
@@ -133,6 +147,9 @@ Platform::Events SdlBackend::PollEvents(PointerState& pointer) {
         switch (event.type) {
             case SDL_QUIT:
                 events.quit = true;
+                break;
+            case SDL_RENDER_DEVICE_RESET:
+                RecoverTextures();
                 break;
             case SDL_APP_DIDENTERBACKGROUND:
                 _hidden = true;

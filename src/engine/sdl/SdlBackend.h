@@ -45,6 +45,10 @@ private:
     // The last presented frame as a 540x960 surface (owned by the caller unless it is ours).
     [[nodiscard]] SDL_Surface* ReadLastFrame(bool& owned);
     [[nodiscard]] Vector2 ToLogical(float windowX, float windowY) const;
+    // Makes the 540x960 frame texture the window's frames are drawn into.
+    [[nodiscard]] bool CreateFrameTarget();
+    // The graphics device was reset and every texture is gone.
+    void RecoverTextures();
 
     Uint32 _subsystems = 0;
     SDL_Window* _window = nullptr;

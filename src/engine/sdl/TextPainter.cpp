@@ -54,8 +54,7 @@ TextPainter::TextPainter(SDL_Renderer& renderer, std::filesystem::path fontDir)
 }
 
 TextPainter::~TextPainter() {
-    for (auto& [key, entry] : _textures)
-        SDL_DestroyTexture(entry.texture);
+    DropTextures();
     for (auto& [key, font] : _fonts)
         TTF_CloseFont(font);
     if (_ttfReady)
@@ -125,6 +124,12 @@ void TextPainter::Draw(const DrawCommand& command) {
     SDL_SetTextureColorMod(entry->texture, command.color.r, command.color.g, command.color.b);
     SDL_SetTextureAlphaMod(entry->texture, command.color.a);
     SDL_RenderCopyF(&_renderer, entry->texture, nullptr, &target);
+}
+
+void TextPainter::DropTextures() {
+    for (auto& [key, entry] : _textures)
+        SDL_DestroyTexture(entry.texture);
+    _textures.clear();
 }
 
 void TextPainter::EndFrame() {

@@ -29,6 +29,8 @@ public:
     void Draw(const DrawCommand& command);
     // Drops textures that were not drawn in the frame that just ended.
     void EndFrame();
+    // Forgets every rendered word (the renderer lost its textures).
+    void DropTextures();
 
 private:
     struct Texture {
