@@ -5,6 +5,7 @@
 #include <map>
 #include <random>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "engine/Camera.h"
 #include "engine/Log.h"
@@ -413,7 +414,12 @@ void Runtime::Frame(std::optional<double> deltaTime) {
 void Runtime::FlushDestruction() {
     Impl& impl = *_impl;
     std::exception_ptr firstError;
-    // OnDestroy may destroy further objects; those go in the same flush.
+    auto keepFirst = [&firstError] {
+        if (!firstError)
+            firstError = std::current_exception();
+    };
+    // OnDestroy may destroy further objects, or move objects around; what it destroys goes in
+    // a further round of the same flush.
     while (impl.anyDestroyed) {
         impl.anyDestroyed = false;
         // An object put under a destroyed one after the Destroy call goes with it.
@@ -425,30 +431,32 @@ void Runtime::FlushDestruction() {
                 }
             }
         }
-        std::vector<std::shared_ptr<GameObject>> tops;
+
+        // This round's objects, fixed before any game code runs: children before parents.
+        std::vector<std::shared_ptr<GameObject>> doomed;
+        auto collect = [&doomed](GameObject& object, auto& self) -> void {
+            for (Transform* child : object.transform().children())
+                self(child->gameObject(), self);
+            doomed.push_back(object.shared_from_this());
+        };
         for (const auto& object : _objects) {
             if (!object->_destroyed)
                 continue;
             Transform* parent = object->transform().parent();
             if (!parent || !parent->gameObject()._destroyed)
-                tops.push_back(object);
+                collect(*object, collect);
         }
-        if (tops.empty())
+        if (doomed.empty())
             break;
 
-        // Children before parents; for each component its OnDestroy, then what is bound to
-        // its lifetime, newest first.
-        auto teardown = [&firstError](GameObject& object, auto& self) -> void {
-            auto children = object.transform().children();
-            for (Transform* child : children)
-                self(child->gameObject(), self);
-            auto components = object.components();
+        // For each component its OnDestroy, then what is bound to its lifetime, newest first.
+        for (const auto& object : doomed) {
+            auto components = object->components();
             for (const auto& component : components) {
                 try {
                     component->OnDestroy();
                 } catch (...) {
-                    if (!firstError)
-                        firstError = std::current_exception();
+                    keepFirst();
                 }
                 auto lifetime = std::move(component->_lifetime);
                 component->_lifetime.clear();
@@ -456,26 +464,37 @@ void Runtime::FlushDestruction() {
                     try {
                         (*it)->Dispose();
                     } catch (...) {
-                        if (!firstError)
-                            firstError = std::current_exception();
+                        keepFirst();
                     }
                 }
             }
-        };
-        for (const auto& top : tops) {
-            teardown(*top, teardown);
-            top->transform().SetParent(nullptr, false);
         }
 
-        std::vector<std::shared_ptr<GameObject>> removed;
-        std::erase_if(_objects, [&removed](const std::shared_ptr<GameObject>& object) {
-            if (!object->_destroyed)
-                return false;
-            removed.push_back(object);
-            return true;
+        // Cut every link between what goes and what stays, whatever the teardown moved: no
+        // remaining object may point at a freed one.
+        std::unordered_set<const GameObject*> removing;
+        for (const auto& object : doomed)
+            removing.insert(object.get());
+        for (const auto& object : doomed) {
+            Transform* parent = object->transform().parent();
+            if (parent && removing.count(&parent->gameObject()) == 0)
+                object->transform().SetParent(nullptr, false);
+            auto children = object->transform().children();
+            for (Transform* child : children) {
+                if (removing.count(&child->gameObject()) != 0)
+                    continue;
+                // Put under a dying object during its teardown: it goes in the next round.
+                child->SetParent(nullptr, false);
+                child->gameObject()._destroyed = true;
+                impl.anyDestroyed = true;
+            }
+        }
+
+        std::erase_if(_objects, [&removing](const std::shared_ptr<GameObject>& object) {
+            return removing.count(object.get()) != 0;
         });
         // The objects go here, so every handle to them expires now.
-        removed.clear();
+        doomed.clear();
     }
     if (firstError)
         std::rethrow_exception(firstError);
