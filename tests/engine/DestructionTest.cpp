@@ -79,6 +79,36 @@ TEST(Destroy, TakesAlongAnObjectPutUnderTheDestroyedOneLaterInTheFrame) {
     EXPECT_TRUE(runtime.objects().empty());
 }
 
+// Destroys one object and moves another under its own dying object when it is torn down, as
+// an entity that disposes its views from a destruction hook does.
+class MessyTeardown final : public Engine::Component {
+public:
+    Engine::GameObject* destroyOnTeardown = nullptr;
+    Engine::GameObject* adoptOnTeardown = nullptr;
+    void OnDestroy() override {
+        Engine::Destroy(*destroyOnTeardown);
+        adoptOnTeardown->transform().SetParent(&transform());
+    }
+};
+
+TEST(Destroy, ObjectsDestroyedOrAdoptedDuringTeardownGoInTheSameFlush) {
+    Engine::Runtime runtime(TestOptions(), TestRegistry());
+    auto& screen = runtime.NewObject("screen", nullptr);
+    auto& view = runtime.NewObject("view", &screen.transform());
+    auto& stray = runtime.NewObject("stray", nullptr);
+    auto& owner = runtime.NewObject("owner", nullptr);
+    auto& hook = owner.AddComponent<MessyTeardown>();
+    hook.destroyOnTeardown = &view;
+    hook.adoptOnTeardown = &stray;
+
+    Engine::Destroy(owner);
+    runtime.FlushDestruction();
+
+    ASSERT_EQ(runtime.objects().size(), 1u);
+    EXPECT_EQ(runtime.objects().front().get(), &screen);
+    EXPECT_EQ(screen.transform().childCount(), 0);
+}
+
 TEST(Destroy, WithADelayWaitsForThatMuchGameTime) {
     Engine::Runtime runtime(TestOptions(), TestRegistry());
     auto& object = runtime.NewObject("effect", nullptr);
