@@ -223,8 +223,8 @@ TEST_P(SdlPaint, DrawsCommands) {
     }
 }
 
-DrawCommand Gradient() {
-    DrawCommand command = Command(DrawCommand::Kind::Rect, kRed, {270, 480}, {100, 200});
+DrawCommand Gradient(Vector2 size = {100, 200}) {
+    DrawCommand command = Command(DrawCommand::Kind::Rect, kRed, {270, 480}, size);
     command.colorBottom = kBlue;
     return command;
 }
@@ -241,6 +241,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {{270, 579}, kBlue},
                    {{270, 480}, Color{127, 0, 128, 255}},
                    {{330, 480}, {}}}},
+        // A world rectangle right in front of the camera can span millions of pixels.
+        PaintCase{"HugeGradientRect",
+                  {Gradient({100, 4e7f})},
+                  {{{270, 0}, Color{127, 0, 128, 255}}, {{270, 959}, Color{127, 0, 128, 255}}}},
         PaintCase{"RectOutline",
                   {Command(DrawCommand::Kind::Rect, kRed, {100, 100}, {60, 60}, 0, 5)},
                   {{{100, 100}, {}}, {{72, 100}, kRed}, {{100, 128}, kRed}, {{64, 100}, {}}}},

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/Camera.h"
 #include "engine/sdl/Tessellation.h"
 
 namespace Engine::Sdl {
@@ -141,9 +142,10 @@ void Painter::DrawRect(const DrawCommand& command) {
         SDL_RenderFillRectF(&_renderer, &rect);
         return;
     }
-    // A vertical gradient, one horizontal line per pixel row, each in the colour at its middle.
-    const float bottom = top + height;
-    for (float row = std::floor(top); row < bottom; row += 1) {
+    // A vertical gradient, one horizontal line per pixel row, each in the colour at its middle;
+    // only the rows on the screen are drawn, however tall the rectangle is.
+    const float bottom = std::min(top + height, Camera::kScreenHeight);
+    for (float row = std::max(std::floor(top), 0.0f); row < bottom; row += 1) {
         const float from = std::max(row, top);
         const float to = std::min(row + 1, bottom);
         const SDL_Color c = ColorAt(command, (from + to) / 2);

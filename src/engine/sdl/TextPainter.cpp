@@ -106,10 +106,11 @@ const TextPainter::Texture* TextPainter::TextureFor(const std::string& text, boo
 void TextPainter::Draw(const DrawCommand& command) {
     if (_disabled || command.text.empty() || command.color.a == 0)
         return;
-    const int pixelSize =
-        std::min(static_cast<int>(std::lround(command.fontSize)), kLargestPixelSize);
-    if (pixelSize < 1)
+    // Under half a pixel (or not a number) rounds to no letters at all.
+    if (!(command.fontSize >= 0.5f))
         return;
+    const int pixelSize = static_cast<int>(
+        std::lround(std::min(command.fontSize, static_cast<float>(kLargestPixelSize))));
     const Texture* entry = TextureFor(command.text, command.bold, pixelSize, command.align);
     if (entry == nullptr)
         return;
