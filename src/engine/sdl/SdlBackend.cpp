@@ -68,6 +68,8 @@ bool SdlBackend::OpenWindow(const std::string& title) {
     // produce touch copies either, or one press would count twice.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // A small puzzle window shares the desktop; it must not switch the compositor off.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         ReportDiagnostic(std::string("cannot open a window: SDL: ") + SDL_GetError());
         return false;
