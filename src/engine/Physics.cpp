@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "engine/Runtime.h"
 #include "engine/Template.h"
@@ -61,9 +60,11 @@ Vector3 BoxCollider::WorldSize() const {
 }
 
 int Physics::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> hits, float maxDistance) {
+    // Keeps the nearest hits.size() hits sorted in the caller's buffer, so a cast allocates
+    // nothing; equal distances keep the earlier collider first.
     if (hits.empty())
         return 0;
-    std::vector<RaycastHit> found;
+    size_t count = 0;
     for (const auto& object : Runtime::Current().objects()) {
         if (!object->activeInHierarchy())
             continue;
@@ -75,19 +76,20 @@ int Physics::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> hits, float m
                 break;
             float distance = 0;
             if (!IntersectBox(ray, collider->WorldCenter(), collider->WorldSize() * 0.5f,
-                              distance)) {
+                              distance) ||
+                distance > maxDistance) {
                 continue;
             }
-            if (distance > maxDistance)
+            if (count == hits.size() && !(distance < hits[count - 1].distance))
                 continue;
-            found.push_back({collider, distance, ray.origin + ray.direction * distance});
+            size_t at = count < hits.size() ? count++ : count - 1;
+            while (at > 0 && hits[at - 1].distance > distance) {
+                hits[at] = hits[at - 1];
+                --at;
+            }
+            hits[at] = {collider, distance, ray.origin + ray.direction * distance};
         }
     }
-    std::stable_sort(found.begin(), found.end(), [](const RaycastHit& a, const RaycastHit& b) {
-        return a.distance < b.distance;
-    });
-    size_t count = std::min(found.size(), hits.size());
-    std::copy_n(found.begin(), count, hits.begin());
     return static_cast<int>(count);
 }
 
