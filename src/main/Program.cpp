@@ -14,7 +14,6 @@
 
 #include "app/EnterPoint.h"
 #include "app/GameComponents.h"
-#include "app/Root.h"
 #include "data/ContentLoader.h"
 #include "engine/ContentError.h"
 #include "engine/Log.h"
@@ -189,9 +188,7 @@ RunPlan Prepare(const std::vector<std::string>& args) {
 }
 
 // Destroys the entry point's scene object, which tears the whole game down, and runs the
-// end-of-frame destruction at once without advancing time. The root is disposed first, so
-// that every scene object the game's entities destroy is marked before the destruction runs
-// and goes in that same pass, children before parents, with its destruction hooks.
+// end-of-frame destruction at once without advancing time.
 void TearDown(Engine::Runtime& runtime) {
     std::vector<Engine::Ref<EnterPoint>> entries;
     for (const auto& object : runtime.objects()) {
@@ -199,11 +196,8 @@ void TearDown(Engine::Runtime& runtime) {
             entries.push_back(entry);
     }
     for (const auto& entry : entries) {
-        if (!entry)
-            continue;
-        if (Root* root = entry->root())
-            root->Dispose();
-        Engine::Destroy(entry->gameObject());
+        if (entry)
+            Engine::Destroy(entry->gameObject());
     }
     runtime.FlushDestruction();
 }
