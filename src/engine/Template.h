@@ -48,12 +48,15 @@ private:
 };
 
 // Reads one component's fields from its JSON object. Wrong types and unknown references are
-// refused with a ContentError naming the file and JSON path. A missing field keeps the given
-// default. Fields the component never reads are refused as unknown after Deserialize.
+// refused with a ContentError naming the file and JSON path. A missing field, or one set to
+// null, keeps the given default (Has answers false for both). Fields the component never reads
+// are refused as unknown after Deserialize.
 //
 // References to other objects of the same template go by child path from the template's root
 // ("" or "." is the root, "body/head" a grandchild); they are resolved once the whole tree is
-// built. Template references name a file relative to the content folder.
+// built, before Awake. A path that names no object is refused when the file loads, and so is
+// one whose object lacks the component the field needs. Template references name a file
+// relative to the content folder.
 class FieldReader {
 public:
     FieldReader(const nlohmann::json& fields, std::string file, std::string jsonPath,
