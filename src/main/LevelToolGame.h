@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,5 +47,16 @@ struct GameRun {
 // files in `folder`.
 [[nodiscard]] GameRun RunGame(const std::vector<std::string>& args,
                               const std::filesystem::path& folder);
+
+// One run of the game: its arguments and the folder that takes its standard output and error.
+struct GameJob {
+    std::vector<std::string> args;
+    std::filesystem::path folder;
+};
+
+// Runs every job, at most `parallel` at a time, and calls `finished` once for every job, in the
+// order of the jobs, as soon as it and every job before it have ended.
+void RunGames(const std::vector<GameJob>& jobs, int parallel,
+              const std::function<void(std::size_t job, const GameRun& run)>& finished);
 
 }  // namespace Game
