@@ -524,8 +524,10 @@ SolveResult SolveLevelAfter(const LevelInfo& level, const std::vector<SolverMove
     const LineResult played = Play(rules, position, opening);
     SolveResult result;
     if (played.outcome == LineResult::Outcome::Won) {
+        // Moves after the winning fight are never played.
         result.winnable = true;
-        result.moves = opening;
+        result.moves.assign(opening.begin(),
+                            opening.begin() + static_cast<std::ptrdiff_t>(played.movesPlayed));
         return result;
     }
     if (played.outcome != LineResult::Outcome::Unfinished)
