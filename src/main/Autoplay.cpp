@@ -1,7 +1,9 @@
 #include "main/Autoplay.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <vector>
 
 #include "app/GameEntity.h"
@@ -140,6 +142,8 @@ private:
     StepResult Play() {
         if (_newLevel)
             StartLevel();
+        if (!TakeSolution())
+            return _pointer.RunFrames(1);
         if (_settleFrames > 0) {
             --_settleFrames;
             return _pointer.RunFrames(1);
@@ -186,6 +190,7 @@ private:
         _settleFrames = kSettleAtStartFrames;
         _lastFrom.reset();
         _lastTo.reset();
+        _solving = {};
         const GameData::LevelInfo* level = CurrentLevelDefinition();
         if (!level)
             return;
@@ -194,14 +199,32 @@ private:
         limits.layout.towersGap = settings.GameSettings().towersGap;
         limits.layout.floorsGap = settings.TowerSettings().FloorsGap();
         limits.layout.firstFloorHeight = settings.TowerSettings().FirstFloorHeight();
-        SolveResult solved = SolveLevel(*level, limits);
+        // The definitions never change while the game runs, so the search may read one on
+        // another thread while frames go on.
+        auto launch = _options.solving == AutoplayOptions::Solving::InTheBackground
+                          ? std::launch::async
+                          : std::launch::deferred;
+        _solvingLevel = level;
+        _solving = std::async(launch, [level, limits] { return SolveLevel(*level, limits); });
+    }
+
+    // True once the plan for the level is known.
+    bool TakeSolution() {
+        if (!_solving.valid())
+            return true;
+        if (_options.solving == AutoplayOptions::Solving::InTheBackground &&
+            _solving.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            return false;
+        }
+        SolveResult solved = _solving.get();
         if (!solved.winnable) {
-            Engine::ReportDiagnostic("autoplay: no winning line found for " + level->sourceFile +
-                                     "; skipping it");
+            Engine::ReportDiagnostic("autoplay: no winning line found for " +
+                                     _solvingLevel->sourceFile + "; skipping it");
             GiveUpLevel();
-            return;
+            return true;
         }
         _plan = std::move(solved.moves);
+        return true;
     }
 
     // Ends the plan and asks for the level to be skipped (a rewarded advertisement that, once
@@ -227,6 +250,8 @@ private:
     bool _newLevel = true;
     std::optional<int> _screenshotLevel;
 
+    std::future<SolveResult> _solving;
+    const GameData::LevelInfo* _solvingLevel = nullptr;
     std::vector<SolverMove> _plan;
     size_t _nextMove = 0;
     int _settleFrames = 0;

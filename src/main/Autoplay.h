@@ -10,6 +10,15 @@
 namespace Game {
 
 struct AutoplayOptions {
+    // Where the level solver runs.
+    enum class Solving {
+        // Inside the frame that starts the level: headless runs stay repeatable frame for frame.
+        OnTheFrame,
+        // On another thread while frames go on: a window stays responsive during a long search.
+        InTheBackground,
+    };
+
+    Solving solving = Solving::OnTheFrame;
     // Where level-NNN.png goes: the first frame of every level played, by level index.
     std::optional<std::filesystem::path> screenshotDir;
 };

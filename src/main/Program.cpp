@@ -265,7 +265,11 @@ int Play(const RunPlan& plan) {
             result = RunScript(*plan.script, frames);
             break;
         case ProgramOptions::Driver::Autoplay:
-            result = RunAutoplay(frames, *provider, {.screenshotDir = options.screenshotDir});
+            result =
+                RunAutoplay(frames, *provider,
+                            {.solving = plan.headless ? AutoplayOptions::Solving::OnTheFrame
+                                                      : AutoplayOptions::Solving::InTheBackground,
+                             .screenshotDir = options.screenshotDir});
             break;
         case ProgramOptions::Driver::None:
             while (frames.Step()) {
