@@ -35,8 +35,13 @@ public:
         const GameData::ContentProvider* contentProvider = nullptr;
     };
 
+    // Builds the whole level at once, in the fixed order the camera and road map rely on.
     explicit LevelEntity(Ctx ctx);
     ~LevelEntity() override;
+    LevelEntity(const LevelEntity&) = delete;
+    LevelEntity& operator=(const LevelEntity&) = delete;
+    LevelEntity(LevelEntity&&) = delete;
+    LevelEntity& operator=(LevelEntity&&) = delete;
 
     // The definition this level was built from.
     [[nodiscard]] const GameData::LevelInfo* levelInfo() const { return _ctx.levelInfo; }

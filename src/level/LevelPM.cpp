@@ -11,7 +11,7 @@ namespace {
 
 // Delay between a fight and the removal of its loser (followed by the win and tower checks),
 // in seconds of game time.
-constexpr float kPostFightDelay = 0.2f;
+constexpr float kPostFightDelay = 0.2F;
 
 void Log(std::string_view line) {
     Orbant::Framework::DebugLog::Log(line);
@@ -21,7 +21,6 @@ void Log(std::string_view line) {
 
 LevelPM::LevelPM(Ctx ctx) : _ctx(std::move(ctx)) {
     _ctx.onStart->Notify();
-    remainingEnemies = 0;
     for (const auto& tower : _ctx.levelInfo->enemyTowers) {
         remainingEnemies += static_cast<std::int32_t>(tower->towerBlocks.size());
     }

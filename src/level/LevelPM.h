@@ -18,6 +18,8 @@ namespace Game {
 // the win and the loss.
 class LevelPM final : public Orbant::Framework::BaseDisposable {
 public:
+    // The level's channels and maps, and the game-wide triggers, as the level entity hands
+    // them over.
     struct Ctx {
         std::shared_ptr<Orbant::Reactive::ObservableValue<const GameData::UnitInfo*>> draggedUnit;
         std::shared_ptr<GameData::UnitsByTowerBlocks> unitsByTowerBlocks;

@@ -11,6 +11,7 @@ namespace Game {
 // the screen, it notifies the level's onInputEnd.
 class LevelView final : public Engine::Component {
 public:
+    // The level's release trigger.
     struct Ctx {
         std::shared_ptr<Orbant::Reactive::ReactiveTrigger> onInputEnd;
     };

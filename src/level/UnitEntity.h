@@ -20,6 +20,7 @@ class UnitViewBase;
 // over by the block that holds it) and its health display. Disposing it removes the unit.
 class UnitEntity final : public Orbant::Framework::BaseDisposable {
 public:
+    // Filled by the level entity, one per defined block.
     struct Ctx {
         std::shared_ptr<Orbant::Reactive::ReactiveEvent<const GameData::UnitInfo*>> onInputBegin;
         std::shared_ptr<GameData::UnitsCurrentHealth> unitsCurrentHealth;
@@ -36,6 +37,7 @@ public:
         const GameData::ContentProvider* contentProvider = nullptr;
     };
 
+    // Builds the model, the view (registering its transform) and the health display.
     explicit UnitEntity(Ctx ctx);
 
     // The unit's view (empty once its scene object is gone).

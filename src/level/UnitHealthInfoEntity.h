@@ -15,12 +15,14 @@ class UnitHealthInfoView;
 // nothing: the display's subscriptions end with the unit's scene object.
 class UnitHealthInfoEntity final : public Orbant::Framework::BaseDisposable {
 public:
+    // The health map, the unit and the display component on the unit's root object.
     struct Ctx {
         std::shared_ptr<const GameData::IReadOnlyUnitsCurrentHealth> unitsCurrentHealth;
         const GameData::UnitInfo* unitInfo = nullptr;
         Engine::Ref<UnitHealthInfoView> view;
     };
 
+    // Binds the display at once.
     explicit UnitHealthInfoEntity(Ctx ctx);
 
 private:

@@ -21,6 +21,7 @@ public:
     // Health from which the shield badge replaces the round one.
     static constexpr int kShieldBadgeHealth = 50;
 
+    // The level's health map and the unit whose entry is shown.
     struct Ctx {
         std::shared_ptr<const GameData::IReadOnlyUnitsCurrentHealth> unitsCurrentHealth;
         const GameData::UnitInfo* unitInfo = nullptr;
@@ -29,6 +30,7 @@ public:
     // Shows the unit's current entry and follows its later changes.
     void SetCtx(Ctx ctx);
 
+    // Reads "soldierHealth", "giantHealth" and "healthTexts".
     void Deserialize(Engine::FieldReader& fields) override;
 
 private:

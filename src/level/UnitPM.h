@@ -14,6 +14,7 @@ namespace Game {
 // whether it is the dragged unit.
 class UnitPMBase : public Orbant::Framework::BaseDisposable {
 public:
+    // The unit's drag flag, the level's health map and channels, and the unit.
     struct Ctx {
         std::shared_ptr<Orbant::Reactive::ObservableValue<bool>> followPointer;
         std::shared_ptr<GameData::UnitsCurrentHealth> unitsCurrentHealth;
@@ -46,23 +47,27 @@ private:
 // The model of a player's unit.
 class UnitPmPlayer final : public UnitPMBase {
 public:
+    // The player's side adds nothing to the base.
     struct Ctx {};
 
+    // Passes the base record on.
     explicit UnitPmPlayer(UnitPMBase::Ctx ctx);
 
 private:
-    Ctx _ctx;
+    [[maybe_unused]] Ctx _ctx;
 };
 
 // The model of an enemy unit.
 class UnitPmEnemy final : public UnitPMBase {
 public:
+    // The enemy side adds nothing to the base.
     struct Ctx {};
 
+    // Passes the base record on.
     explicit UnitPmEnemy(UnitPMBase::Ctx ctx);
 
 private:
-    Ctx _ctx;
+    [[maybe_unused]] Ctx _ctx;
 };
 
 }  // namespace Game

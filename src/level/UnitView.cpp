@@ -19,9 +19,9 @@ namespace {
 const std::string kAttackTrigger = "Attack";
 // Delay between a lost fight and the death puff, in seconds of game time; the rules remove the
 // loser right after it.
-constexpr float kDeathEffectDelay = 0.2f;
+constexpr float kDeathEffectDelay = 0.2F;
 // How long a spawned effect stays, in seconds of game time.
-constexpr float kEffectLifetime = 2.0f;
+constexpr float kEffectLifetime = 2.0F;
 
 }  // namespace
 

@@ -23,6 +23,7 @@ namespace Game {
 // attack, death and merge reactions. The template root carries it with the unit's collider.
 class UnitViewBase : public Engine::Component {
 public:
+    // Given by the unit entity right after instantiation.
     struct Ctx {
         std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<bool>> followPointer;
         std::shared_ptr<Orbant::Reactive::ReactiveEvent<const GameData::UnitInfo*>> onInputBegin;
@@ -38,6 +39,7 @@ public:
     // Binds the view; called once right after the unit's template is instantiated.
     void SetCtx(Ctx ctx);
 
+    // Reads "animator", "vfxSpawnTransform", "deadVFX" and "mergeVFX".
     void Deserialize(Engine::FieldReader& fields) override;
 
     // The unit this view shows.
@@ -73,9 +75,23 @@ private:
 };
 
 // The view on the player's unit templates.
-class UnitViewPlayer final : public UnitViewBase {};
+class UnitViewPlayer final : public UnitViewBase {
+public:
+    // The player's side adds nothing to the base.
+    struct Ctx {};
+
+private:
+    [[maybe_unused]] Ctx _ctx;
+};
 
 // The view on the enemy unit templates.
-class UnitViewEnemy final : public UnitViewBase {};
+class UnitViewEnemy final : public UnitViewBase {
+public:
+    // The enemy side adds nothing to the base.
+    struct Ctx {};
+
+private:
+    [[maybe_unused]] Ctx _ctx;
+};
 
 }  // namespace Game

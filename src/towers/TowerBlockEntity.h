@@ -26,6 +26,7 @@ class TowerBlockViewBase;
 // channels between them.
 class TowerBlockEntity final : public Orbant::Framework::BaseDisposable {
 public:
+    // Filled by the tower view for every floor it builds.
     struct Ctx {
         std::shared_ptr<Orbant::Reactive::ReactiveEvent<const GameData::TowerBlockInfo*>>
             onInputEndOnTowerBlock;
@@ -41,6 +42,7 @@ public:
         int floorNumber = 0;
     };
 
+    // Builds the model first, then the view under the tower view.
     explicit TowerBlockEntity(Ctx ctx);
 
     // The block's view (empty once its scene object is gone).

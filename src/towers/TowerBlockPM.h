@@ -15,6 +15,8 @@ namespace Game {
 // this block down".
 class TowerBlockPMBase : public Orbant::Framework::BaseDisposable {
 public:
+    // The tower's destroyed-floor channel, the block's own channels, the level's map and the
+    // block's record and floor number.
     struct Ctx {
         std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveEvent<int>> destroyFloor;
         std::shared_ptr<Orbant::Reactive::ReactiveTrigger> destroyThisBlock;
@@ -54,29 +56,33 @@ private:
 // A block of the player's tower: never destroyed or put down.
 class TowerBlockPmPlayer final : public TowerBlockPMBase {
 public:
+    // The player's side adds nothing to the record of the base.
     struct Ctx {};
 
+    // Passes the base record on and subscribes.
     explicit TowerBlockPmPlayer(TowerBlockPMBase::Ctx ctx);
 
 protected:
     void OnDestroyFloor(int floorNumber) override;
 
 private:
-    Ctx _ctx;
+    [[maybe_unused]] Ctx _ctx;
 };
 
 // A block of an enemy tower: destroyed with its floor, put down when a floor below goes.
 class TowerBlockPmEnemy final : public TowerBlockPMBase {
 public:
+    // The enemy side adds nothing to the record of the base.
     struct Ctx {};
 
+    // Passes the base record on and subscribes.
     explicit TowerBlockPmEnemy(TowerBlockPMBase::Ctx ctx);
 
 protected:
     void OnDestroyFloor(int floorNumber) override;
 
 private:
-    Ctx _ctx;
+    [[maybe_unused]] Ctx _ctx;
 };
 
 }  // namespace Game

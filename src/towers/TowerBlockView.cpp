@@ -13,9 +13,9 @@ namespace Game {
 namespace {
 
 // How long the dust cloud of a destroyed floor stays, in seconds of game time.
-constexpr float kPoofLifetime = 1.0f;
+constexpr float kPoofLifetime = 1.0F;
 // Duration of the slide down by one floor, in seconds of game time.
-constexpr float kPutDownDuration = 0.3f;
+constexpr float kPutDownDuration = 0.3F;
 
 }  // namespace
 

@@ -24,6 +24,7 @@ namespace Game {
 // a floor below goes. The template root carries this component and the floor's collider.
 class TowerBlockViewBase : public Engine::Component {
 public:
+    // Given by the block entity right after instantiation.
     struct Ctx {
         std::shared_ptr<const GameData::UnitsTransforms> unitsTransforms;
         std::shared_ptr<Orbant::Reactive::ReactiveEvent<const GameData::UnitInfo*>>
@@ -40,6 +41,7 @@ public:
     // Binds the block: places it, follows its model's commands and starts the release test.
     void SetCtx(Ctx ctx);
 
+    // Reads "viewRoot" and "poofVFX".
     void Deserialize(Engine::FieldReader& fields) override;
 
     // The floor's record (the key of the level's maps).
@@ -71,16 +73,18 @@ private:
 // The player-side block kind; it behaves exactly as the base.
 class TowerBlockViewPlayer final : public TowerBlockViewBase {
 public:
+    // This side adds nothing to the record of the base.
     struct Ctx {};
 
 private:
-    Ctx _ctx;
+    [[maybe_unused]] Ctx _ctx;
 };
 
 // The enemy-side block kind: a plain marker component with nothing to do; enemy floors run on
 // TowerBlockViewBase like every other floor.
 class TowerBlockViewEnemy final : public Engine::Component {
 public:
+    // This side adds nothing to the record of the base.
     struct Ctx {};
 
     // Stores the (empty) context.

@@ -20,6 +20,7 @@ class TowerViewBase;
 // between them, "destroy this floor" and "gain a floor".
 class TowerEntity final : public Orbant::Framework::BaseDisposable {
 public:
+    // Filled by the level entity, one per tower.
     struct Ctx {
         std::shared_ptr<Orbant::Reactive::ReactiveEvent<const GameData::TowerBlockInfo*>>
             onInputEndOnTowerBlock;
@@ -35,6 +36,7 @@ public:
         const GameData::ContentProvider* contentProvider = nullptr;
     };
 
+    // Builds the model first, then the view, which builds the floors.
     explicit TowerEntity(Ctx ctx);
 
     // The tower's view (empty once its scene object is gone).

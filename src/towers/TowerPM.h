@@ -14,6 +14,7 @@ namespace Game {
 // tower's own commands (lose that floor, or gain a floor on top).
 class TowerPMBase : public Orbant::Framework::BaseDisposable {
 public:
+    // The level's tower sets and emptied-block notice, the tower's two channels and record.
     struct Ctx {
         std::shared_ptr<const GameData::TowerBlocksByTowers> towerBlocksByTowers;
         std::shared_ptr<
@@ -43,29 +44,33 @@ private:
 // The player's tower gains an empty floor whenever a block that is not its own is emptied.
 class TowerPMPlayer final : public TowerPMBase {
 public:
+    // The player's side adds nothing to the record of the base.
     struct Ctx {};
 
+    // Passes the base record on.
     explicit TowerPMPlayer(TowerPMBase::Ctx ctx);
 
 protected:
     void OnTowerBlockGotEmpty(const GameData::TowerBlockInfo* towerBlockInfo) override;
 
 private:
-    Ctx _ctx;
+    [[maybe_unused]] Ctx _ctx;
 };
 
 // An enemy tower loses the floor of an own block that was emptied.
 class TowerPMEnemy final : public TowerPMBase {
 public:
+    // The enemy side adds nothing to the record of the base.
     struct Ctx {};
 
+    // Passes the base record on.
     explicit TowerPMEnemy(TowerPMBase::Ctx ctx);
 
 protected:
     void OnTowerBlockGotEmpty(const GameData::TowerBlockInfo* towerBlockInfo) override;
 
 private:
-    Ctx _ctx;
+    [[maybe_unused]] Ctx _ctx;
 };
 
 }  // namespace Game

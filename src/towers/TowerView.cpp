@@ -14,7 +14,7 @@ namespace Game {
 namespace {
 
 // Duration of the top's slide down by one floor, in seconds of game time.
-constexpr float kPutDownDuration = 0.3f;
+constexpr float kPutDownDuration = 0.3F;
 
 Engine::Ref<Engine::Transform> RefOf(Engine::Transform& transform) {
     return Engine::Ref<Engine::Transform>(
@@ -144,7 +144,7 @@ void TowerViewEnemy::SetPosition() {
             break;
         }
     }
-    transform().SetPosition(Engine::Vector3{gap * static_cast<float>(index) + gap * 0.5f, 0, 0});
+    transform().SetPosition(Engine::Vector3{gap * static_cast<float>(index) + gap * 0.5F, 0, 0});
 }
 
 void TowerViewEnemy::OnFloorDestroy() {

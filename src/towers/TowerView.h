@@ -21,6 +21,7 @@ class TowerBlockViewBase;
 // Building a block registers it in the level's block maps.
 class TowerViewBase : public Engine::Component {
 public:
+    // The level's maps and release channel, the tower's two channels, content and records.
     struct Ctx {
         std::shared_ptr<const GameData::UnitsTransforms> unitsTransforms;
         std::shared_ptr<GameData::UnitsByTowerBlocks> unitsByTowerBlocks;
@@ -80,6 +81,7 @@ private:
 // The player's tower, half a gap left of the origin.
 class TowerViewPlayer final : public TowerViewBase {
 public:
+    // This side adds nothing to the record of the base.
     struct Ctx {};
 
 protected:
@@ -87,12 +89,13 @@ protected:
     void OnFloorDestroy() override;
 
 private:
-    Ctx _ctx;
+    [[maybe_unused]] Ctx _ctx;
 };
 
 // An enemy tower, one gap to the right of the one before it.
 class TowerViewEnemy final : public TowerViewBase {
 public:
+    // This side adds nothing to the record of the base.
     struct Ctx {};
 
 protected:
@@ -100,7 +103,7 @@ protected:
     void OnFloorDestroy() override;
 
 private:
-    Ctx _ctx;
+    [[maybe_unused]] Ctx _ctx;
 };
 
 }  // namespace Game
