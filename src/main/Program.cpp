@@ -50,14 +50,19 @@ void SayError(const std::string& line) {
 }
 
 Script ReadScript(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    std::error_code error;
+    std::ifstream in;
+    // A folder opens as a stream on Linux and reads as nothing; it is not a script. Pipes
+    // are (a script given as <(...)).
+    if (!std::filesystem::is_directory(file, error))
+        in.open(file, std::ios::binary);
+    if (!in.is_open())
         throw BadInput{"stacksiege: --script: cannot read '" + file.string() + "'"};
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string error;
-    auto script = ParseScript(text, file.string(), error);
+    std::string why;
+    auto script = ParseScript(text, file.string(), why);
     if (!script)
-        throw BadInput{error};
+        throw BadInput{why};
     return std::move(*script);
 }
 
