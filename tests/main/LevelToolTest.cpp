@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "main/LevelTool.h"
 #include "main/LevelToolArgs.h"
 #include "main/LevelToolContent.h"
+#include "main/LevelToolGame.h"
 #include "main/LevelToolScript.h"
 #include "main/Script.h"
 
@@ -147,6 +150,22 @@ TEST(LevelTool, MissingLevelFileIsNamed) {
     const ToolRun run = RunTool({"solve", kFixtures + "no_such_level.json"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, kFixtures + "no_such_level.json: no such level file\n");
+}
+
+TEST(LevelTool, PreviewDrawsTheLevelIntoAPng) {
+    std::error_code missing;
+    if (!std::filesystem::is_regular_file(Game::GameBinary(), missing)) {
+        GTEST_SKIP() << "the game is not built beside the tests";
+    }
+    Game::TempFolder folder;
+    const auto png = folder.path() / "level.png";
+    const ToolRun run =
+        RunTool({"preview", kFixtures + "merge_then_fight.json", "--out", png.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::ifstream file(png, std::ios::binary);
+    char signature[8] = {};
+    file.read(signature, sizeof signature);
+    EXPECT_EQ(std::string(signature, 8), std::string("\x89PNG\r\n\x1a\n", 8));
 }
 
 TEST(LevelTool, CheckStopsAtRefusedContent) {
