@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -73,6 +74,22 @@ TEST_F(PlayerPrefsFolder, CrashInTheMiddleOfASaveKeepsTheLastGoodStore) {
     EXPECT_EQ(prefs.GetString("GameProfile"), "good");
     EXPECT_FALSE(fs::exists(File("prefs.json.tmp")));
     EXPECT_FALSE(fs::exists(File("prefs.json.corrupt-1")));
+}
+
+TEST_F(PlayerPrefsFolder, FailedSaveLeavesTheLastGoodStoreAndSaysSo) {
+    WriteFile(File("prefs.json"), R"({"GameProfile":"good"})");
+    Engine::PlayerPrefs prefs(_folder);
+    prefs.SetString("GameProfile", "newer");
+    // The temporary file cannot be written where a folder of that name stands.
+    fs::create_directories(File("prefs.json.tmp"));
+
+    testing::internal::CaptureStderr();
+    prefs.Save();
+    std::string diagnostic = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(ReadFile(File("prefs.json")), R"({"GameProfile":"good"})");
+    EXPECT_NE(diagnostic.find("the saved settings are unchanged"), std::string::npos) << diagnostic;
+    EXPECT_EQ(std::count(diagnostic.begin(), diagnostic.end(), '\n'), 1);
 }
 
 struct CorruptRow {
