@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/Camera.h"
+
 namespace Game {
 
 namespace {
@@ -103,7 +105,7 @@ public:
         const float depth = std::abs(camera.position.z);
         const float halfHeightRadians = camera.FieldOfView * 0.5f * 3.14159265358979f / 180.0f;
         _halfHeight = depth * std::tan(halfHeightRadians);
-        _halfWidth = _halfHeight * (540.0f / 960.0f);
+        _halfWidth = _halfHeight * (kWidth / kHeight);
         _cameraY = camera.position.y;
     }
 
@@ -120,10 +122,10 @@ public:
         const float gap = _limits.layout.towersGap;
         const float towerX = slot == 0 ? -gap / 2 : gap * (static_cast<float>(slot - 1) + 0.5f);
         const float cameraX = gap * static_cast<float>(position.current);
-        const float screenX = 270.0f + (towerX - cameraX) / _halfWidth * 270.0f;
+        const float screenX = kWidth / 2 + (towerX - cameraX) / _halfWidth * (kWidth / 2);
         if (screenX < 0)
             return Sight::LeftBehind;
-        if (screenX > 540.0f)
+        if (screenX > kWidth)
             return Sight::Ahead;
         return Sight::InView;
     }
@@ -135,7 +137,7 @@ public:
             return true;
         const SolverLayout& layout = _limits.layout;
         const float height = layout.firstFloorHeight + layout.floorsGap * static_cast<float>(index);
-        const float screenY = 480.0f - (height - _cameraY) / _halfHeight * 480.0f;
+        const float screenY = kHeight / 2 - (height - _cameraY) / _halfHeight * (kHeight / 2);
         return screenY >= layout.playAreaTop && screenY <= layout.playAreaBottom;
     }
 
@@ -187,6 +189,10 @@ public:
     }
 
 private:
+    // The logical screen, in pixels.
+    static constexpr float kWidth = Engine::Camera::kScreenWidth;
+    static constexpr float kHeight = Engine::Camera::kScreenHeight;
+
     // A block loses its unit: an enemy tower loses that floor and the player's tower gains an
     // empty one on top; a block of the player's own tower just stands empty.
     static void Empty(Position& position, Location where) {
