@@ -5,7 +5,7 @@
 
 namespace Game {
 
-void TenjinInitializer::TenjinConnect() {
+void TenjinInitializer::TenjinConnect() const {
     Sdk::AttributionSdk::Current().GetInstance(ApiKey).Connect();
 }
 

@@ -14,7 +14,7 @@ public:
     std::string ApiKey;
 
     // Obtains the SDK's instance for ApiKey and connects it.
-    void TenjinConnect();
+    void TenjinConnect() const;
 
     void Start() override;
     // A resume (false) connects again; a pause connects nothing.

@@ -9,16 +9,16 @@ namespace {
 // Stands in while no SDK is installed: nothing loads, nothing is ever available.
 class IdleAdMediationAgent final : public AdMediationAgent {
 public:
-    void Init(const std::string&, const std::vector<AdUnit>&) override {}
+    void Init(const std::string& /*appKey*/, const std::vector<AdUnit>& /*adUnits*/) override {}
     void ValidateIntegration() override {}
-    void LoadBanner(BannerSize, BannerPosition) override {}
+    void LoadBanner(BannerSize /*size*/, BannerPosition /*position*/) override {}
     void HideBanner() override {}
     void LoadInterstitial() override {}
     bool IsInterstitialReady() override { return false; }
     void ShowInterstitial() override {}
     bool IsRewardedVideoAvailable() override { return false; }
     void ShowRewardedVideo() override {}
-    void OnApplicationPause(bool) override {}
+    void OnApplicationPause(bool /*paused*/) override {}
     AdMediationEvents& Events() override { return _events; }
 
 private:

@@ -20,6 +20,13 @@ AdError Refusal(int code, std::string description) {
     return AdError{code, std::move(description)};
 }
 
+// While an advertisement plays, the game sees no presses or releases; only overlay buttons
+// are clicked.
+void CapturePointer(bool captured) {
+    if (Engine::Runtime::HasCurrent())
+        Engine::Runtime::Current().pointer().SetCapturedByOverlay(captured);
+}
+
 }  // namespace
 
 AdMediationSimulator::AdMediationSimulator(AdsOptions options, std::shared_ptr<SdkCallLog> calls)
@@ -278,11 +285,6 @@ void AdMediationSimulator::OnCardClosed() {
         _rewardedAvailable = _options.rewarded != AdsOptions::Availability::None;
         _events.rewardedVideoAvailabilityChanged.Raise(_rewardedAvailable);
     });
-}
-
-void AdMediationSimulator::CapturePointer(bool captured) {
-    if (Engine::Runtime::HasCurrent())
-        Engine::Runtime::Current().pointer().SetCapturedByOverlay(captured);
 }
 
 }  // namespace Sdk

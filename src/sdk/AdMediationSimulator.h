@@ -35,6 +35,8 @@ public:
     ~AdMediationSimulator() override;
     AdMediationSimulator(const AdMediationSimulator&) = delete;
     AdMediationSimulator& operator=(const AdMediationSimulator&) = delete;
+    AdMediationSimulator(AdMediationSimulator&&) = delete;
+    AdMediationSimulator& operator=(AdMediationSimulator&&) = delete;
 
     // Starts the frame ticks on the running engine.
     void Attach();
@@ -77,7 +79,6 @@ private:
     void ShowCountdown(double remainingSeconds);
     void OnCardClicked();
     void OnCardClosed();
-    void CapturePointer(bool captured);
     void Record(std::string_view call);
     void Record(std::string_view call, const nlohmann::ordered_json& arguments);
     [[nodiscard]] static double Now();

@@ -1,5 +1,7 @@
 #include "sdk/AdScreens.h"
 
+#include <array>
+#include <ranges>
 #include <utility>
 
 #include "engine/Runtime.h"
@@ -90,7 +92,7 @@ void BuildIllustration(GameObject& card) {
     sky.hasGradient = true;
     sky.colorBottom = kSkyBottom;
     AddRect(Child(picture, "Grass", {0, 105}), {380, 40}, kGrass, 12);
-    const Color stones[] = {kStoneGrey, kStoneSand, kStoneMoss};
+    const std::array<Color, 3> stones{kStoneGrey, kStoneSand, kStoneMoss};
     for (int floor = 0; floor < 3; ++floor) {
         GameObject& block = Child(picture, "Floor" + std::to_string(floor + 1),
                                   {0, 62.0f - 46.0f * static_cast<float>(floor)});
@@ -177,8 +179,8 @@ bool AdCard::IsTopmost() const {
     if (!root)
         return true;
     const auto& objects = root->runtime().objects();
-    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
-        const GameObject& object = **it;
+    for (const auto& newest : std::views::reverse(objects)) {
+        const GameObject& object = *newest;
         if (&object == root.get())
             return true;
         if (object.IsDestroyed() || object.transform().parent() != nullptr)

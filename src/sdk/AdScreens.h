@@ -22,6 +22,8 @@ public:
     AdCard() = default;
     AdCard(const AdCard&) = delete;
     AdCard& operator=(const AdCard&) = delete;
+    AdCard(AdCard&&) = delete;
+    AdCard& operator=(AdCard&&) = delete;
     ~AdCard();
 
     // Builds the card in the running engine. The callbacks run from the engine's click
@@ -65,6 +67,8 @@ public:
     BannerStrip() = default;
     BannerStrip(const BannerStrip&) = delete;
     BannerStrip& operator=(const BannerStrip&) = delete;
+    BannerStrip(BannerStrip&&) = delete;
+    BannerStrip& operator=(BannerStrip&&) = delete;
     ~BannerStrip();
 
     // Builds the strip in the running engine; `onClick` runs when "banner" is clicked.

@@ -46,6 +46,38 @@ std::optional<double> ParseSeconds(std::string_view value) {
     return seconds;
 }
 
+// Applies one key=value item; false with `error` set when the item is refused.
+bool ApplyItem(std::string_view key, std::string_view value, AdsOptions& options,
+               std::string& error) {
+    auto badValue = [&](std::string_view expected) {
+        error = "bad value " + Quoted(value) + " for " + Quoted(key) + " in --ads (expected " +
+                std::string(expected) + ")";
+        return false;
+    };
+    if (key == "interstitial" || key == "rewarded") {
+        auto availability = ParseAvailability(value);
+        if (!availability)
+            return badValue("ready, none or fail");
+        (key == "interstitial" ? options.interstitial : options.rewarded) = *availability;
+        return true;
+    }
+    if (key == "banner") {
+        if (value != "ok" && value != "fail")
+            return badValue("ok or fail");
+        options.bannerOk = value == "ok";
+        return true;
+    }
+    if (key == "load-seconds" || key == "ad-seconds") {
+        auto seconds = ParseSeconds(value);
+        if (!seconds)
+            return badValue("a non-negative decimal");
+        (key == "load-seconds" ? options.loadSeconds : options.adSeconds) = *seconds;
+        return true;
+    }
+    error = "unknown key " + Quoted(key) + " in --ads";
+    return false;
+}
+
 }  // namespace
 
 std::optional<AdsOptions> AdsOptions::Parse(std::string_view list, std::string& error) {
@@ -56,65 +88,33 @@ std::optional<AdsOptions> AdsOptions::Parse(std::string_view list, std::string& 
 
     std::set<std::string, std::less<>> seen;
     std::size_t start = 0;
-    while (start <= list.size()) {
+    for (;;) {
         std::size_t comma = list.find(',', start);
         if (comma == std::string_view::npos)
             comma = list.size();
-        std::string_view item = list.substr(start, comma - start);
-        start = comma + 1;
+        const std::string_view item = list.substr(start, comma - start);
 
         if (item.empty()) {
             error = "empty item in --ads " + Quoted(list);
             return std::nullopt;
         }
-        std::size_t equals = item.find('=');
+        const std::size_t equals = item.find('=');
         if (equals == std::string_view::npos) {
             error = "missing \"=\" in " + Quoted(item) + " in --ads";
             return std::nullopt;
         }
-        std::string_view key = item.substr(0, equals);
-        std::string_view value = item.substr(equals + 1);
+        const std::string_view key = item.substr(0, equals);
         if (seen.contains(key)) {
             error = "duplicate key " + Quoted(key) + " in --ads";
             return std::nullopt;
         }
-
-        auto badValue = [&](std::string_view expected) {
-            error = "bad value " + Quoted(value) + " for " + Quoted(key) + " in --ads (expected " +
-                    std::string(expected) + ")";
-        };
-        if (key == "interstitial" || key == "rewarded") {
-            auto availability = ParseAvailability(value);
-            if (!availability) {
-                badValue("ready, none or fail");
-                return std::nullopt;
-            }
-            (key == "interstitial" ? options.interstitial : options.rewarded) = *availability;
-        } else if (key == "banner") {
-            if (value == "ok") {
-                options.bannerOk = true;
-            } else if (value == "fail") {
-                options.bannerOk = false;
-            } else {
-                badValue("ok or fail");
-                return std::nullopt;
-            }
-        } else if (key == "load-seconds" || key == "ad-seconds") {
-            auto seconds = ParseSeconds(value);
-            if (!seconds) {
-                badValue("a non-negative decimal");
-                return std::nullopt;
-            }
-            (key == "load-seconds" ? options.loadSeconds : options.adSeconds) = *seconds;
-        } else {
-            error = "unknown key " + Quoted(key) + " in --ads";
+        if (!ApplyItem(key, item.substr(equals + 1), options, error))
             return std::nullopt;
-        }
         seen.emplace(key);
         if (comma == list.size())
-            break;
+            return options;
+        start = comma + 1;
     }
-    return options;
 }
 
 }  // namespace Sdk

@@ -24,7 +24,7 @@ namespace {
 
 class DroppingReporter final : public AnalyticsReporter {
 public:
-    void ReportEvent(const std::string&, const EventParameters&) override {}
+    void ReportEvent(const std::string& /*name*/, const EventParameters& /*parameters*/) override {}
     void SendEventsBuffer() override {}
 };
 

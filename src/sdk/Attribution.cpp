@@ -8,7 +8,7 @@ namespace {
 
 class IgnoringAttribution final : public AttributionSdk, private AttributionClient {
 public:
-    AttributionClient& GetInstance(const std::string&) override { return *this; }
+    AttributionClient& GetInstance(const std::string& /*apiKey*/) override { return *this; }
 
 private:
     void Connect() override {}

@@ -9,7 +9,8 @@ namespace {
 class InertSocial final : public SocialSdk {
 public:
     bool IsInitialized() override { return false; }
-    void Init(InitCallback, HideGameCallback, std::optional<std::string>) override {}
+    void Init(InitCallback /*onInitComplete*/, HideGameCallback /*onHideGame*/,
+              std::optional<std::string> /*authResponse*/) override {}
     void ActivateApp() override {}
 };
 
