@@ -68,6 +68,19 @@ TEST(LevelBuild, RulesStartTheLevelBeforeAnythingIsBuilt) {
     }
 }
 
+TEST(LevelBuild, BuildsTheTutorialOnlyWhenTheLevelNamesOne) {
+    {
+        LevelWorld without(MakeLevel({PlayerSoldier(3)}, {{EnemySoldier(1)}}));
+        EXPECT_EQ(without.CountObjectsNamed("TutorialHint"), 0);
+    }
+    LevelWorld::Options options;
+    options.tutorial = "templates/tutorial_first_drag.json";
+    LevelWorld withHint(MakeLevel({PlayerSoldier(3)}, {{EnemySoldier(1)}}), options);
+    EXPECT_EQ(withHint.CountObjectsNamed("TutorialHint"), 1);
+    withHint.DisposeLevel();
+    EXPECT_EQ(withHint.CountObjectsNamed("TutorialHint"), 0);
+}
+
 TEST(LevelBuild, WithAPreviewPlayStartsWhenTheCameraEndsIt) {
     auto level = MakeLevel({PlayerSoldier(3)}, {{EnemySoldier(1)}, {EnemySoldier(1)}});
     level->showPreview = true;

@@ -114,6 +114,8 @@ LevelWorld::LevelWorld(std::unique_ptr<GameData::LevelInfo> level, Options optio
         gameState->SetValue(GameData::GameState::GAMEOVER);
     }));
     _flow.push_back(onWin->Subscribe([this] { ++wins; }));
+    if (!options.tutorial.empty())
+        _info->tutorial = &_runtime->templates().Load(options.tutorial);
     if (options.beforeBuild)
         options.beforeBuild(*this);
 

@@ -56,6 +56,8 @@ class LevelWorld {
 public:
     struct Options {
         std::filesystem::path contentDir = STACKSIEGE_CONTENT_DIR_FOR_TESTS;
+        // A tutorial template (relative to the content folder) given to the level; empty for none.
+        std::string tutorial;
         // Runs once the engine and the flow stand-in exist, just before the level is built.
         std::function<void(LevelWorld&)> beforeBuild;
     };
