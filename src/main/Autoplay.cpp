@@ -2,8 +2,8 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <future>
+#include <string>
 #include <vector>
 
 #include "app/GameEntity.h"
@@ -52,6 +52,9 @@ public:
     Autoplayer(FrameDriver& frames, const GameData::ContentProvider& content,
                const AutoplayOptions& options)
         : _frames(frames), _pointer(frames), _content(content), _options(options) {}
+
+    Autoplayer(const Autoplayer&) = delete;
+    Autoplayer& operator=(const Autoplayer&) = delete;
 
     ~Autoplayer() {
         if (_stateSubscription)
@@ -269,9 +272,10 @@ StepResult RunAutoplay(FrameDriver& frames, const GameData::ContentProvider& con
 }
 
 std::filesystem::path LevelScreenshotName(int levelIndex) {
-    char name[32];
-    std::snprintf(name, sizeof name, "level-%03d.png", levelIndex);
-    return name;
+    std::string digits = std::to_string(levelIndex);
+    if (digits.size() < 3)
+        digits.insert(0, 3 - digits.size(), '0');
+    return "level-" + digits + ".png";
 }
 
 }  // namespace Game

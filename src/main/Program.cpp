@@ -231,6 +231,9 @@ int Play(const RunPlan& plan) {
                   .analyticsFile = options.analyticsOut.value_or(plan.dataDir / "analytics.jsonl"),
                   .sdkCallsFile = plan.dataDir / "sdk-calls.jsonl"});
     struct SdkGuard {
+        SdkGuard() = default;
+        SdkGuard(const SdkGuard&) = delete;
+        SdkGuard& operator=(const SdkGuard&) = delete;
         ~SdkGuard() { Sdk::Uninstall(); }
     } sdkGuard;
 
@@ -241,6 +244,9 @@ int Play(const RunPlan& plan) {
     // Whatever remains is destroyed before the platform goes. A destructor cannot throw, so
     // a failure here is reported on its own line.
     struct PlatformGuard {
+        explicit PlatformGuard(Engine::Runtime& shutDown) : runtime(shutDown) {}
+        PlatformGuard(const PlatformGuard&) = delete;
+        PlatformGuard& operator=(const PlatformGuard&) = delete;
         Engine::Runtime& runtime;
         ~PlatformGuard() {
             try {
@@ -250,7 +256,7 @@ int Play(const RunPlan& plan) {
                                          error.what());
             }
         }
-    } platformGuard{runtime};
+    } platformGuard(runtime);
 
     Engine::SceneManager::LoadSceneAdditive("start");
 
