@@ -1,4 +1,5 @@
 #include <charconv>
+#include <initializer_list>
 #include <set>
 #include <string>
 
@@ -8,8 +9,16 @@ namespace Sdk {
 
 namespace {
 
+// Pieces of a message, joined in order.
+std::string Join(std::initializer_list<std::string_view> pieces) {
+    std::string joined;
+    for (std::string_view piece : pieces)
+        joined.append(piece);
+    return joined;
+}
+
 std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    return Join({"\"", text, "\""});
 }
 
 std::optional<AdsOptions::Availability> ParseAvailability(std::string_view value) {
@@ -50,8 +59,8 @@ std::optional<double> ParseSeconds(std::string_view value) {
 bool ApplyItem(std::string_view key, std::string_view value, AdsOptions& options,
                std::string& error) {
     auto badValue = [&](std::string_view expected) {
-        error = "bad value " + Quoted(value) + " for " + Quoted(key) + " in --ads (expected " +
-                std::string(expected) + ")";
+        error = Join({"bad value ", Quoted(value), " for ", Quoted(key), " in --ads (expected ",
+                      expected, ")"});
         return false;
     };
     if (key == "interstitial" || key == "rewarded") {
@@ -74,7 +83,7 @@ bool ApplyItem(std::string_view key, std::string_view value, AdsOptions& options
         (key == "load-seconds" ? options.loadSeconds : options.adSeconds) = *seconds;
         return true;
     }
-    error = "unknown key " + Quoted(key) + " in --ads";
+    error = Join({"unknown key ", Quoted(key), " in --ads"});
     return false;
 }
 
@@ -95,17 +104,17 @@ std::optional<AdsOptions> AdsOptions::Parse(std::string_view list, std::string& 
         const std::string_view item = list.substr(start, comma - start);
 
         if (item.empty()) {
-            error = "empty item in --ads " + Quoted(list);
+            error = Join({"empty item in --ads ", Quoted(list)});
             return std::nullopt;
         }
         const std::size_t equals = item.find('=');
         if (equals == std::string_view::npos) {
-            error = "missing \"=\" in " + Quoted(item) + " in --ads";
+            error = Join({"missing \"=\" in ", Quoted(item), " in --ads"});
             return std::nullopt;
         }
         const std::string_view key = item.substr(0, equals);
         if (seen.contains(key)) {
-            error = "duplicate key " + Quoted(key) + " in --ads";
+            error = Join({"duplicate key ", Quoted(key), " in --ads"});
             return std::nullopt;
         }
         if (!ApplyItem(key, item.substr(equals + 1), options, error))
