@@ -165,6 +165,21 @@ TEST(SdkSetup, OfflineRunReportsNoNetwork) {
               Engine::Application::NetworkReachability::NotReachable);
 }
 
+TEST(SdkSetup, InstalledAdsRunOnTheFrameTicks) {
+    AdsTestRuntime rt;
+    Sdk::SdkOptions options;
+    options.ads.loadSeconds = 0.5;
+    Sdk::Install(options);
+    auto& ads = Sdk::AdMediationAgent::Current();
+    int readyReports = 0;
+    ads.Events().interstitialReady.Add([&] { ++readyReports; });
+    ads.LoadInterstitial();
+    rt.Frames(30);
+    EXPECT_EQ(readyReports, 1);
+    EXPECT_TRUE(ads.IsInterstitialReady());
+    Sdk::Uninstall();
+}
+
 TEST(SdkSetup, UninstallPutsTheIdleSdksBack) {
     AdsTestRuntime rt;
     {
