@@ -98,6 +98,7 @@ void BM_PresentHeadless(benchmark::State& state) {
     const Engine::DrawList list = Engine::BuildDrawList();
     for (auto _ : state) {
         platform->Present(list);
+        platform->DrawPendingFrame();
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(list.commands.size()));
 }

@@ -24,6 +24,9 @@ public:
     virtual Events PollEvents(PointerState& pointer) = 0;
     // Draws a frame (offscreen when headless).
     virtual void Present(const DrawList& frame) = 0;
+    // Draws a presented frame that is still waiting (headless platforms draw lazily, when a
+    // screenshot reads the frame back); benchmarks call it to measure the drawing itself.
+    virtual void DrawPendingFrame() {}
     // Writes the last drawn frame as PNG; false with a message on stderr when it cannot.
     virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
     // Blocks until an event arrives (used while the window is hidden).

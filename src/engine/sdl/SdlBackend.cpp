@@ -230,8 +230,9 @@ Platform::Events SdlBackend::PollEvents(PointerState& pointer) {
 
 void SdlBackend::Present(const DrawList& frame) {
     if (_window == nullptr) {
-        _painter->Draw(frame);
-        SDL_RenderPresent(_renderer);
+        // Nobody sees a headless frame until a screenshot asks for it, so the frame is kept
+        // and drawn then: a headless run pays for drawing only the frames it saves.
+        _undrawnFrame = frame;
         return;
     }
     SDL_SetRenderTarget(_renderer, _target);
@@ -249,8 +250,17 @@ void SdlBackend::Present(const DrawList& frame) {
     SDL_RenderPresent(_renderer);
 }
 
+void SdlBackend::DrawPendingFrame() {
+    if (!_undrawnFrame)
+        return;
+    _painter->Draw(*_undrawnFrame);
+    SDL_RenderPresent(_renderer);
+    _undrawnFrame.reset();
+}
+
 SDL_Surface* SdlBackend::ReadLastFrame(bool& owned) {
     if (_window == nullptr) {
+        DrawPendingFrame();
         SDL_RenderFlush(_renderer);
         owned = false;
         return _surface;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <SDL.h>
 
 #include <filesystem>
@@ -33,6 +35,7 @@ public:
     // Waits at most a quarter second for a window event; returns at once when headless.
     void WaitForEvent() override;
     // True when drawing offscreen with no window.
+    void DrawPendingFrame() override;
     [[nodiscard]] bool headless() const override { return _window == nullptr; }
     // The window, or null when headless.
     [[nodiscard]] SDL_Window* window() const { return _window; }
@@ -52,6 +55,8 @@ private:
 
     Uint32 _subsystems = 0;
     SDL_Window* _window = nullptr;
+    // The last headless frame, drawn only when it is read back.
+    std::optional<DrawList> _undrawnFrame;
     SDL_Surface* _surface = nullptr;
     SDL_Renderer* _renderer = nullptr;
     SDL_Texture* _target = nullptr;
