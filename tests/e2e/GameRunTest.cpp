@@ -179,6 +179,16 @@ TEST_F(GameRun, RunsFramesWithoutInputAndTearsDown) {
         EXPECT_TRUE(nlohmann::json::accept(call)) << call;
 }
 
+TEST_F(GameRun, PauseAndResumeReachTheGame) {
+    UseLevels({"win"});
+    auto result = RunScript(WriteScript("wait 0.5\npause\nframes 10\nresume\n"));
+    ASSERT_EQ(result.exitStatus, 0) << Describe(result);
+    // The attribution service is told of the start and of the return to the foreground.
+    auto calls = ReadLines(data() / "sdk-calls.jsonl");
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), R"({"sdk":"attribution","call":"connect"})"),
+              2);
+}
+
 TEST_F(GameRun, AutoplayWinsLevelsAndShootsEachOne) {
     UseLevels({"win", "merge"});
     const fs::path shots = data() / "shots";
