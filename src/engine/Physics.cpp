@@ -65,30 +65,26 @@ int Physics::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> hits, float m
     if (hits.empty())
         return 0;
     size_t count = 0;
-    for (const auto& object : Runtime::Current().objects()) {
-        if (!object->activeInHierarchy())
+    for (const auto& weak : Runtime::Current().Colliders()) {
+        auto collider = weak.lock();
+        if (!collider || !collider->enabled() || !collider->HasGameObject())
             continue;
-        for (const auto& component : object->components()) {
-            auto* collider = dynamic_cast<BoxCollider*>(component.get());
-            if (!collider || !collider->enabled())
-                continue;
-            if (object->transform().IsInScreenSpace())
-                break;
-            float distance = 0;
-            if (!IntersectBox(ray, collider->WorldCenter(), collider->WorldSize() * 0.5f,
-                              distance) ||
-                distance > maxDistance) {
-                continue;
-            }
-            if (count == hits.size() && !(distance < hits[count - 1].distance))
-                continue;
-            size_t at = count < hits.size() ? count++ : count - 1;
-            while (at > 0 && hits[at - 1].distance > distance) {
-                hits[at] = hits[at - 1];
-                --at;
-            }
-            hits[at] = {collider, distance, ray.origin + ray.direction * distance};
+        const GameObject& object = collider->gameObject();
+        if (!object.activeInHierarchy() || object.transform().IsInScreenSpace())
+            continue;
+        float distance = 0;
+        if (!IntersectBox(ray, collider->WorldCenter(), collider->WorldSize() * 0.5f, distance) ||
+            distance > maxDistance) {
+            continue;
         }
+        if (count == hits.size() && !(distance < hits[count - 1].distance))
+            continue;
+        size_t at = count < hits.size() ? count++ : count - 1;
+        while (at > 0 && hits[at - 1].distance > distance) {
+            hits[at] = hits[at - 1];
+            --at;
+        }
+        hits[at] = {collider.get(), distance, ray.origin + ray.direction * distance};
     }
     return static_cast<int>(count);
 }

@@ -164,6 +164,14 @@ void Runtime::OnComponentAttached(Component& component) {
     if (auto blender = std::dynamic_pointer_cast<CameraBlender>(shared)) {
         _impl->blenders.push_back(blender);
     }
+    if (auto collider = std::dynamic_pointer_cast<BoxCollider>(shared)) {
+        _colliders.push_back(collider);
+    }
+}
+
+const std::vector<std::weak_ptr<BoxCollider>>& Runtime::Colliders() {
+    std::erase_if(_colliders, [](const auto& weak) { return weak.expired(); });
+    return _colliders;
 }
 
 void Runtime::MarkDestroyed(GameObject& object) {

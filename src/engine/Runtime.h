@@ -120,7 +120,10 @@ public:
     // Called by the engine's own pieces.
     // Creates an object at the scene root (parent null) or under parent, at local origin.
     GameObject& NewObject(std::string name, Transform* parent);
-    // Registers a component just attached to an object (Start queue, camera rig).
+    // Every box collider attached so far that still exists, in order of attachment; the ray
+    // casts walk this list instead of every component of every object.
+    [[nodiscard]] const std::vector<std::weak_ptr<BoxCollider>>& Colliders();
+    // Registers a component just attached to an object (Start queue, camera rig, colliders).
     void OnComponentAttached(Component& component);
     void MarkDestroyed(GameObject& object);
     void QueueStart(Component& component);
@@ -167,6 +170,7 @@ private:
     std::unique_ptr<PlayerPrefs> _prefs;
     std::unique_ptr<TemplateLibrary> _templates;
     std::vector<std::shared_ptr<GameObject>> _objects;
+    std::vector<std::weak_ptr<BoxCollider>> _colliders;
     std::unique_ptr<Impl> _impl;
     Platform* _platform = nullptr;
     DrawList _lastFrame;
