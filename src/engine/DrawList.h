@@ -19,9 +19,9 @@ struct DrawCommand {
     // Rect / RoundedRect: the bottom colour of a vertical gradient (equal to color if none).
     Color colorBottom{};
     Vector2 center{};
-    Vector2 size{};      // Rect, RoundedRect
-    float radius = 0;    // RoundedRect corner radius, Circle radius
-    float outline = 0;   // outline width in pixels; 0 fills the shape
+    Vector2 size{};               // Rect, RoundedRect
+    float radius = 0;             // RoundedRect corner radius, Circle radius
+    float outline = 0;            // outline width in pixels; 0 fills the shape
     std::vector<Vector2> points;  // Polygon, in screen pixels
     std::string text;             // Text
     float fontSize = 0;           // Text, pixels

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 #include <functional>
-#include <string_view>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {

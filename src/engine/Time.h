@@ -19,7 +19,11 @@ public:
 // Application-wide settings and notices.
 class Application {
 public:
-    enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+    enum class NetworkReachability {
+        NotReachable,
+        ReachableViaCarrierDataNetwork,
+        ReachableViaLocalAreaNetwork
+    };
 
     [[nodiscard]] static int targetFrameRate();
     static void SetTargetFrameRate(int framesPerSecond);

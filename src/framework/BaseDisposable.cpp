@@ -26,15 +26,18 @@ EngineObjectPtr BaseDisposable::AttachComponent(EngineObjectPtr obj) {
 }
 
 void BaseDisposable::Dispose() {
-    if (_isDisposed) return;
+    if (_isDisposed)
+        return;
     _isDisposed = true;
 
     if (_mainThreadDisposables) {
         // The count is read again at every step: a child's disposal may not shrink the list,
         // but the walk must never read past its end.
         for (auto i = static_cast<long>(_mainThreadDisposables->size()) - 1; i >= 0; --i) {
-            if (i >= static_cast<long>(_mainThreadDisposables->size())) continue;
-            if (auto& owned = (*_mainThreadDisposables)[static_cast<size_t>(i)]) owned->Dispose();
+            if (i >= static_cast<long>(_mainThreadDisposables->size()))
+                continue;
+            if (auto& owned = (*_mainThreadDisposables)[static_cast<size_t>(i)])
+                owned->Dispose();
         }
         _mainThreadDisposables->clear();
     }
@@ -51,7 +54,8 @@ void BaseDisposable::Dispose() {
 
     if (_engineObjects) {
         for (auto& obj : *_engineObjects) {
-            if (obj && obj->IsAlive()) obj->DestroyObject();
+            if (obj && obj->IsAlive())
+                obj->DestroyObject();
         }
     }
 }
@@ -63,8 +67,10 @@ std::string BaseDisposable::SimpleClassName() const {
     std::string name = (status == 0 && demangled) ? demangled : mangled;
     std::free(demangled);
     // Drop template arguments and namespaces: "Game::LevelEntity" reads "LevelEntity".
-    if (auto angle = name.find('<'); angle != std::string::npos) name.resize(angle);
-    if (auto colons = name.rfind("::"); colons != std::string::npos) name = name.substr(colons + 2);
+    if (auto angle = name.find('<'); angle != std::string::npos)
+        name.resize(angle);
+    if (auto colons = name.rfind("::"); colons != std::string::npos)
+        name = name.substr(colons + 2);
     return name;
 }
 

@@ -35,7 +35,8 @@ protected:
             DebugLog::Log("disposed");
             return nullptr;
         }
-        if (!disposable) return nullptr;
+        if (!disposable)
+            return nullptr;
         if (!_mainThreadDisposables) {
             _mainThreadDisposables = std::make_unique<std::vector<DisposablePtr>>();
             _mainThreadDisposables->reserve(1);

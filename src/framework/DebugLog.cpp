@@ -10,9 +10,12 @@ DebugLog::Sink& DebugLog::CurrentSink() {
 }
 
 void DebugLog::Log(std::string_view line) {
-    if (auto& sink = CurrentSink()) sink(line);
+    if (auto& sink = CurrentSink())
+        sink(line);
 }
 
-DebugLog::Sink DebugLog::SetSink(Sink sink) { return std::exchange(CurrentSink(), std::move(sink)); }
+DebugLog::Sink DebugLog::SetSink(Sink sink) {
+    return std::exchange(CurrentSink(), std::move(sink));
+}
 
 }  // namespace Orbant::Framework

@@ -33,7 +33,8 @@ public:
     void OnNext(const T& value) {
         ThrowIfDisposed();
         auto snapshot = _core->nodes;
-        for (auto& node : snapshot) node->onNext(value);
+        for (auto& node : snapshot)
+            node->onNext(value);
     }
 
     DisposablePtr Subscribe(std::function<void(const T&)> onNext) const override {
@@ -45,7 +46,8 @@ public:
         return Framework::MakeDisposable([weakCore, weakNode] {
             auto core = weakCore.lock();
             auto target = weakNode.lock();
-            if (!core || !target) return;
+            if (!core || !target)
+                return;
             std::erase(core->nodes, target);
         });
     }
@@ -68,7 +70,8 @@ private:
     };
 
     void ThrowIfDisposed() const {
-        if (_core->disposed) throw Framework::ObjectDisposedError("Subject");
+        if (_core->disposed)
+            throw Framework::ObjectDisposedError("Subject");
     }
 
     std::shared_ptr<Core> _core;

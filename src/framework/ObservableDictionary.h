@@ -70,7 +70,8 @@ public:
 
     const V& operator[](const K& key) const override {
         auto found = _index.find(key);
-        if (found == _index.end()) throw KeyNotFoundError();
+        if (found == _index.end())
+            throw KeyNotFoundError();
         return _entries[found->second].second;
     }
 
@@ -87,18 +88,21 @@ public:
 
     // Adds a key that must be absent.
     void Add(const K& key, V value) {
-        if (_index.count(key) != 0) throw std::invalid_argument("An item with the same key has already been added.");
+        if (_index.count(key) != 0)
+            throw std::invalid_argument("An item with the same key has already been added.");
         Insert(key, std::move(value));
     }
 
     bool Remove(const K& key) {
         auto found = _index.find(key);
-        if (found == _index.end()) return false;
+        if (found == _index.end())
+            return false;
         size_t position = found->second;
         Entry removed = std::move(_entries[position]);
         _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(position));
         _index.erase(found);
-        for (size_t i = position; i < _entries.size(); ++i) _index[_entries[i].first] = i;
+        for (size_t i = position; i < _entries.size(); ++i)
+            _index[_entries[i].first] = i;
         _remove.OnNext({removed.first, removed.second});
         _count.OnNext(Count());
         return true;
@@ -107,7 +111,8 @@ public:
     bool ContainsKey(const K& key) const override { return _index.count(key) != 0; }
     bool TryGetValue(const K& key, V& value) const override {
         auto found = _index.find(key);
-        if (found == _index.end()) return false;
+        if (found == _index.end())
+            return false;
         value = _entries[found->second].second;
         return true;
     }

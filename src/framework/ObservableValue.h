@@ -41,35 +41,42 @@ public:
 
     // Stores and notifies only when the new value differs from the current one.
     void SetValue(T value) {
-        if (_core->value == value) return;
+        if (_core->value == value)
+            return;
         SetValueAndForceNotify(std::move(value));
     }
 
     // Stores and notifies without comparing.
     void SetValueAndForceNotify(T value) {
         _core->value = std::move(value);
-        if (_core->disposed) return;
+        if (_core->disposed)
+            return;
         Deliver(_core, _core->value);
     }
 
     DisposablePtr Subscribe(std::function<void(const T&)> onNext) const override {
-        if (_core->disposed) return Framework::MakeDisposable([] {});
+        if (_core->disposed)
+            return Framework::MakeDisposable([] {});
         // The current value is delivered before the subscriber joins the list.
         T current = _core->value;
-        if (onNext) onNext(current);
+        if (onNext)
+            onNext(current);
         return Append(std::move(onNext));
     }
 
     DisposablePtr SubscribeWithSkip(std::function<void(const T&)> onNext) const override {
-        if (_core->disposed) return Framework::MakeDisposable([] {});
+        if (_core->disposed)
+            return Framework::MakeDisposable([] {});
         return Append(std::move(onNext));
     }
 
     // Ends every subscription; later writes are stored silently.
     void Dispose() override {
         _core->disposed = true;
-        for (auto& node : _core->nodes) node->alive = false;
-        if (_core->delivering == 0) _core->nodes.clear();
+        for (auto& node : _core->nodes)
+            node->alive = false;
+        if (_core->delivering == 0)
+            _core->nodes.clear();
     }
 
     [[nodiscard]] bool IsDisposed() const { return _core->disposed; }
@@ -100,7 +107,8 @@ private:
         } guard{*core};
         for (size_t i = 0; i < core->nodes.size(); ++i) {
             auto node = core->nodes[i];
-            if (node->alive && node->onNext) node->onNext(value);
+            if (node->alive && node->onNext)
+                node->onNext(value);
         }
     }
 
@@ -112,7 +120,8 @@ private:
         return Framework::MakeDisposable([weakCore, weakNode] {
             auto core = weakCore.lock();
             auto target = weakNode.lock();
-            if (!core || !target || !target->alive) return;
+            if (!core || !target || !target->alive)
+                return;
             target->alive = false;
             if (core->delivering > 0) {
                 core->hasDead = true;

@@ -114,20 +114,26 @@ public:
         // The node of the inner subscription keeps the state alive until it has fired or has
         // been disposed, whether or not the caller keeps the returned subscription.
         auto once = std::make_shared<Once>();
-        auto inner = _property.SubscribeWithSkip([once, action = std::move(action)](const Entry& entry) {
-            if (once->fired) return;
-            once->fired = true;
-            auto subscription = once->subscription;
-            if (action) Cell::Call(action, entry);
-            if (subscription) subscription->Dispose();
-        });
+        auto inner =
+            _property.SubscribeWithSkip([once, action = std::move(action)](const Entry& entry) {
+                if (once->fired)
+                    return;
+                once->fired = true;
+                auto subscription = once->subscription;
+                if (action)
+                    Cell::Call(action, entry);
+                if (subscription)
+                    subscription->Dispose();
+            });
         once->subscription = inner;
         std::weak_ptr<Once> weakOnce = once;
         return Framework::MakeDisposable([weakOnce] {
             auto state = weakOnce.lock();
-            if (!state) return;
+            if (!state)
+                return;
             state->fired = true;
-            if (auto subscription = state->subscription) subscription->Dispose();
+            if (auto subscription = state->subscription)
+                subscription->Dispose();
         });
     }
 
@@ -136,7 +142,8 @@ public:
 private:
     static std::function<void(const Entry&)> Adapter(Action action) {
         return [action = std::move(action)](const Entry& entry) {
-            if (action) Cell::Call(action, entry);
+            if (action)
+                Cell::Call(action, entry);
         };
     }
 

@@ -15,7 +15,8 @@ constexpr double kMaxMilliseconds = 922337203685477.0;
 
 Framework::DisposablePtr ReactiveExtensions::DelayedCall(std::function<void()> action,
                                                          float delaySec) {
-    if (std::isnan(delaySec)) throw std::invalid_argument("TimeSpan does not accept floating point Not-a-Number values.");
+    if (std::isnan(delaySec))
+        throw std::invalid_argument("TimeSpan does not accept floating point Not-a-Number values.");
     double milliseconds = std::round(static_cast<double>(delaySec) * 1000.0);
     if (milliseconds > kMaxMilliseconds || milliseconds < -kMaxMilliseconds)
         throw std::overflow_error("TimeSpan overflowed because the duration is too long.");
@@ -26,13 +27,16 @@ Framework::DisposablePtr ReactiveExtensions::DelayedCall(std::function<void()> a
 Framework::DisposablePtr ReactiveExtensions::DelayedCall(std::function<void()> action,
                                                          std::chrono::milliseconds delay) {
     if (delay <= std::chrono::milliseconds::zero()) {
-        if (action) action();
+        if (action)
+            action();
         return nullptr;
     }
     auto* scheduler = TimerScheduler::Default();
-    if (!scheduler) throw std::logic_error("No timer scheduler is installed.");
+    if (!scheduler)
+        throw std::logic_error("No timer scheduler is installed.");
     return scheduler->ScheduleOnce(delay, [action = std::move(action)] {
-        if (action) action();
+        if (action)
+            action();
     });
 }
 

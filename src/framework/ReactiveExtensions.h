@@ -37,18 +37,21 @@ std::tuple<std::shared_ptr<std::unordered_map<K, V>>, Framework::DisposablePtr,
            Framework::DisposablePtr>
 ReactiveExtensions::CreateCachedDictionary(
     const IReadOnlyObservableDictionary<K, V>& reactiveDictionary) {
-    auto copy = std::make_shared<std::unordered_map<K, V>>(
-        static_cast<size_t>(reactiveDictionary.Count()));
-    for (const auto& [key, value] : reactiveDictionary) copy->emplace(key, value);
+    auto copy =
+        std::make_shared<std::unordered_map<K, V>>(static_cast<size_t>(reactiveDictionary.Count()));
+    for (const auto& [key, value] : reactiveDictionary)
+        copy->emplace(key, value);
     std::weak_ptr<std::unordered_map<K, V>> weak = copy;
     auto onAdd = reactiveDictionary.ObserveAdd().Subscribe([weak](const auto& added) {
         auto target = weak.lock();
-        if (!target) return;
+        if (!target)
+            return;
         if (!target->emplace(added.Key, added.Value).second)
             throw std::invalid_argument("An item with the same key has already been added.");
     });
     auto onRemove = reactiveDictionary.ObserveRemove().Subscribe([weak](const auto& removed) {
-        if (auto target = weak.lock()) target->erase(removed.Key);
+        if (auto target = weak.lock())
+            target->erase(removed.Key);
     });
     return {copy, onAdd, onRemove};
 }

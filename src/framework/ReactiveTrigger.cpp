@@ -4,14 +4,19 @@
 
 namespace Orbant::Reactive {
 
-void ReactiveTrigger::Notify() { _subject.OnNext(true); }
+void ReactiveTrigger::Notify() {
+    _subject.OnNext(true);
+}
 
 DisposablePtr ReactiveTrigger::Subscribe(std::function<void()> action) const {
     return _subject.Subscribe([action = std::move(action)](const bool&) {
-        if (action) action();
+        if (action)
+            action();
     });
 }
 
-void ReactiveTrigger::Dispose() { _subject.Dispose(); }
+void ReactiveTrigger::Dispose() {
+    _subject.Dispose();
+}
 
 }  // namespace Orbant::Reactive

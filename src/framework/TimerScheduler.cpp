@@ -11,7 +11,9 @@ TimerScheduler*& Installed() {
 }
 }  // namespace
 
-TimerScheduler* TimerScheduler::Default() { return Installed(); }
+TimerScheduler* TimerScheduler::Default() {
+    return Installed();
+}
 
 TimerScheduler* TimerScheduler::SetDefault(TimerScheduler* scheduler) {
     return std::exchange(Installed(), scheduler);

@@ -1,3 +1,5 @@
 #include "main/LevelTool.h"
 
-int main(int argc, char** argv) { return Game::RunLevelTool(argc, argv); }
+int main(int argc, char** argv) {
+    return Game::RunLevelTool(argc, argv);
+}

@@ -1,3 +1,5 @@
 #include "main/Program.h"
 
-int main(int argc, char** argv) { return Game::RunProgram(argc, argv); }
+int main(int argc, char** argv) {
+    return Game::RunProgram(argc, argv);
+}
