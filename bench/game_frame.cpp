@@ -38,7 +38,10 @@ public:
         _content = GameData::LoadContent(_runtime->templates());
         const GameData::ContentProvider* provider = _content.get();
         _runtime->templates().RegisterAsset("content.json", std::any(provider));
-        Sdk::Install({.analyticsFile = _dataDir / "analytics.jsonl",
+        Sdk::Install({.ads = Sdk::AdsOptions{},
+                      .offline = false,
+                      .socialOk = true,
+                      .analyticsFile = _dataDir / "analytics.jsonl",
                       .sdkCallsFile = _dataDir / "sdk-calls.jsonl"});
         _platform = Engine::Sdl::CreatePlatform({.headless = true});
         Engine::SceneManager::LoadSceneAdditive("start");

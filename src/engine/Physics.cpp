@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Camera.h"
+#include "engine/Input.h"
 #include "engine/Runtime.h"
 #include "engine/Template.h"
 
@@ -87,6 +89,18 @@ int Physics::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> hits, float m
         hits[at] = {collider.get(), distance, ray.origin + ray.direction * distance};
     }
     return static_cast<int>(count);
+}
+
+bool Physics::PointerRayHits(std::span<RaycastHit> hits, const Component& component) {
+    const Ray ray = Camera::main().ScreenPointToRay(Input::mousePosition());
+    const int count = RaycastNonAlloc(ray, hits);
+    for (int i = 0; i < count; ++i) {
+        const BoxCollider* collider = hits[static_cast<size_t>(i)].collider;
+        if (collider != nullptr && collider->HasGameObject() && component.HasGameObject() &&
+            &collider->gameObject() == &component.gameObject())
+            return true;
+    }
+    return false;
 }
 
 }  // namespace Engine

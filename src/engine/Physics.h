@@ -39,6 +39,11 @@ public:
     // holds the ray's origin or lies behind it is not hit.
     static int RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> hits,
                                float maxDistance = std::numeric_limits<float>::infinity());
+    // Casts a ray from the main camera through the pointer into `hits` (no distance limit) and
+    // tells whether one of the colliders hit stands on the scene object that carries
+    // `component`: how a view asks whether the pointer is over itself.
+    [[nodiscard]] static bool PointerRayHits(std::span<RaycastHit> hits,
+                                             const Component& component);
 };
 
 }  // namespace Engine

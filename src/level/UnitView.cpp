@@ -59,17 +59,8 @@ void UnitViewBase::SetCtx(Ctx ctx) {
 void UnitViewBase::EveryUpdate() {
     if (!Engine::Input::GetMouseButtonDown(0))
         return;
-    const Engine::Ray ray = Engine::Camera::main().ScreenPointToRay(Engine::Input::mousePosition());
-    const int count = Engine::Physics::RaycastNonAlloc(ray, std::span(hits));
-    for (int i = 0; i < count; ++i) {
-        const Engine::RaycastHit& hit = hits[static_cast<size_t>(i)];
-        if (hit.collider == nullptr || !hit.collider->HasGameObject())
-            continue;
-        if (hit.collider->gameObject().GetComponent<UnitViewBase>().Get() != this)
-            continue;
+    if (Engine::Physics::PointerRayHits(std::span(hits), *this))
         OnInputBegin();
-        return;
-    }
 }
 
 void UnitViewBase::OnInputBegin() {

@@ -44,17 +44,8 @@ void TowerBlockViewBase::SetStartingPosition() {
 void TowerBlockViewBase::EveryUpdate() {
     if (!Engine::Input::GetMouseButtonUp(0))
         return;
-    const Engine::Ray ray = Engine::Camera::main().ScreenPointToRay(Engine::Input::mousePosition());
-    const int count = Engine::Physics::RaycastNonAlloc(ray, std::span(hits));
-    for (int i = 0; i < count; ++i) {
-        const Engine::RaycastHit& hit = hits[static_cast<size_t>(i)];
-        if (hit.collider == nullptr || !hit.collider->HasGameObject())
-            continue;
-        if (hit.collider->gameObject().GetComponent<TowerBlockViewBase>().Get() != this)
-            continue;
+    if (Engine::Physics::PointerRayHits(std::span(hits), *this))
         _ctx.onInputEndTowerBlock->Notify(_ctx.blockInfo);
-        return;
-    }
 }
 
 void TowerBlockViewBase::GrabUnitTransform(const GameData::UnitInfo* unit) {
