@@ -11,7 +11,11 @@ namespace GameData {
 namespace {
 
 std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    // Built by appending: g++ 12 warns falsely about "literal" + std::string&&.
+    std::string quoted(1, '"');
+    quoted.append(text);
+    quoted.push_back('"');
+    return quoted;
 }
 
 }  // namespace

@@ -20,7 +20,11 @@ const char* const kObjectFields[] = {"name",  "active",     "position", "rotatio
                                      "scale", "components", "children"};
 
 std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    // Built by appending: g++ 12 warns falsely about "literal" + std::string&&.
+    std::string quoted(1, '"');
+    quoted.append(text);
+    quoted.push_back('"');
+    return quoted;
 }
 
 std::string Index(const std::string& path, size_t index) {

@@ -209,7 +209,9 @@ std::optional<Script> ParseScript(std::string_view text, const std::string& file
 }
 
 std::optional<PointerTarget> ParsePointerTarget(std::string_view text, std::string& error) {
-    const std::string quoted = "'" + std::string(text) + "'";
+    std::string quoted(1, '\'');
+    quoted.append(text);
+    quoted.push_back('\'');
     if (text.starts_with("player:") || text.starts_with("enemy:")) {
         auto parts = SplitOn(text, ':');
         bool player = parts.front() == "player";
