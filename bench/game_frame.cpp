@@ -70,7 +70,7 @@ private:
     std::unique_ptr<Engine::Platform> _platform;
 };
 
-// Level index 19 is the 20th shipped level: three enemy towers, about twenty floors.
+// Level index 19 is the 20th shipped level: three enemy towers, eight floors in all.
 constexpr int kTypicalLevel = 19;
 
 void GameFrameUpdateOnly(benchmark::State& state) {
