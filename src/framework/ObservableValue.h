@@ -75,8 +75,11 @@ public:
         _core->disposed = true;
         for (auto& node : _core->nodes)
             node->alive = false;
+        // Disposed in the middle of a delivery: the list is dropped when that delivery ends.
         if (_core->delivering == 0)
             _core->nodes.clear();
+        else
+            _core->hasDead = true;
     }
 
     [[nodiscard]] bool IsDisposed() const { return _core->disposed; }

@@ -221,6 +221,21 @@ TEST(ObservableValue, NotifiesOnlyRealChanges) {
     EXPECT_EQ(heard, (std::vector<int>{2, 5}));
 }
 
+TEST(ObservableValue, DisposedDuringADeliveryStopsItAndForgetsEverySubscriber) {
+    ObservableValue<int> cell;
+    auto held = std::make_shared<int>(0);
+    std::weak_ptr<int> heldByLater = held;
+    bool laterRan = false;
+    auto disposer = cell.SubscribeWithSkip([&](int) { cell.Dispose(); });
+    auto later = cell.SubscribeWithSkip([&, held](int) { laterRan = true; });
+    held.reset();
+
+    cell.SetValue(1);
+
+    EXPECT_FALSE(laterRan);
+    EXPECT_TRUE(heldByLater.expired());
+}
+
 TEST(ObservableDictionary, RaisesAddReplaceRemoveAndCountNoticesInInsertionOrder) {
     ObservableDictionary<const Record*, int> map;
     Record first;
