@@ -32,8 +32,10 @@ void TowerViewBase::SetCtx(Ctx ctx) {
     BuildTower();
 }
 
+// Base and top stand straight above the tower's origin along the world's up axis, whatever
+// the tower's own rotation; only the blocks follow its local up.
 Engine::Vector3 TowerViewBase::WorldPointAtHeight(float height) const {
-    return transform().position() + transform().up() * height;
+    return transform().position() + Engine::Vector3::Up() * height;
 }
 
 void TowerViewBase::BuildTower() {

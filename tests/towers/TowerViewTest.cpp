@@ -81,6 +81,21 @@ TEST(TowerView, OwnOrGainedBlocksOfThePlayerChangeNoTower) {
     EXPECT_EQ(world.View(0).builtFloorsNumber(), 3);
 }
 
+// The top of a tilted tower still jumps straight up along the world's up axis, not the
+// tower's own.
+TEST(TowerView, GainedFloorLiftsTheTopAlongTheWorldUpAxis) {
+    TowerWorld world({2, 1});
+    Game::TowerViewBase& player = world.View(0);
+    player.transform().SetRotation(Engine::Quaternion::Euler(0, 0, 30));
+
+    world.EmptyBlock(world.Record(1).towerBlocks[0].get());
+
+    ASSERT_EQ(player.builtFloorsNumber(), 3);
+    const Engine::Vector3 top = player.towerTop()->position();
+    EXPECT_NEAR(top.x, player.transform().position().x, kTolerance);
+    EXPECT_NEAR(top.y, player.transform().position().y + 7, kTolerance);
+}
+
 // Nothing suppresses repeats: the same block twice destroys its floor twice and gains two
 // floors; the second slide of the top starts wherever the first has brought it.
 TEST(TowerView, RepeatedNoticesRepeatTheirEffects) {
