@@ -12,16 +12,7 @@ AnalyticsControllerEntity::AnalyticsControllerEntity(Ctx ctx) : _ctx(std::move(c
 }
 
 void AnalyticsControllerEntity::CreatePMs() {
-    AnalyticsControllerPmBase::Ctx pmCtx{
-        .onLevelStart = _ctx.onLevelStart,
-        .onLevelComplete = _ctx.onLevelComplete,
-        .onLevelFailed = _ctx.onLevelFailed,
-        .onAdAvailableCheck = _ctx.onAdAvailableCheck,
-        .onAdStartAttempt = _ctx.onAdStartAttempt,
-        .onAdWatch = _ctx.onAdWatch,
-        .levelIndex = _ctx.levelIndex,
-    };
-    AddUnsafe(std::make_shared<AnalyticsControllerPmAppmetrica>(std::move(pmCtx)));
+    AddUnsafe(std::make_shared<AnalyticsControllerPmAppmetrica>(_ctx));
 }
 
 }  // namespace Game
