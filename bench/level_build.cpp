@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/GameComponents.h"
+#include "data/ContentLoader.h"
 #include "data/ContentProvider.h"
 #include "data/LevelInfo.h"
 #include "engine/Camera.h"
@@ -53,27 +54,8 @@ public:
         options.contentDir = STACKSIEGE_CONTENT_DIR_FOR_BENCH;
         options.seed = 1;
         runtime = std::make_unique<Engine::Runtime>(options, Game::CreateGameComponentRegistry());
-        auto& templates = runtime->templates();
-        auto load = [&templates](const std::string& name) {
-            return &templates.Load("templates/" + name + ".json");
-        };
-        content.tower.towerViewPlayer = load("tower_view_player");
-        content.tower.towerViewEnemy = load("tower_view_enemy");
-        content.tower.towerBase = load("tower_base");
-        content.tower.towerBlockPrefabs = {load("block_grey"), load("block_sandstone"),
-                                           load("block_mossy")};
-        content.tower.playerTowerTop = load("tower_top_player");
-        content.tower.enemyTowerTop = load("tower_top_enemy");
-        content.units.playerSoldier = load("unit_player_soldier");
-        content.units.playerGiant = load("unit_player_giant");
-        content.units.enemySoldier = load("unit_enemy_soldier");
-        content.units.enemyGiant = load("unit_enemy_giant");
-        content.uiContent.RoadMapUIView = load("ui_road_map");
-        content.uiContent.RoadMapUICellView = load("ui_road_map_cell");
-        content.cameraView = load("camera_view");
-        content.settings.gameSettings.towersGap = 6;
-        content.settings.towerSettings.floorsGap = 2.2f;
-        content.settings.towerSettings.firstFloorHeight = 1.1f;
+        // The shipped content as the game loads it: templates, spacing and all.
+        content = GameData::LoadContent(runtime->templates());
         auto& ui = Engine::CreateGameObject("UI");
         ui.AddComponent<Engine::UIRoot>();
         uiRoot = ui.GetComponent<Engine::Transform>();
@@ -94,7 +76,7 @@ public:
             .onPreviewRequested = onPreviewRequested,
             .levelInfo = &level,
             .uiRoot = uiRoot,
-            .contentProvider = &content,
+            .contentProvider = content.get(),
         });
     }
 
@@ -106,7 +88,7 @@ public:
     std::shared_ptr<Engine::DebugLogCapture> lines = std::make_shared<Engine::DebugLogCapture>();
     Engine::ScopedDebugLog route{lines};
     std::unique_ptr<Engine::Runtime> runtime;
-    GameData::ContentProvider content;
+    std::unique_ptr<GameData::ContentProvider> content;
     Engine::Ref<Engine::Transform> uiRoot;
     std::shared_ptr<ObservableValue<GameData::GameState>> gameState =
         std::make_shared<ObservableValue<GameData::GameState>>(GameData::GameState::START);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "camera/CameraComponents.h"
+#include "common/ShippedPlayTemplates.h"
 #include "engine/Camera.h"
 #include "engine/Template.h"
 #include "engine/UI.h"
@@ -71,27 +72,7 @@ std::unique_ptr<Engine::Runtime> MakeRuntime(std::uint64_t seed,
 }
 
 void LoadLevelContent(Engine::Runtime& runtime, GameData::ContentProvider& content) {
-    auto& templates = runtime.templates();
-    auto load = [&templates](const std::string& name) {
-        return &templates.Load("templates/" + name + ".json");
-    };
-    content.tower.towerViewPlayer = load("tower_view_player");
-    content.tower.towerViewEnemy = load("tower_view_enemy");
-    content.tower.towerBase = load("tower_base");
-    content.tower.towerBlockPrefabs = {load("block_grey"), load("block_sandstone"),
-                                       load("block_mossy")};
-    content.tower.playerTowerTop = load("tower_top_player");
-    content.tower.enemyTowerTop = load("tower_top_enemy");
-    content.units.playerSoldier = load("unit_player_soldier");
-    content.units.playerGiant = load("unit_player_giant");
-    content.units.enemySoldier = load("unit_enemy_soldier");
-    content.units.enemyGiant = load("unit_enemy_giant");
-    content.uiContent.RoadMapUIView = load("ui_road_map");
-    content.uiContent.RoadMapUICellView = load("ui_road_map_cell");
-    content.cameraView = load("camera_view");
-    content.settings.gameSettings.towersGap = 6;
-    content.settings.towerSettings.floorsGap = 2.2f;
-    content.settings.towerSettings.firstFloorHeight = 1.1f;
+    TestContent::LoadShippedPlayTemplates(runtime.templates(), content);
 }
 
 LevelWorld::LevelWorld(std::unique_ptr<GameData::LevelInfo> level)

@@ -1,5 +1,6 @@
 #include "towers/TowerTestWorld.h"
 
+#include "common/ShippedPlayTemplates.h"
 #include "engine/Template.h"
 #include "towers/TowerBlockView.h"
 #include "towers/TowerComponents.h"
@@ -32,17 +33,7 @@ TowerWorld::TowerWorld(std::vector<int> floors, float firstFloorHeight, float fl
     options.seed = 11;
     _runtime = std::make_unique<Engine::Runtime>(options, std::move(registry));
 
-    auto& templates = _runtime->templates();
-    auto load = [&templates](const std::string& name) {
-        return &templates.Load("templates/" + name + ".json");
-    };
-    _content.tower.towerViewPlayer = load("tower_view_player");
-    _content.tower.towerViewEnemy = load("tower_view_enemy");
-    _content.tower.towerBase = load("tower_base");
-    _content.tower.towerBlockPrefabs = {load("block_grey"), load("block_sandstone"),
-                                        load("block_mossy")};
-    _content.tower.playerTowerTop = load("tower_top_player");
-    _content.tower.enemyTowerTop = load("tower_top_enemy");
+    TestContent::LoadShippedTowerTemplates(_runtime->templates(), _content.tower);
     _content.settings.gameSettings.towersGap = towersGap;
     _content.settings.towerSettings.floorsGap = floorsGap;
     _content.settings.towerSettings.firstFloorHeight = firstFloorHeight;
