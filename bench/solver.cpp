@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "main/LevelSolver.h"
-#include "main/LevelToolContent.h"
+#include "solver/LevelSolver.h"
+#include "stacksiege-levels/LevelToolContent.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <string_view>
 
-#include "main/NumberText.h"
+#include "play/NumberText.h"
 
 namespace Game {
 namespace {

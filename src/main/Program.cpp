@@ -20,11 +20,11 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/sdl/SdlPlatform.h"
-#include "main/Autoplay.h"
+#include "play/Autoplay.h"
 #include "main/CommandLine.h"
 #include "main/Folders.h"
-#include "main/FrameDriver.h"
-#include "main/ScriptRunner.h"
+#include "play/FrameDriver.h"
+#include "play/ScriptRunner.h"
 #include "sdk/SdkSetup.h"
 
 namespace Game {

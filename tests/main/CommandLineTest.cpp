@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "main/CommandLine.h"
-#include "main/NumberText.h"
+#include "play/NumberText.h"
 
 namespace {
 

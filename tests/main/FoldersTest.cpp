@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "main/Autoplay.h"
+#include "play/Autoplay.h"
 #include "main/Folders.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "main/LevelTool.h"
+#include "stacksiege-levels/LevelTool.h"
 
 int main(int argc, char** argv) {
     return Game::RunLevelTool(argc, argv);

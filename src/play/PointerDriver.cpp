@@ -1,0 +1,100 @@
+#include "play/PointerDriver.h"
+
+#include "engine/Runtime.h"
+#include "engine/UI.h"
+#include "play/BlockAim.h"
+
+namespace Game {
+
+PointerDriver::PointerDriver(FrameDriver& frames) : _frames(frames) {}
+
+StepResult PointerDriver::Frame() {
+    if (!_frames.Step())
+        return {StepResult::Status::RunOver, {}};
+    return {};
+}
+
+StepResult PointerDriver::RunFrames(std::int64_t count) {
+    for (std::int64_t i = 0; i < count; ++i) {
+        if (auto result = Frame(); !result.done())
+            return result;
+    }
+    return {};
+}
+
+StepResult PointerDriver::Act(Action action, Engine::Vector2 at) {
+    if (_frames.over())
+        return {StepResult::Status::RunOver, {}};
+    auto& pointer = Engine::Runtime::Current().pointer();
+    switch (action) {
+        case Action::Press:
+            pointer.Press(at);
+            break;
+        case Action::Move:
+            pointer.Move(at);
+            break;
+        case Action::Release:
+            pointer.Release(at);
+            break;
+    }
+    return Frame();
+}
+
+StepResult PointerDriver::Press(const PointerTarget& at) {
+    std::string error;
+    auto point = AimAt(at, error);
+    if (!point)
+        return StepResult::Fail(error);
+    return Act(Action::Press, *point);
+}
+
+StepResult PointerDriver::Move(const PointerTarget& at) {
+    std::string error;
+    auto point = AimAt(at, error);
+    if (!point)
+        return StepResult::Fail(error);
+    return Act(Action::Move, *point);
+}
+
+StepResult PointerDriver::Release(const PointerTarget& at) {
+    std::string error;
+    auto point = AimAt(at, error);
+    if (!point)
+        return StepResult::Fail(error);
+    return Act(Action::Release, *point);
+}
+
+StepResult PointerDriver::Drag(const PointerTarget& from, const PointerTarget& to) {
+    if (auto result = Press(from); !result.done())
+        return result;
+    for (int step = 1; step <= kDragMoveFrames; ++step) {
+        // Both ends are aimed again each frame: the camera may be sliding and floors settling.
+        std::string error;
+        auto start = AimAt(from, error);
+        if (!start)
+            return StepResult::Fail(error);
+        auto end = AimAt(to, error);
+        if (!end)
+            return StepResult::Fail(error);
+        float t = static_cast<float>(step) / kDragMoveFrames;
+        if (auto result = Act(Action::Move, *start + (*end - *start) * t); !result.done())
+            return result;
+    }
+    if (auto result = Release(to); !result.done())
+        return result;
+    return Frame();
+}
+
+StepResult PointerDriver::Tap(const std::string& button) {
+    if (_frames.over())
+        return {StepResult::Status::RunOver, {}};
+    Engine::Button* found = Engine::FindActiveButton(button);
+    if (!found)
+        return StepResult::Fail("no button '" + button + "' is active");
+    Engine::Vector2 centre = found->ScreenCenter();
+    if (auto result = Act(Action::Press, centre); !result.done())
+        return result;
+    return Act(Action::Release, centre);
+}
+
+}  // namespace Game

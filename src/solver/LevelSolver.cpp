@@ -1,0 +1,552 @@
+#include "solver/LevelSolver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <optional>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+
+#include "engine/Camera.h"
+
+namespace Game {
+
+namespace {
+
+using GameData::LevelInfo;
+using GameData::UnitSide;
+using GameData::UnitType;
+
+enum class CellKind : std::uint8_t { Empty, Enemy, Player };
+
+// What stands in a block. Two player units of one type and health are interchangeable, so a
+// cell keeps only that; health is 64-bit so that sums of large healths cannot overflow.
+struct Cell {
+    CellKind kind = CellKind::Empty;
+    UnitType type = UnitType::SOLDIER;
+    std::int64_t health = 0;
+};
+
+// A floor that still stands, with its fixed floor number.
+struct Floor {
+    int number = 1;
+    Cell cell;
+};
+
+// Where a level stands between two drags, once every effect (post-fight step, camera slide)
+// has played out.
+struct Position {
+    // towers[0] is the player's tower, towers[1 + T] enemy tower T; floors bottom first.
+    std::vector<std::vector<Floor>> towers;
+    // Index of the current enemy tower.
+    int current = 0;
+    // Enemies still to defeat, counted as the rules count them: every block of every enemy
+    // tower at the start, one less for each fight won.
+    int remaining = 0;
+};
+
+// A block by tower slot (0 the player's tower, 1 + T enemy tower T) and index in the slot's
+// standing floors.
+struct Location {
+    int slot = 0;
+    int index = 0;
+};
+
+enum class DropResult { Refused, Moved, Merged, FightWon, FightLost };
+
+Cell CellOf(const GameData::TowerBlockInfo& block) {
+    Cell cell;
+    if (block.initialUnitInfo) {
+        cell.kind = block.initialUnitInfo->unitSide == UnitSide::PLAYER ? CellKind::Player
+                                                                        : CellKind::Enemy;
+        cell.type = block.initialUnitInfo->unitType;
+        cell.health = block.initialUnitInfo->startingHealth;
+    }
+    return cell;
+}
+
+std::vector<Floor> FloorsOf(const GameData::TowerInfo* tower) {
+    std::vector<Floor> floors;
+    if (!tower)
+        return floors;
+    int number = 1;
+    for (const auto& block : tower->towerBlocks) {
+        Floor floor;
+        floor.number = number++;
+        if (block)
+            floor.cell = CellOf(*block);
+        floors.push_back(floor);
+    }
+    return floors;
+}
+
+Position StartOf(const LevelInfo& level) {
+    Position start;
+    start.towers.push_back(FloorsOf(level.playerTower.get()));
+    for (const auto& tower : level.enemyTowers) {
+        start.towers.push_back(FloorsOf(tower.get()));
+        if (tower)
+            start.remaining += static_cast<int>(tower->towerBlocks.size());
+    }
+    return start;
+}
+
+// The rules of one level: what a drop does, what is in reach, when the level is won.
+class Rules {
+public:
+    Rules(const LevelInfo& level, const SolverLimits& limits) : _limits(limits) {
+        const GameData::CmCameraSettings defaults;
+        const GameData::CmCameraSettings& camera =
+            level.gameplayCameraSettings ? *level.gameplayCameraSettings : defaults;
+        // The towers stand at z = 0 and the camera looks along +z from in front of them.
+        const float depth = std::abs(camera.position.z);
+        const float halfHeightRadians = camera.FieldOfView * 0.5f * 3.14159265358979f / 180.0f;
+        _halfHeight = depth * std::tan(halfHeightRadians);
+        _halfWidth = _halfHeight * (kWidth / kHeight);
+        _cameraY = camera.position.y;
+    }
+
+    [[nodiscard]] bool TracksCurrentTower() const { return _limits.reach == Reach::OnScreen; }
+
+    // Where a tower stands against the gameplay camera, settled on the current enemy tower.
+    // The camera only ever moves on to the right, so a tower left of the view never comes back
+    // into it and a tower right of it has never been in it (nothing there has changed).
+    enum class Sight { LeftBehind, InView, Ahead };
+
+    [[nodiscard]] Sight SightOf(const Position& position, int slot) const {
+        if (_limits.reach == Reach::AnyBlock)
+            return Sight::InView;
+        const float gap = _limits.layout.towersGap;
+        const float towerX = slot == 0 ? -gap / 2 : gap * (static_cast<float>(slot - 1) + 0.5f);
+        const float cameraX = gap * static_cast<float>(position.current);
+        const float screenX = kWidth / 2 + (towerX - cameraX) / _halfWidth * (kWidth / 2);
+        if (screenX < 0)
+            return Sight::LeftBehind;
+        if (screenX > kWidth)
+            return Sight::Ahead;
+        return Sight::InView;
+    }
+
+    // Whether a block at this index of its tower (0 the lowest standing floor) has its centre
+    // inside the play area of the screen.
+    [[nodiscard]] bool InBand(int index) const {
+        if (_limits.reach == Reach::AnyBlock)
+            return true;
+        const SolverLayout& layout = _limits.layout;
+        const float height = layout.firstFloorHeight + layout.floorsGap * static_cast<float>(index);
+        const float screenY = kHeight / 2 - (height - _cameraY) / _halfHeight * (kHeight / 2);
+        return screenY >= layout.playAreaTop && screenY <= layout.playAreaBottom;
+    }
+
+    // Whether the player can press or release on the block at `where`.
+    [[nodiscard]] bool InReach(const Position& position, Location where) const {
+        return SightOf(position, where.slot) == Sight::InView && InBand(where.index);
+    }
+
+    // Whether every standing floor of the tower is in reach; then the order of its floors
+    // changes nothing, since destroyed floors only ever lower the others.
+    [[nodiscard]] bool WhollyInReach(const Position& position, int slot) const {
+        const int floors = static_cast<int>(position.towers[slot].size());
+        return SightOf(position, slot) == Sight::InView && (floors == 0 || InBand(floors - 1));
+    }
+
+    // Resolves a release of the unit at `from` over the block at `to`, as the level rules do,
+    // including the floors lost and gained and the post-fight step.
+    DropResult Drop(Position& position, Location from, Location to) const {
+        if (from.slot == to.slot && from.index == to.index)
+            return DropResult::Refused;
+        const Cell dragged = position.towers[from.slot][from.index].cell;
+        const Cell target = position.towers[to.slot][to.index].cell;
+        const int targetNumber = position.towers[to.slot][to.index].number;
+        if (target.kind == CellKind::Empty) {
+            Empty(position, from);
+            At(position, to.slot, targetNumber) = dragged;
+            return DropResult::Moved;
+        }
+        if (target.type != dragged.type)
+            return DropResult::Refused;
+        if (target.kind == CellKind::Player) {
+            position.towers[to.slot][to.index].cell.health += dragged.health;
+            Empty(position, from);
+            return DropResult::Merged;
+        }
+        // The player's unit takes the contested block before the outcome is known.
+        Empty(position, from);
+        if (dragged.health < target.health)
+            return DropResult::FightLost;
+        Cell winner = dragged;
+        winner.health += target.health;
+        At(position, to.slot, targetNumber) = winner;
+        --position.remaining;
+        if (position.remaining > 0 && TracksCurrentTower() && IsClear(position, position.current) &&
+            position.current + 2 < static_cast<int>(position.towers.size())) {
+            ++position.current;
+        }
+        return DropResult::FightWon;
+    }
+
+private:
+    // The logical screen, in pixels.
+    static constexpr float kWidth = Engine::Camera::kScreenWidth;
+    static constexpr float kHeight = Engine::Camera::kScreenHeight;
+
+    // A block loses its unit: an enemy tower loses that floor and the player's tower gains an
+    // empty one on top; a block of the player's own tower just stands empty.
+    static void Empty(Position& position, Location where) {
+        if (where.slot == 0) {
+            position.towers[0][where.index].cell = Cell{};
+            return;
+        }
+        auto& floors = position.towers[where.slot];
+        floors.erase(floors.begin() + where.index);
+        auto& player = position.towers[0];
+        Floor gained;
+        gained.number = player.empty() ? 1 : player.back().number + 1;
+        player.push_back(gained);
+    }
+
+    static Cell& At(Position& position, int slot, int number) {
+        for (auto& floor : position.towers[slot]) {
+            if (floor.number == number)
+                return floor.cell;
+        }
+        // The target block of a drop never belongs to the floor that the drop destroyed.
+        return position.towers[slot].back().cell;
+    }
+
+    static bool IsClear(const Position& position, int enemyTower) {
+        for (const auto& floor : position.towers[1 + enemyTower]) {
+            if (floor.cell.kind == CellKind::Enemy)
+                return false;
+        }
+        return true;
+    }
+
+    SolverLimits _limits;
+    float _halfHeight = 1;
+    float _halfWidth = 1;
+    float _cameraY = 0;
+};
+
+BlockRef RefOf(const Position& position, Location where) {
+    return BlockRef{where.slot - 1, position.towers[where.slot][where.index].number};
+}
+
+std::optional<Location> Find(const Position& position, const BlockRef& block) {
+    const int slot = block.tower + 1;
+    if (slot < 0 || slot >= static_cast<int>(position.towers.size()))
+        return std::nullopt;
+    const auto& floors = position.towers[slot];
+    for (int index = 0; index < static_cast<int>(floors.size()); ++index) {
+        if (floors[index].number == block.floor)
+            return Location{slot, index};
+    }
+    return std::nullopt;
+}
+
+template <class T>
+void Append(std::string& key, T value) {
+    char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    key.append(bytes, sizeof(T));
+}
+
+template <class T>
+T Take(const std::string& key, std::size_t& offset) {
+    T value;
+    std::memcpy(&value, key.data() + offset, sizeof(T));
+    offset += sizeof(T);
+    return value;
+}
+
+// The position written out whole: its compact storage during the search.
+std::string StorageOf(const Position& position) {
+    std::string key;
+    Append(key, static_cast<std::int32_t>(position.current));
+    Append(key, static_cast<std::int32_t>(position.remaining));
+    Append(key, static_cast<std::int32_t>(position.towers.size()));
+    for (const auto& floors : position.towers) {
+        Append(key, static_cast<std::int32_t>(floors.size()));
+        for (const auto& floor : floors) {
+            Append(key, static_cast<std::int32_t>(floor.number));
+            Append(key, static_cast<std::uint8_t>(floor.cell.kind));
+            Append(key, static_cast<std::uint8_t>(floor.cell.type));
+            Append(key, floor.cell.health);
+        }
+    }
+    return key;
+}
+
+void AppendCell(std::string& key, const Cell& cell) {
+    Append(key, static_cast<std::uint8_t>(cell.kind));
+    Append(key, static_cast<std::uint8_t>(cell.type));
+    Append(key, cell.health);
+}
+
+// The canonical form of a position: equal for positions that offer the same future. Units
+// of one side, type and health are interchangeable; a tower left behind by the camera can
+// never be reached again and a tower ahead of it is still as the level began, so neither
+// counts; and a tower wholly in reach is a plain collection of cells, whatever their order.
+std::string CanonicalOf(const Rules& rules, const Position& position) {
+    std::string key;
+    Append(key, static_cast<std::int32_t>(position.current));
+    Append(key, static_cast<std::int32_t>(position.remaining));
+    for (int slot = 0; slot < static_cast<int>(position.towers.size()); ++slot) {
+        const auto& floors = position.towers[slot];
+        if (rules.SightOf(position, slot) != Rules::Sight::InView) {
+            Append(key, std::int32_t{-1});
+            continue;
+        }
+        Append(key, static_cast<std::int32_t>(floors.size()));
+        if (rules.WhollyInReach(position, slot)) {
+            std::vector<Cell> cells;
+            for (const auto& floor : floors)
+                cells.push_back(floor.cell);
+            std::sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) {
+                return std::tie(a.kind, a.type, a.health) < std::tie(b.kind, b.type, b.health);
+            });
+            for (const auto& cell : cells)
+                AppendCell(key, cell);
+            continue;
+        }
+        for (const auto& floor : floors) {
+            Append(key, static_cast<std::int32_t>(floor.number));
+            AppendCell(key, floor.cell);
+        }
+    }
+    return key;
+}
+
+Position PositionOf(const std::string& key) {
+    Position position;
+    std::size_t offset = 0;
+    position.current = Take<std::int32_t>(key, offset);
+    position.remaining = Take<std::int32_t>(key, offset);
+    position.towers.resize(static_cast<std::size_t>(Take<std::int32_t>(key, offset)));
+    for (auto& floors : position.towers) {
+        floors.resize(static_cast<std::size_t>(Take<std::int32_t>(key, offset)));
+        for (auto& floor : floors) {
+            floor.number = Take<std::int32_t>(key, offset);
+            floor.cell.kind = static_cast<CellKind>(Take<std::uint8_t>(key, offset));
+            floor.cell.type = static_cast<UnitType>(Take<std::uint8_t>(key, offset));
+            floor.cell.health = Take<std::int64_t>(key, offset);
+        }
+    }
+    return position;
+}
+
+// Every location of the position that holds a player unit and is in reach, and every location
+// in reach, in tower order and bottom first.
+std::vector<Location> Reachable(const Rules& rules, const Position& position) {
+    std::vector<Location> locations;
+    for (int slot = 0; slot < static_cast<int>(position.towers.size()); ++slot) {
+        for (int index = 0; index < static_cast<int>(position.towers[slot].size()); ++index) {
+            const Location where{slot, index};
+            if (rules.InReach(position, where))
+                locations.push_back(where);
+        }
+    }
+    return locations;
+}
+
+LineResult Play(const Rules& rules, Position& position, const std::vector<SolverMove>& moves) {
+    LineResult result;
+    for (const auto& move : moves) {
+        ++result.movesPlayed;
+        const auto from = Find(position, move.from);
+        const auto to = Find(position, move.to);
+        if (!from || !to || !rules.InReach(position, *from) || !rules.InReach(position, *to) ||
+            position.towers[from->slot][from->index].cell.kind != CellKind::Player) {
+            result.outcome = LineResult::Outcome::Invalid;
+            return result;
+        }
+        const DropResult drop = rules.Drop(position, *from, *to);
+        if (drop == DropResult::FightLost) {
+            result.outcome = LineResult::Outcome::Lost;
+            return result;
+        }
+        if (drop == DropResult::FightWon && position.remaining <= 0) {
+            result.outcome = LineResult::Outcome::Won;
+            return result;
+        }
+    }
+    result.outcome = LineResult::Outcome::Unfinished;
+    return result;
+}
+
+struct Node {
+    // The position, written out whole.
+    std::string storage;
+    // The node this one was reached from (-1 for the start) and the move that reached it.
+    std::int64_t parent = -1;
+    SolverMove move;
+    // Moves from the start.
+    int moves = 0;
+    // The last enemy has fallen.
+    bool won = false;
+};
+
+std::vector<SolverMove> LineTo(const std::deque<Node>& nodes, std::int64_t last) {
+    std::vector<SolverMove> line;
+    for (std::int64_t at = last; nodes[at].parent >= 0; at = nodes[at].parent) {
+        line.push_back(nodes[at].move);
+    }
+    return {line.rbegin(), line.rend()};
+}
+
+// Whether a drop of `dragged` on `target` could change anything without losing; saves
+// copying the position for drops the rules refuse.
+bool WorthTrying(const Cell& dragged, const Cell& target) {
+    if (target.kind == CellKind::Empty)
+        return true;
+    if (target.type != dragged.type)
+        return false;
+    return target.kind == CellKind::Player || dragged.health >= target.health;
+}
+
+// Whether a move of the unit at `from` onto an empty block can be left out of every shortest
+// line. Such a move only carries the unit to the player's tower (or within it), where the
+// camera keeps it in reach no longer than where it stood, and the floor it leaves only lowers
+// the floors above. Leaving the move out of a winning line keeps the line winning, unless that
+// lowering is what brings a floor of a tall tower into the play area.
+bool MoveIsPointless(const Rules& rules, const Position& position, Location from) {
+    return from.slot == 0 || rules.WhollyInReach(position, from.slot);
+}
+
+// Every fight wins exactly one enemy, so the enemies left are never more than the moves left:
+// a bound that never overestimates and drops by at most one a move. The search takes
+// positions by moves made plus that bound, so it looks at lines with the fewest merges first
+// and the first win it takes is a shortest one.
+int Estimate(const Node& node, const Position& position) {
+    return node.moves + std::max(position.remaining, 0);
+}
+
+SolveResult Search(const Rules& rules, const Position& start, const SolverLimits& limits) {
+    SolveResult result;
+    std::deque<Node> nodes;
+    // The fewest moves each canonical position has been reached with.
+    std::unordered_map<std::string, int> fewestMoves;
+    // Nodes waiting, by estimate; the newest of the lowest estimate goes first.
+    std::vector<std::vector<std::int64_t>> waiting;
+    const auto enqueue = [&](Node node, int estimate) {
+        nodes.push_back(std::move(node));
+        if (static_cast<int>(waiting.size()) <= estimate)
+            waiting.resize(estimate + 1);
+        waiting[estimate].push_back(static_cast<std::int64_t>(nodes.size() - 1));
+    };
+
+    fewestMoves.emplace(CanonicalOf(rules, start), 0);
+    result.statesExplored = 1;
+    Node first{StorageOf(start), -1, {}, 0, false};
+    const int firstEstimate = Estimate(first, start);
+    enqueue(std::move(first), firstEstimate);
+
+    for (std::size_t estimate = 0; estimate < waiting.size(); ++estimate) {
+        while (!waiting[estimate].empty()) {
+            const std::int64_t at = waiting[estimate].back();
+            waiting[estimate].pop_back();
+            if (nodes[at].won) {
+                result.winnable = true;
+                result.moves = LineTo(nodes, at);
+                return result;
+            }
+            const Position position = PositionOf(nodes[at].storage);
+            const int moves = nodes[at].moves;
+            if (fewestMoves[CanonicalOf(rules, position)] < moves)
+                continue;
+
+            const std::vector<Location> reach = Reachable(rules, position);
+            for (const Location from : reach) {
+                const Cell& dragged = position.towers[from.slot][from.index].cell;
+                if (dragged.kind != CellKind::Player)
+                    continue;
+                const bool skipMoves = MoveIsPointless(rules, position, from);
+                for (const Location to : reach) {
+                    const Cell& target = position.towers[to.slot][to.index].cell;
+                    if ((from.slot == to.slot && from.index == to.index) ||
+                        !WorthTrying(dragged, target) ||
+                        (skipMoves && target.kind == CellKind::Empty)) {
+                        continue;
+                    }
+                    Position child = position;
+                    const DropResult drop = rules.Drop(child, from, to);
+                    Node next{{},
+                              at,
+                              SolverMove{RefOf(position, from), RefOf(position, to)},
+                              moves + 1,
+                              false};
+                    if (drop == DropResult::FightWon && child.remaining <= 0) {
+                        next.won = true;
+                        enqueue(std::move(next), moves + 1);
+                        continue;
+                    }
+                    std::string canonical = CanonicalOf(rules, child);
+                    const auto known = fewestMoves.find(canonical);
+                    if (known != fewestMoves.end()) {
+                        if (known->second <= moves + 1)
+                            continue;
+                        known->second = moves + 1;
+                    } else {
+                        if (result.statesExplored >= limits.maxStates) {
+                            result.exhausted = false;
+                            return result;
+                        }
+                        ++result.statesExplored;
+                        fewestMoves.emplace(std::move(canonical), moves + 1);
+                    }
+                    next.storage = StorageOf(child);
+                    const int childEstimate = Estimate(next, child);
+                    enqueue(std::move(next), childEstimate);
+                }
+            }
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+std::string SolverMove::ToString() const {
+    return "drag " + from.ToString() + " " + to.ToString();
+}
+
+SolveResult SolveLevel(const LevelInfo& level, const SolverLimits& limits) {
+    return SolveLevelAfter(level, {}, limits);
+}
+
+SolveResult SolveLevelAfter(const LevelInfo& level, const std::vector<SolverMove>& opening,
+                            const SolverLimits& limits) {
+    const Rules rules(level, limits);
+    Position position = StartOf(level);
+    const LineResult played = Play(rules, position, opening);
+    SolveResult result;
+    if (played.outcome == LineResult::Outcome::Won) {
+        // Moves after the winning fight are never played.
+        result.winnable = true;
+        result.moves.assign(opening.begin(),
+                            opening.begin() + static_cast<std::ptrdiff_t>(played.movesPlayed));
+        return result;
+    }
+    if (played.outcome != LineResult::Outcome::Unfinished)
+        return result;
+    if (position.remaining <= 0) {
+        // Nothing to defeat: the rules only announce a win after a fight, so none ever comes.
+        return result;
+    }
+    result = Search(rules, position, limits);
+    if (result.winnable)
+        result.moves.insert(result.moves.begin(), opening.begin(), opening.end());
+    return result;
+}
+
+LineResult PlayLine(const LevelInfo& level, const std::vector<SolverMove>& moves,
+                    const SolverLimits& limits) {
+    const Rules rules(level, limits);
+    Position position = StartOf(level);
+    return Play(rules, position, moves);
+}
+
+}  // namespace Game

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/BlockRef.h"
+#include "data/LevelInfo.h"
+
+namespace Game {
+
+// One drag and drop of the player.
+struct SolverMove {
+    BlockRef from;
+    BlockRef to;
+
+    friend bool operator==(const SolverMove&, const SolverMove&) = default;
+    // The script command that plays this move: "drag player:1 enemy:0:1".
+    [[nodiscard]] std::string ToString() const;
+};
+
+// Which blocks a drag may start on and end on.
+enum class Reach {
+    // Only blocks whose centre the gameplay camera shows inside the play area of the screen,
+    // with the camera settled on the current enemy tower: the tower before it (the player's
+    // tower while the first enemy tower is current) and the current enemy tower. This is what a
+    // player (or a script) can actually press and release on.
+    OnScreen,
+    // Every block of every tower, whatever the camera shows.
+    AnyBlock,
+};
+
+// Where the game places towers and blocks and which band of the logical screen takes drags;
+// the defaults are the shipped settings and the layout of the HUD.
+struct SolverLayout {
+    // World units between tower centres.
+    float towersGap = 6;
+    // World units between floors, and height of the lowest floor's origin.
+    float floorsGap = 2.2f;
+    float firstFloorHeight = 1.1f;
+    // Logical pixels: above `playAreaTop` sit the road map and the skip-level bar, below
+    // `playAreaBottom` the banner; a block whose centre falls outside is not aimed at.
+    float playAreaTop = 200;
+    float playAreaBottom = 900;
+};
+
+struct SolverLimits {
+    // The search stops once it has seen this many distinct positions.
+    std::int64_t maxStates = 5'000'000;
+    Reach reach = Reach::OnScreen;
+    SolverLayout layout;
+};
+
+struct SolveResult {
+    bool winnable = false;
+    // A shortest winning line (empty when not winnable).
+    std::vector<SolverMove> moves;
+    std::int64_t statesExplored = 0;
+    bool exhausted = true;  // false when the state limit stopped the search
+};
+
+// Searches the level's rules (moves, merges, fights, floors lost and gained, the current enemy
+// tower and what is in reach) breadth first for a shortest winning line.
+[[nodiscard]] SolveResult SolveLevel(const GameData::LevelInfo& level,
+                                     const SolverLimits& limits = {});
+
+// The same search, starting from where `opening` leaves the level. The result's moves continue
+// the opening; a lost or impossible opening is not winnable.
+[[nodiscard]] SolveResult SolveLevelAfter(const GameData::LevelInfo& level,
+                                          const std::vector<SolverMove>& opening,
+                                          const SolverLimits& limits = {});
+
+// How a line of moves played on the rules ends.
+struct LineResult {
+    enum class Outcome {
+        // The last enemy fell.
+        Won,
+        // A fight was lost.
+        Lost,
+        // Every move was played and enemies remain.
+        Unfinished,
+        // A move names a block that does not exist or is out of reach, or starts on a block
+        // without a player unit.
+        Invalid,
+    };
+    Outcome outcome = Outcome::Unfinished;
+    // Moves played, the one that won, lost or was invalid included.
+    std::size_t movesPlayed = 0;
+};
+
+// Plays a line on the rules. A drop the rules refuse (its own block, a unit of the other type)
+// changes nothing and the line goes on, as in the game.
+[[nodiscard]] LineResult PlayLine(const GameData::LevelInfo& level,
+                                  const std::vector<SolverMove>& moves,
+                                  const SolverLimits& limits = {});
+
+}  // namespace Game

@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "solver/LevelSolver.h"
+
+namespace {
+
+using Game::BlockRef;
+using Game::LineResult;
+using Game::Reach;
+using Game::SolverLimits;
+using Game::SolverMove;
+using GameData::LevelInfo;
+using GameData::UnitSide;
+using GameData::UnitType;
+
+// A tower written as one word per floor, bottom first: the letter is the unit's type (S
+// soldier, G giant), upper case for a player unit and lower case for an enemy, then its
+// health ("S7", "g12").
+std::unique_ptr<GameData::TowerInfo> Tower(UnitSide side, const std::vector<std::string>& floors) {
+    auto tower = std::make_unique<GameData::TowerInfo>();
+    tower->side = side;
+    for (const auto& word : floors) {
+        auto block = std::make_unique<GameData::TowerBlockInfo>();
+        auto unit = std::make_unique<GameData::UnitInfo>();
+        const char letter = word.front();
+        unit->unitSide =
+            std::isupper(static_cast<unsigned char>(letter)) ? UnitSide::PLAYER : UnitSide::ENEMY;
+        unit->unitType = std::toupper(static_cast<unsigned char>(letter)) == 'G'
+                             ? UnitType::GIANT
+                             : UnitType::SOLDIER;
+        unit->startingHealth = std::stoi(word.substr(1));
+        block->initialUnitInfo = std::move(unit);
+        tower->towerBlocks.push_back(std::move(block));
+    }
+    return tower;
+}
+
+std::unique_ptr<LevelInfo> Level(const std::vector<std::string>& player,
+                                 const std::vector<std::vector<std::string>>& enemies) {
+    auto level = std::make_unique<LevelInfo>();
+    level->playerTower = Tower(UnitSide::PLAYER, player);
+    for (const auto& enemy : enemies)
+        level->enemyTowers.push_back(Tower(UnitSide::ENEMY, enemy));
+    return level;
+}
+
+SolverLimits WithReach(Reach reach) {
+    SolverLimits limits;
+    limits.reach = reach;
+    return limits;
+}
+
+BlockRef P(int floor) {
+    return BlockRef{-1, floor};
+}
+BlockRef E(int tower, int floor) {
+    return BlockRef{tower, floor};
+}
+
+struct SolveCase {
+    std::string name;
+    std::vector<std::string> player;
+    std::vector<std::vector<std::string>> enemies;
+    Reach reach = Reach::OnScreen;
+    bool winnable = false;
+    // Length of the shortest winning line.
+    std::size_t moves = 0;
+};
+
+class LevelSolverSolves : public ::testing::TestWithParam<SolveCase> {};
+
+TEST_P(LevelSolverSolves, FindsAShortestWinningLineOrNone) {
+    const SolveCase& row = GetParam();
+    const auto level = Level(row.player, row.enemies);
+    const auto limits = WithReach(row.reach);
+
+    const Game::SolveResult result = Game::SolveLevel(*level, limits);
+
+    ASSERT_EQ(result.winnable, row.winnable);
+    EXPECT_TRUE(result.exhausted);
+    if (!row.winnable) {
+        EXPECT_TRUE(result.moves.empty());
+        return;
+    }
+    EXPECT_EQ(result.moves.size(), row.moves);
+    const LineResult played = Game::PlayLine(*level, result.moves, limits);
+    EXPECT_EQ(played.outcome, LineResult::Outcome::Won);
+    EXPECT_EQ(played.movesPlayed, result.moves.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SmallLevels, LevelSolverSolves,
+    ::testing::Values(
+        SolveCase{"SingleFight", {"S7"}, {{"s5"}}, Reach::OnScreen, true, 1},
+        SolveCase{"EqualHealthWins", {"S5"}, {{"s5"}}, Reach::OnScreen, true, 1},
+        SolveCase{"MergeBeforeFight", {"S3", "S4"}, {{"s6"}}, Reach::OnScreen, true, 2},
+        // No two giants beat the enemy giant; all three do, and the soldier is no help.
+        SolveCase{
+            "GiantOnlyAfterMerges", {"G2", "G3", "G4", "S9"}, {{"g8"}}, Reach::OnScreen, true, 3},
+        // Only the weakest first lets the soldier grow enough for the next.
+        SolveCase{"WeakestEnemiesFirst", {"S4"}, {{"s9", "s3", "s5"}}, Reach::OnScreen, true, 3},
+        SolveCase{"TooWeakEvenMerged", {"S3", "S1"}, {{"s5"}}, Reach::OnScreen, false, 0},
+        SolveCase{"TypesNeverFight", {"S9"}, {{"g1"}}, Reach::OnScreen, false, 0},
+        // The giants must meet in the enemy giant's captured block before the soldier falls,
+        // or the camera moves on without them.
+        SolveCase{"CapturedBlockAsMeetingPoint",
+                  {"G4", "G5", "S4"},
+                  {{"g2", "s3"}, {"g9"}},
+                  Reach::OnScreen,
+                  true,
+                  4},
+        // Once the first tower is clear the player's tower is off screen, so the reserve has
+        // to join the attacker first.
+        SolveCase{"ReserveJoinsBeforeTheTowerFalls",
+                  {"S5", "S4"},
+                  {{"s3"}, {"s10"}},
+                  Reach::OnScreen,
+                  true,
+                  3},
+        SolveCase{
+            "NoGiantCanFollowTheFront", {"G9", "S4"}, {{"s3"}, {"g5"}}, Reach::OnScreen, false, 0},
+        SolveCase{"AnyBlockLetsTheGiantAttackLater",
+                  {"G9", "S4"},
+                  {{"s3"}, {"g5"}},
+                  Reach::AnyBlock,
+                  true,
+                  2},
+        // Floor 8 of the player's tower stands behind the top bar of the screen.
+        SolveCase{"FloorAboveThePlayAreaIsOutOfReach",
+                  {"G1", "G1", "G1", "G1", "G1", "G1", "G1", "S9"},
+                  {{"s5"}},
+                  Reach::OnScreen,
+                  false,
+                  0},
+        SolveCase{"AnyBlockReachesTheHighFloor",
+                  {"G1", "G1", "G1", "G1", "G1", "G1", "G1", "S9"},
+                  {{"s5"}},
+                  Reach::AnyBlock,
+                  true,
+                  1}),
+    [](const ::testing::TestParamInfo<SolveCase>& info) { return info.param.name; });
+
+TEST(LevelSolver, GreedyOpeningLeavesTheReserveBehind) {
+    const auto level = Level({"S5", "S4"}, {{"s3"}, {"s10"}});
+    const std::vector<SolverMove> greedy{{P(1), E(0, 1)}};
+
+    const auto onScreen = Game::SolveLevelAfter(*level, greedy, WithReach(Reach::OnScreen));
+    EXPECT_FALSE(onScreen.winnable);
+    EXPECT_TRUE(onScreen.exhausted);
+
+    // Were the player's tower still in reach, the reserve could merge in afterwards.
+    const auto anyBlock = Game::SolveLevelAfter(*level, greedy, WithReach(Reach::AnyBlock));
+    ASSERT_TRUE(anyBlock.winnable);
+    ASSERT_EQ(anyBlock.moves.size(), 3u);
+    EXPECT_EQ(anyBlock.moves.front(), greedy.front());
+}
+
+TEST(LevelSolver, StateLimitStopsTheSearch) {
+    const auto level = Level({"S1", "S1", "S1", "S1", "S1"}, {{"s5"}});
+    SolverLimits limits;
+    limits.maxStates = 2;
+
+    const auto result = Game::SolveLevel(*level, limits);
+
+    EXPECT_FALSE(result.winnable);
+    EXPECT_FALSE(result.exhausted);
+    EXPECT_LE(result.statesExplored, 2);
+}
+
+struct LineCase {
+    std::string name;
+    std::vector<std::string> player;
+    std::vector<std::vector<std::string>> enemies;
+    std::vector<SolverMove> line;
+    Reach reach = Reach::OnScreen;
+    LineResult::Outcome outcome = LineResult::Outcome::Unfinished;
+    std::size_t movesPlayed = 0;
+};
+
+class LevelSolverPlaysLines : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LevelSolverPlaysLines, EndsAsTheRulesSay) {
+    const LineCase& row = GetParam();
+    const auto level = Level(row.player, row.enemies);
+
+    const LineResult result = Game::PlayLine(*level, row.line, WithReach(row.reach));
+
+    EXPECT_EQ(result.outcome, row.outcome);
+    EXPECT_EQ(result.movesPlayed, row.movesPlayed);
+}
+
+const std::vector<std::string> kCapturePlayer{"S5", "S1"};
+const std::vector<std::vector<std::string>> kCaptureEnemies{{"s2", "s3", "s20"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    RulesOfPlay, LevelSolverPlaysLines,
+    ::testing::Values(
+        // The winner leaves the captured block: enemy floor 1 goes, the player's tower gains
+        // floor 3, which takes a unit; floor 2 of the enemy keeps its number.
+        LineCase{"LeavingACapturedBlockMovesTheFloorOver",
+                 kCapturePlayer,
+                 kCaptureEnemies,
+                 {{P(1), E(0, 1)}, {E(0, 1), P(1)}, {P(1), P(3)}, {P(3), E(0, 2)}},
+                 Reach::OnScreen,
+                 LineResult::Outcome::Unfinished,
+                 4},
+        LineCase{"ALeftEnemyFloorIsGone",
+                 kCapturePlayer,
+                 kCaptureEnemies,
+                 {{P(1), E(0, 1)}, {E(0, 1), P(1)}, {P(2), E(0, 1)}},
+                 Reach::OnScreen,
+                 LineResult::Outcome::Invalid,
+                 3},
+        // A fight from a captured block also hands its floor over.
+        LineCase{"FightFromACapturedBlockGainsAFloor",
+                 kCapturePlayer,
+                 kCaptureEnemies,
+                 {{P(1), E(0, 1)}, {E(0, 1), E(0, 2)}, {P(2), P(3)}},
+                 Reach::OnScreen,
+                 LineResult::Outcome::Unfinished,
+                 3},
+        LineCase{"EmptiedOwnBlockGainsNothing",
+                 {"S5", "S1"},
+                 {{"s2", "s3"}},
+                 {{P(2), P(1)}, {P(1), P(2)}, {P(2), P(3)}},
+                 Reach::OnScreen,
+                 LineResult::Outcome::Invalid,
+                 3},
+        LineCase{"LostFightEndsTheLevel",
+                 {"S3", "S9"},
+                 {{"s5"}},
+                 {{P(1), E(0, 1)}, {P(2), E(0, 1)}},
+                 Reach::OnScreen,
+                 LineResult::Outcome::Lost,
+                 1},
+        LineCase{"RefusedDropsChangeNothing",
+                 {"S3", "G2"},
+                 {{"s1"}},
+                 {{P(1), P(1)}, {P(2), P(1)}, {P(2), E(0, 1)}, {P(1), E(0, 1)}},
+                 Reach::OnScreen,
+                 LineResult::Outcome::Won,
+                 4},
+        LineCase{"EnemiesCannotBeDragged",
+                 {"S3"},
+                 {{"s1"}},
+                 {{E(0, 1), P(1)}},
+                 Reach::OnScreen,
+                 LineResult::Outcome::Invalid,
+                 1},
+        LineCase{"LaterTowerIsOffScreen",
+                 {"S9"},
+                 {{"s1"}, {"s1"}},
+                 {{P(1), E(1, 1)}},
+                 Reach::OnScreen,
+                 LineResult::Outcome::Invalid,
+                 1},
+        LineCase{"AnyBlockReachesALaterTower",
+                 {"S9"},
+                 {{"s1"}, {"s1"}},
+                 {{P(1), E(1, 1)}},
+                 Reach::AnyBlock,
+                 LineResult::Outcome::Unfinished,
+                 1},
+        LineCase{"ClearedTowerMovesTheCameraOn",
+                 {"S9", "S1"},
+                 {{"s1"}, {"s1"}},
+                 {{P(1), E(0, 1)}, {P(2), E(1, 1)}},
+                 Reach::OnScreen,
+                 LineResult::Outcome::Invalid,
+                 2},
+        LineCase{"FrontFightsTheNextTower",
+                 {"S9", "S1"},
+                 {{"s1"}, {"s1"}},
+                 {{P(1), E(0, 1)}, {E(0, 1), E(1, 1)}},
+                 Reach::OnScreen,
+                 LineResult::Outcome::Won,
+                 2}),
+    [](const ::testing::TestParamInfo<LineCase>& info) { return info.param.name; });
+
+TEST(SolverMove, WritesScriptNotation) {
+    EXPECT_EQ(P(1).ToString(), "player:1");
+    EXPECT_EQ(E(0, 3).ToString(), "enemy:0:3");
+    EXPECT_EQ(E(2, 12).ToString(), "enemy:2:12");
+    EXPECT_EQ((SolverMove{P(7), E(1, 2)}).ToString(), "drag player:7 enemy:1:2");
+}
+
+}  // namespace

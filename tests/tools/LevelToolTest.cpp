@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "stacksiege-levels/LevelTool.h"
+#include "stacksiege-levels/LevelToolArgs.h"
+#include "stacksiege-levels/LevelToolContent.h"
+#include "stacksiege-levels/LevelToolGame.h"
+#include "stacksiege-levels/LevelToolScript.h"
+#include "play/Script.h"
+
+namespace {
+
+using Game::LevelToolOptions;
+
+const std::string kFixtures = std::string(STACKSIEGE_FIXTURES_DIR) + "/levels/";
+
+struct ArgsCase {
+    std::string name;
+    std::vector<std::string> args;
+    // Empty for a command line that is accepted; else a part of the message.
+    std::string error;
+};
+
+class LevelToolArgs : public ::testing::TestWithParam<ArgsCase> {};
+
+TEST_P(LevelToolArgs, AcceptsOrRefusesWithAReason) {
+    const ArgsCase& row = GetParam();
+    std::string error;
+    const auto options = Game::ParseLevelToolArgs(row.args, error);
+    if (row.error.empty()) {
+        EXPECT_TRUE(options.has_value()) << error;
+    } else {
+        EXPECT_FALSE(options.has_value());
+        EXPECT_NE(error.find(row.error), std::string::npos) << error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, LevelToolArgs,
+    ::testing::Values(
+        ArgsCase{"CheckAlone", {"check"}, ""},
+        ArgsCase{"CheckWithContent", {"check", "--content", "dir"}, ""},
+        ArgsCase{"SolveFile", {"solve", "a.json"}, ""},
+        ArgsCase{"PreviewOutFirst", {"preview", "--out", "a.png", "a.json"}, ""},
+        ArgsCase{"Nothing", {}, "no command"},
+        ArgsCase{"UnknownCommand", {"play"}, "unknown command 'play'"},
+        ArgsCase{"UnknownOption", {"check", "--fast"}, "unknown option '--fast'"},
+        ArgsCase{"CheckTakesNoFile", {"check", "a.json"}, "unexpected argument"},
+        ArgsCase{"SolveWithoutFile", {"solve"}, "needs a level FILE"},
+        ArgsCase{"SolveTwoFiles", {"solve", "a.json", "b.json"}, "unexpected argument 'b.json'"},
+        ArgsCase{"ContentWithoutValue", {"check", "--content"}, "needs a value"},
+        ArgsCase{"ContentTwice", {"check", "--content", "a", "--content", "b"}, "given twice"},
+        ArgsCase{"PreviewWithoutOut", {"preview", "a.json"}, "needs --out"},
+        ArgsCase{"OutOutsidePreview", {"solve", "a.json", "--out", "a.png"}, "preview only"}),
+    [](const ::testing::TestParamInfo<ArgsCase>& info) { return info.param.name; });
+
+TEST(LevelToolScript, ReplayWaitsOutThePreviewThenDragsAndExpectsTheWin) {
+    const std::vector<Game::SolverMove> line{{{-1, 1}, {-1, 2}}, {{-1, 2}, {0, 1}}};
+    const std::string text = Game::ReplayScript("levels/002.json", line, 3.251);
+
+    std::string error;
+    const auto script = Game::ParseScript(text, "replay.script", error);
+    ASSERT_TRUE(script.has_value()) << error;
+
+    using Kind = Game::ScriptCommand::Kind;
+    std::vector<Kind> kinds;
+    for (const auto& command : script->commands)
+        kinds.push_back(command.kind);
+    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Wait, Kind::Drag, Kind::Wait, Kind::Drag, Kind::Wait,
+                                        Kind::ExpectState, Kind::Quit}));
+    // Play must have begun before the first press, or the drag would be ignored.
+    EXPECT_GE(script->commands[0].frames, Game::WaitFrames(3.251));
+    EXPECT_EQ(script->commands[1].to, Game::PointerTarget(Game::BlockRef{-1, 2}));
+    EXPECT_EQ(script->commands[3].to, Game::PointerTarget(Game::BlockRef{0, 1}));
+    EXPECT_EQ(script->commands[5].state, GameData::GameState::WIN);
+}
+
+TEST(LevelToolScript, PreviewLastsTheHoldAndTheBlendBack) {
+    GameData::LevelInfo level;
+    level.previewCameraSettings->position = {9, 9, -172};
+    EXPECT_EQ(Game::PreviewSeconds(level, 20), 0.0);
+
+    level.showPreview = true;
+    // 41 world units back at 20 units a second, after the 0.75 s hold.
+    EXPECT_NEAR(Game::PreviewSeconds(level, 20), 0.75 + 41.0 / 20.0, 1e-5);
+}
+
+// Runs the tool in this process and keeps what it printed.
+struct ToolRun {
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+
+ToolRun RunTool(std::vector<std::string> args) {
+    args.insert(args.begin(), "stacksiege-levels");
+    std::vector<char*> argv;
+    for (auto& arg : args)
+        argv.push_back(arg.data());
+    ToolRun run;
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    run.status = Game::RunLevelTool(static_cast<int>(argv.size()), argv.data());
+    run.err = ::testing::internal::GetCapturedStderr();
+    run.out = ::testing::internal::GetCapturedStdout();
+    return run;
+}
+
+TEST(LevelTool, BadCommandLineIsOneUsageLine) {
+    const ToolRun run = RunTool({"solve"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err,
+              "stacksiege-levels: solve needs a level FILE; " + Game::LevelToolUsage() + "\n");
+}
+
+TEST(LevelTool, SolvePrintsTheShortestLineAsDrags) {
+    const ToolRun run = RunTool({"solve", kFixtures + "merge_then_fight.json", "--content",
+                                 STACKSIEGE_CONTENT_DIR_FOR_TESTS});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string error;
+    const auto script = Game::ParseScript(run.out, "solve", error);
+    ASSERT_TRUE(script.has_value()) << error;
+    ASSERT_EQ(script->commands.size(), 2u) << run.out;
+    for (const auto& command : script->commands) {
+        EXPECT_EQ(command.kind, Game::ScriptCommand::Kind::Drag);
+    }
+    EXPECT_EQ(script->commands[1].to, Game::PointerTarget(Game::BlockRef{0, 1}));
+}
+
+TEST(LevelTool, SolveSaysWhenThereIsNoWinningLine) {
+    const std::string file = kFixtures + "out_of_types.json";
+    const ToolRun run = RunTool({"solve", file});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, file + ": no winning line\n");
+}
+
+TEST(LevelTool, RefusedLevelFileIsItsOneLine) {
+    const ToolRun run = RunTool({"solve", kFixtures + "unknown_unit_type.json"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("unknown_unit_type.json: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("DRAGON"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+}
+
+TEST(LevelTool, MissingLevelFileIsNamed) {
+    const ToolRun run = RunTool({"solve", kFixtures + "no_such_level.json"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, kFixtures + "no_such_level.json: no such level file\n");
+}
+
+TEST(LevelTool, PreviewDrawsTheLevelIntoAPng) {
+    std::error_code missing;
+    if (!std::filesystem::is_regular_file(Game::GameBinary(), missing)) {
+        GTEST_SKIP() << "the game is not built beside the tests";
+    }
+    Game::TempFolder folder;
+    const auto png = folder.path() / "level.png";
+    const ToolRun run =
+        RunTool({"preview", kFixtures + "merge_then_fight.json", "--out", png.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::ifstream file(png, std::ios::binary);
+    char signature[8] = {};
+    file.read(signature, sizeof signature);
+    EXPECT_EQ(std::string(signature, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+}
+
+TEST(LevelTool, CheckStopsAtRefusedContent) {
+    const ToolRun run = RunTool({"check", "--content", kFixtures + "broken_content"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("content.json: "), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+#include <algorithm>
+#include <chrono>
+#include <iomanip>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+
+#include "stacksiege-levels/LevelToolCommands.h"
+#include "stacksiege-levels/LevelToolContent.h"
+#include "stacksiege-levels/LevelToolGame.h"
+#include "stacksiege-levels/LevelToolScript.h"
+
+namespace Game {
+
+namespace {
+
+int UnitCount(const GameData::LevelInfo& level) {
+    int units = 0;
+    const auto count = [&units](const GameData::TowerInfo* tower) {
+        if (!tower)
+            return;
+        for (const auto& block : tower->towerBlocks) {
+            if (block && block->initialUnitInfo)
+                ++units;
+        }
+    };
+    count(level.playerTower.get());
+    for (const auto& tower : level.enemyTowers)
+        count(tower.get());
+    return units;
+}
+
+// One line of the table.
+struct Row {
+    SolveResult solved;
+    double solveMilliseconds = 0;
+    // The replay's outcome as the table shows it; empty until known.
+    std::string replay;
+    bool problem = false;
+    std::unique_ptr<TempFolder> folder;
+};
+
+// Game runs at once: one a processor, within reason.
+int ParallelRuns() {
+    const unsigned processors = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(processors, 1u, 8u));
+}
+
+// Prepares a folder whose game run plays the winning line from the start of level `index` and
+// fails unless it ends in WIN.
+GameJob ReplayJob(const std::filesystem::path& contentDir, const GameData::LevelInfo& level,
+                  int index, const SolveResult& solved, float blendSpeed,
+                  const TempFolder& folder) {
+    const auto data = folder.path() / "data";
+    WriteStartingProfile(data, index);
+    const auto script = folder.path() / "replay.script";
+    WriteTextFile(script,
+                  ReplayScript(level.sourceFile, solved.moves, PreviewSeconds(level, blendSpeed)));
+    return GameJob{
+        {"--headless", "--content", contentDir.string(), "--data-dir", data.string(), "--log",
+         (folder.path() / "debug.log").string(), "--analytics-out",
+         (folder.path() / "analytics.jsonl").string(), "--seed", "1", "--script", script.string()},
+        folder.path()};
+}
+
+void PrintHeader(std::size_t levels, const std::filesystem::path& contentDir) {
+    std::cout << "Checked " << levels << " levels of " << contentDir.string() << "\n";
+    std::cout << std::left << std::setw(6) << "level" << std::setw(18) << "file" << std::right
+              << std::setw(7) << "towers" << std::setw(7) << "units" << std::setw(10) << "winnable"
+              << std::setw(7) << "moves" << std::setw(11) << "solve ms"
+              << "  replay" << std::endl;
+}
+
+void PrintRow(std::size_t index, const GameData::LevelInfo& level, const Row& row) {
+    std::cout << std::left << std::setw(6) << (index + 1) << std::setw(18) << level.sourceFile
+              << std::right << std::setw(7) << level.enemyTowers.size() << std::setw(7)
+              << UnitCount(level) << std::setw(10) << (row.solved.winnable ? "yes" : "NO")
+              << std::setw(7)
+              << (row.solved.winnable ? std::to_string(row.solved.moves.size()) : "-")
+              << std::setw(11) << std::fixed << std::setprecision(2) << row.solveMilliseconds
+              << "  " << row.replay << std::endl;
+}
+
+}  // namespace
+
+int RunCheck(const LevelToolOptions& options) {
+    const auto contentDir =
+        std::filesystem::absolute(options.contentDir.value_or(ShippedContentDir()));
+    auto content = LoadToolContentOrReport(contentDir);
+    if (!content)
+        return 2;
+    const auto& levels = content->provider->Levels();
+    const SolverLimits limits = LimitsFor(*content->provider);
+    const float blendSpeed = PreviewBlendSpeed(*content->provider);
+    std::error_code missing;
+    const bool canReplay = std::filesystem::is_regular_file(GameBinary(), missing);
+
+    std::vector<Row> rows(levels.size());
+    std::vector<GameJob> jobs;
+    std::vector<std::size_t> jobRows;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        Row& row = rows[i];
+        const auto started = std::chrono::steady_clock::now();
+        row.solved = SolveLevel(*levels[i], limits);
+        row.solveMilliseconds =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+                .count();
+        if (!row.solved.winnable) {
+            row.replay = row.solved.exhausted ? "-" : "- (search stopped at the state limit)";
+            row.problem = true;
+            continue;
+        }
+        if (!canReplay) {
+            row.replay = "failed: no game at " + GameBinary().string();
+            row.problem = true;
+            continue;
+        }
+        try {
+            row.folder = std::make_unique<TempFolder>();
+            jobs.push_back(ReplayJob(contentDir, *levels[i], static_cast<int>(i), row.solved,
+                                     blendSpeed, *row.folder));
+            jobRows.push_back(i);
+        } catch (const std::exception& error) {
+            row.replay = std::string("failed: ") + error.what();
+            row.problem = true;
+        }
+    }
+
+    PrintHeader(levels.size(), contentDir);
+    std::size_t printed = 0;
+    const auto printReady = [&] {
+        while (printed < rows.size() && !rows[printed].replay.empty()) {
+            PrintRow(printed, *levels[printed], rows[printed]);
+            ++printed;
+        }
+    };
+    printReady();
+    RunGames(jobs, ParallelRuns(), [&](std::size_t job, const GameRun& run) {
+        Row& row = rows[jobRows[job]];
+        if (run.exitStatus == 0) {
+            row.replay = "won";
+        } else {
+            row.folder->Keep();
+            row.problem = true;
+            row.replay = "failed: status " + std::to_string(run.exitStatus) +
+                         (run.lastErrorLine.empty() ? "" : ": " + run.lastErrorLine) +
+                         " (files kept in " + row.folder->path().string() + ")";
+        }
+        row.folder.reset();
+        printReady();
+    });
+    printReady();
+
+    const auto problems =
+        std::count_if(rows.begin(), rows.end(), [](const Row& row) { return row.problem; });
+    if (problems > 0) {
+        std::cout << problems << " of " << levels.size()
+                  << " levels are unwinnable or failed their replay" << std::endl;
+        return 1;
+    }
+    std::cout << "All " << levels.size() << " levels are winnable and won on replay" << std::endl;
+    return 0;
+}
+
+}  // namespace Game

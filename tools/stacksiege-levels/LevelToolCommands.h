@@ -1,0 +1,20 @@
+#pragma once
+
+#include "stacksiege-levels/LevelToolArgs.h"
+
+namespace Game {
+
+// `check`: loads and checks every level of the content, solves each, replays each winning line
+// through the game and prints a table. 0 when every level is winnable and won on replay, 1
+// otherwise, 2 for refused content.
+[[nodiscard]] int RunCheck(const LevelToolOptions& options);
+
+// `solve FILE`: prints a shortest winning line as script drag commands. 0 with a line, 1
+// without one, 2 for a refused file.
+[[nodiscard]] int RunSolve(const LevelToolOptions& options);
+
+// `preview FILE --out PNG`: draws the level as it starts into a PNG. 0 when written, 1 when the
+// game failed, 2 for a refused file.
+[[nodiscard]] int RunPreview(const LevelToolOptions& options);
+
+}  // namespace Game
