@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "play/Autoplay.h"
 #include "main/Folders.h"
+#include "play/Autoplay.h"
 
 namespace {
 

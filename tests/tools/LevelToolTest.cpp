@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "play/Script.h"
 #include "stacksiege-levels/LevelTool.h"
 #include "stacksiege-levels/LevelToolArgs.h"
 #include "stacksiege-levels/LevelToolContent.h"
 #include "stacksiege-levels/LevelToolGame.h"
 #include "stacksiege-levels/LevelToolScript.h"
-#include "play/Script.h"
 
 namespace {
 
