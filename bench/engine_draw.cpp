@@ -14,7 +14,7 @@ constexpr int kShapes = 1000;
 
 Engine::Runtime::Options BenchOptions() {
     Engine::Runtime::Options options;
-    options.contentDir = STACKSIEGE_CONTENT_DIR_FOR_BENCH;
+    options.contentDir = STACKSIEGE_CONTENT_DIR;
     return options;
 }
 

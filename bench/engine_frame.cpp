@@ -13,7 +13,7 @@ namespace {
 // views have.
 void BM_EngineFrame(benchmark::State& state) {
     Engine::Runtime::Options options;
-    options.contentDir = STACKSIEGE_CONTENT_DIR_FOR_BENCH;
+    options.contentDir = STACKSIEGE_CONTENT_DIR;
     Engine::Runtime runtime(options, Engine::ComponentRegistry::WithEngineComponents());
     const auto count = static_cast<int>(state.range(0));
     long long ticks = 0;

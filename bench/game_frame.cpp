@@ -31,7 +31,7 @@ public:
                                                << levelIndex << R"(,\"userLevelAttempts\":0}"})";
         _runtime = std::make_unique<Engine::Runtime>(
             Engine::Runtime::Options{
-                .contentDir = STACKSIEGE_CONTENT_DIR_FOR_BENCH, .dataDir = _dataDir, .seed = 7},
+                .contentDir = STACKSIEGE_CONTENT_DIR, .dataDir = _dataDir, .seed = 7},
             Game::CreateGameComponentRegistry());
         _log =
             std::make_unique<Engine::ScopedDebugLog>(std::make_shared<Engine::DebugLogCapture>());

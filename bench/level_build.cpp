@@ -51,7 +51,7 @@ class Bench {
 public:
     Bench() {
         Engine::Runtime::Options options;
-        options.contentDir = STACKSIEGE_CONTENT_DIR_FOR_BENCH;
+        options.contentDir = STACKSIEGE_CONTENT_DIR;
         options.seed = 1;
         runtime = std::make_unique<Engine::Runtime>(options, Game::CreateGameComponentRegistry());
         // The shipped content as the game loads it: templates, spacing and all.

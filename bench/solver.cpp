@@ -10,8 +10,7 @@ namespace {
 
 // The shipped content, loaded once for every benchmark of this file.
 const Game::ToolContent& Shipped() {
-    static const Game::ToolContent content =
-        Game::LoadToolContent(STACKSIEGE_CONTENT_DIR_FOR_BENCH);
+    static const Game::ToolContent content = Game::LoadToolContent(STACKSIEGE_CONTENT_DIR);
     return content;
 }
 

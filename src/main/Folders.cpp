@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "engine/sdl/SdlPlatform.h"
+
 namespace Game {
 
 std::vector<std::filesystem::path> ContentCandidates(const std::filesystem::path& executable,
@@ -21,16 +23,48 @@ std::vector<std::filesystem::path> ContentCandidates(const std::filesystem::path
     return candidates;
 }
 
-std::optional<std::filesystem::path> FindShippedContent() {
+namespace {
+
+std::filesystem::path ThisExecutable() {
     std::error_code error;
     auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error)
         executable.clear();
-    for (const auto& candidate : ContentCandidates(executable, STACKSIEGE_CONTENT_DIR)) {
+    return executable;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> FindShippedContent() {
+    std::error_code error;
+    for (const auto& candidate : ContentCandidates(ThisExecutable(), STACKSIEGE_CONTENT_DIR)) {
         if (std::filesystem::is_regular_file(candidate / "content.json", error))
             return candidate;
     }
     return std::nullopt;
+}
+
+std::vector<std::filesystem::path> FontCandidates(const std::filesystem::path& executable,
+                                                  const std::filesystem::path& configuredFolder) {
+    std::vector<std::filesystem::path> candidates;
+    if (!executable.empty()) {
+        auto folder = executable.parent_path();
+        candidates.push_back((folder / "fonts").lexically_normal());
+        candidates.push_back((folder / ".." / "share" / "stacksiege" / "fonts").lexically_normal());
+    }
+    if (!configuredFolder.empty())
+        candidates.push_back(configuredFolder);
+    return candidates;
+}
+
+std::filesystem::path FindFonts() {
+    const std::filesystem::path configured = Engine::Sdl::ConfiguredFontDir();
+    std::error_code error;
+    for (const auto& candidate : FontCandidates(ThisExecutable(), configured)) {
+        if (std::filesystem::is_regular_file(candidate / "DejaVuSans.ttf", error))
+            return candidate;
+    }
+    return configured;
 }
 
 std::optional<std::filesystem::path> UserDataFolder(std::string& error) {

@@ -17,6 +17,16 @@ namespace Game {
 // The first candidate that holds a content.json, or empty.
 [[nodiscard]] std::optional<std::filesystem::path> FindShippedContent();
 
+// The places the game's fonts may be, in the order they are tried, for an executable at
+// `executable`: fonts/ beside it, then ../share/stacksiege/fonts (an installation that ships
+// its fonts), then `configuredFolder` (the font folder set at build time).
+[[nodiscard]] std::vector<std::filesystem::path> FontCandidates(
+    const std::filesystem::path& executable, const std::filesystem::path& configuredFolder);
+
+// The first candidate that holds DejaVuSans.ttf; the configured folder when none does, so
+// that the drawing reports the missing file by its expected path.
+[[nodiscard]] std::filesystem::path FindFonts();
+
 // The user's data folder for the game (SDL_GetPrefPath; created if missing), or empty with
 // `error` set when the system has none.
 [[nodiscard]] std::optional<std::filesystem::path> UserDataFolder(std::string& error);

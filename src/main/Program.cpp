@@ -237,7 +237,8 @@ int Play(const RunPlan& plan) {
         ~SdkGuard() { Sdk::Uninstall(); }
     } sdkGuard;
 
-    auto platform = Engine::Sdl::CreatePlatform({.headless = plan.headless});
+    auto platform =
+        Engine::Sdl::CreatePlatform({.headless = plan.headless, .fontDir = FindFonts()});
     if (!platform)
         return kExitFailure;
     runtime.AttachPlatform(platform.get());

@@ -122,7 +122,7 @@ public:
     }
 
     DataFolder data;
-    Engine::Runtime runtime{{.contentDir = STACKSIEGE_CONTENT_DIR_FOR_TESTS, .dataDir = data.dir()},
+    Engine::Runtime runtime{{.contentDir = STACKSIEGE_CONTENT_DIR, .dataDir = data.dir()},
                             Game::CreateGameComponentRegistry()};
     std::shared_ptr<Engine::DebugLogCapture> log = std::make_shared<Engine::DebugLogCapture>();
     Engine::ScopedDebugLog logRoute{log};
@@ -280,7 +280,7 @@ void PrintTo(const BrokenEntry& entry, std::ostream* out) {
 class EnterPointRefusal : public testing::TestWithParam<BrokenEntry> {};
 
 TEST_P(EnterPointRefusal, StopsTheContentCheck) {
-    AppTest::ScratchContent content(STACKSIEGE_CONTENT_DIR_FOR_TESTS);
+    AppTest::ScratchContent content(STACKSIEGE_CONTENT_DIR);
     auto scene = nlohmann::json::object();
     auto fields = GetParam().fields;
     fields["type"] = "EnterPoint";

@@ -26,7 +26,7 @@ const fs::path kFixtures = fs::path(STACKSIEGE_FIXTURES_DIR) / "e2e";
 class GameRun : public testing::Test {
 protected:
     void UseLevels(const std::vector<std::string>& levels) {
-        fs::copy(STACKSIEGE_CONTENT_DIR_FOR_TESTS, content(), fs::copy_options::recursive);
+        fs::copy(STACKSIEGE_CONTENT_DIR, content(), fs::copy_options::recursive);
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
         for (const auto& level : levels) {
             fs::copy_file(kFixtures / "levels" / (level + ".json"),

@@ -55,7 +55,7 @@ inline constexpr TowerRef kPlayerTower{};
 class LevelWorld {
 public:
     struct Options {
-        std::filesystem::path contentDir = STACKSIEGE_CONTENT_DIR_FOR_TESTS;
+        std::filesystem::path contentDir = STACKSIEGE_CONTENT_DIR;
         // A tutorial template (relative to the content folder) given to the level; empty for none.
         std::string tutorial;
         // Runs once the engine and the flow stand-in exist, just before the level is built.
@@ -132,8 +132,7 @@ private:
 
 // A runtime with the shipped content and every component type the level's templates name.
 [[nodiscard]] std::unique_ptr<Engine::Runtime> MakeRuntime(
-    std::uint64_t seed = 7,
-    const std::filesystem::path& contentDir = STACKSIEGE_CONTENT_DIR_FOR_TESTS);
+    std::uint64_t seed = 7, const std::filesystem::path& contentDir = STACKSIEGE_CONTENT_DIR);
 // The content provider of the level's templates and the shipped settings.
 void LoadLevelContent(Engine::Runtime& runtime, GameData::ContentProvider& content);
 

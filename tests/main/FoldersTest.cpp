@@ -19,6 +19,15 @@ TEST(ShippedContent, WithoutAnExecutablePathOnlyTheBuildTimeFolderIsLeft) {
               (std::vector<std::filesystem::path>{"/src/siege/content"}));
 }
 
+TEST(ShippedFonts, AreLookedForBesideTheExecutableThenAtTheConfiguredFolder) {
+    EXPECT_EQ(Game::FontCandidates("/opt/siege/bin/stacksiege", "/usr/share/fonts/dejavu"),
+              (std::vector<std::filesystem::path>{"/opt/siege/bin/fonts",
+                                                  "/opt/siege/share/stacksiege/fonts",
+                                                  "/usr/share/fonts/dejavu"}));
+    EXPECT_EQ(Game::FontCandidates("", "/usr/share/fonts/dejavu"),
+              (std::vector<std::filesystem::path>{"/usr/share/fonts/dejavu"}));
+}
+
 TEST(LevelScreenshotName, HasThreeDigitsAtLeast) {
     EXPECT_EQ(Game::LevelScreenshotName(0), "level-000.png");
     EXPECT_EQ(Game::LevelScreenshotName(42), "level-042.png");

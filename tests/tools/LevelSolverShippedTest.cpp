@@ -7,7 +7,7 @@ namespace {
 
 // Every shipped level can be won by a player who only drags what the screen shows.
 TEST(LevelSolver, EveryShippedLevelIsWinnable) {
-    const Game::ToolContent content = Game::LoadToolContent(STACKSIEGE_CONTENT_DIR_FOR_TESTS);
+    const Game::ToolContent content = Game::LoadToolContent(STACKSIEGE_CONTENT_DIR);
     const auto& levels = content.provider->Levels();
     ASSERT_FALSE(levels.empty());
     const Game::SolverLimits limits = Game::LimitsFor(*content.provider);

@@ -118,8 +118,8 @@ TEST(LevelTool, BadCommandLineIsOneUsageLine) {
 }
 
 TEST(LevelTool, SolvePrintsTheShortestLineAsDrags) {
-    const ToolRun run = RunTool({"solve", kFixtures + "merge_then_fight.json", "--content",
-                                 STACKSIEGE_CONTENT_DIR_FOR_TESTS});
+    const ToolRun run = RunTool(
+        {"solve", kFixtures + "merge_then_fight.json", "--content", STACKSIEGE_CONTENT_DIR});
     ASSERT_EQ(run.status, 0) << run.err;
     std::string error;
     const auto script = Game::ParseScript(run.out, "solve", error);

@@ -29,7 +29,7 @@ TowerWorld::TowerWorld(std::vector<int> floors, float firstFloorHeight, float fl
     auto registry = Engine::ComponentRegistry::WithEngineComponents();
     Game::RegisterTowerComponents(registry);
     Engine::Runtime::Options options;
-    options.contentDir = STACKSIEGE_CONTENT_DIR_FOR_TESTS;
+    options.contentDir = STACKSIEGE_CONTENT_DIR;
     options.seed = 11;
     _runtime = std::make_unique<Engine::Runtime>(options, std::move(registry));
 

@@ -22,7 +22,7 @@ using Orbant::Reactive::ReactiveTrigger;
 // The shipped screen templates, driven through the screens: the buttons scripts tap by id.
 class ShippedScreensTest : public ::testing::Test, protected CamuiTest::UiTestRuntime {
 protected:
-    ShippedScreensTest() : UiTestRuntime(STACKSIEGE_CONTENT_DIR_FOR_TESTS) { LoadShippedScreens(); }
+    ShippedScreensTest() : UiTestRuntime(STACKSIEGE_CONTENT_DIR) { LoadShippedScreens(); }
 
     void CreateScreens(GameState state) {
         gameState->SetValue(state);

@@ -17,6 +17,10 @@ bool IsSet(const char* variable) {
 
 }  // namespace
 
+std::filesystem::path ConfiguredFontDir() {
+    return STACKSIEGE_FONT_DIR;
+}
+
 bool DisplayAvailable() {
 #if defined(__linux__)
     if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY"))

@@ -8,12 +8,16 @@
 
 namespace Engine::Sdl {
 
+// The font folder set at build time (the STACKSIEGE_FONT_DIR setting, by default Debian's
+// DejaVu folder).
+[[nodiscard]] std::filesystem::path ConfiguredFontDir();
+
 struct PlatformOptions {
     // Offscreen drawing at 540x960 with no window (no display needed).
     bool headless = true;
     std::string windowTitle = "Stack Siege";
     // The folder holding DejaVuSans.ttf and DejaVuSans-Bold.ttf.
-    std::filesystem::path fontDir = "/usr/share/fonts/truetype/dejavu";
+    std::filesystem::path fontDir = ConfiguredFontDir();
 };
 
 // True when a display can be opened (a window is possible).
