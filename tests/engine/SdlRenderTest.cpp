@@ -15,6 +15,7 @@
 #include "engine/Runtime.h"
 #include "engine/Template.h"
 #include "engine/sdl/SdlBackend.h"
+#include "engine/sdl/SdlHandles.h"
 #include "engine/sdl/SdlPlatform.h"
 
 namespace {
@@ -30,15 +31,11 @@ const Color kClear = Engine::DrawList{}.clearColor;
 class Image {
 public:
     explicit Image(const fs::path& file) {
-        SDL_Surface* loaded = IMG_Load(file.c_str());
+        const Engine::Sdl::SurfaceHandle loaded(IMG_Load(file.c_str()));
         if (loaded == nullptr)
             return;
-        _surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(loaded);
+        _surface.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     }
-    ~Image() { SDL_FreeSurface(_surface); }
-    Image(const Image&) = delete;
-    Image& operator=(const Image&) = delete;
 
     [[nodiscard]] bool loaded() const { return _surface != nullptr; }
     [[nodiscard]] int width() const { return _surface->w; }
@@ -67,7 +64,7 @@ public:
     }
 
 private:
-    SDL_Surface* _surface = nullptr;
+    Engine::Sdl::SurfaceHandle _surface;
 };
 
 ::testing::AssertionResult Near(Color actual, Color expected, int tolerance = 3) {
@@ -107,7 +104,7 @@ Engine::Runtime::Options FixtureOptions() {
     return options;
 }
 
-std::unique_ptr<Engine::Platform> Headless(fs::path fontDir = "/usr/share/fonts/truetype/dejavu") {
+std::unique_ptr<Engine::Platform> Headless(fs::path fontDir = Engine::Sdl::ConfiguredFontDir()) {
     Engine::Sdl::PlatformOptions options;
     options.headless = true;
     options.fontDir = std::move(fontDir);

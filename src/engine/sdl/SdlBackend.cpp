@@ -19,9 +19,9 @@ constexpr int kLogicalHeight = static_cast<int>(Camera::kScreenHeight);
 // A new window takes at most this share of the usable display, so its frame stays on screen.
 constexpr float kDisplayShare = 0.9f;
 
-SDL_Surface* NewFrameSurface() {
-    return SDL_CreateRGBSurfaceWithFormat(0, kLogicalWidth, kLogicalHeight, 32,
-                                          SDL_PIXELFORMAT_ARGB8888);
+SurfaceHandle NewFrameSurface() {
+    return SurfaceHandle(SDL_CreateRGBSurfaceWithFormat(0, kLogicalWidth, kLogicalHeight, 32,
+                                                        SDL_PIXELFORMAT_ARGB8888));
 }
 
 // The portrait window size: the logical size, or smaller to fit the usable display.
@@ -55,7 +55,7 @@ bool SdlBackend::OpenHeadless() {
     // Software drawing into a surface needs no SDL subsystem, so no display either.
     _surface = NewFrameSurface();
     if (_surface != nullptr)
-        _renderer = SDL_CreateSoftwareRenderer(_surface);
+        _renderer.reset(SDL_CreateSoftwareRenderer(_surface.get()));
     if (_renderer == nullptr) {
         ReportDiagnostic(std::string("cannot draw offscreen: SDL: ") + SDL_GetError());
         return false;
@@ -74,20 +74,21 @@ bool SdlBackend::OpenWindow(const std::string& title) {
         ReportDiagnostic(std::string("cannot open a window: SDL: ") + SDL_GetError());
         return false;
     }
-    _subsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+    _subsystems.started = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
     const SDL_Point size = InitialWindowSize();
-    _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               size.x, size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    _window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   size.x, size.y,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (_window == nullptr) {
         ReportDiagnostic(std::string("cannot open a window: SDL: ") + SDL_GetError());
         return false;
     }
-    SDL_SetWindowMinimumSize(_window, kLogicalWidth / 4, kLogicalHeight / 4);
-    _renderer =
-        SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    SDL_SetWindowMinimumSize(_window.get(), kLogicalWidth / 4, kLogicalHeight / 4);
+    _renderer.reset(SDL_CreateRenderer(_window.get(), -1,
+                                       SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
     if (_renderer == nullptr) {
-        _renderer =
-            SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        _renderer.reset(SDL_CreateRenderer(_window.get(), -1,
+                                           SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
     }
     if (_renderer == nullptr || !CreateFrameTarget()) {
         ReportDiagnostic(std::string("cannot draw in the window: SDL: ") + SDL_GetError());
@@ -97,44 +98,29 @@ bool SdlBackend::OpenWindow(const std::string& title) {
 }
 
 bool SdlBackend::CreateFrameTarget() {
-    _target = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                kLogicalWidth, kLogicalHeight);
+    _target.reset(SDL_CreateTexture(_renderer.get(), SDL_PIXELFORMAT_ARGB8888,
+                                    SDL_TEXTUREACCESS_TARGET, kLogicalWidth, kLogicalHeight));
     if (_target == nullptr)
         return false;
-    SDL_SetTextureScaleMode(_target, SDL_ScaleModeLinear);
-    SDL_SetTextureBlendMode(_target, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(_target.get(), SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(_target.get(), SDL_BLENDMODE_NONE);
     return true;
 }
 
 void SdlBackend::RecoverTextures() {
     _painter->DropTextures();
-    if (_target != nullptr)
-        SDL_DestroyTexture(_target);
-    _target = nullptr;
+    _target.reset();
     if (!CreateFrameTarget())
         ReportDiagnostic(std::string("cannot draw in the window after a reset: SDL: ") +
                          SDL_GetError());
 }
 
-SdlBackend::~SdlBackend() {
-    // Text textures and fonts go before the renderer that made them.
-    _painter.reset();
-    if (_target != nullptr)
-        SDL_DestroyTexture(_target);
-    if (_renderer != nullptr)
-        SDL_DestroyRenderer(_renderer);
-    if (_window != nullptr)
-        SDL_DestroyWindow(_window);
-    if (_surface != nullptr)
-        SDL_FreeSurface(_surface);
-    if (_subsystems != 0)
-        SDL_QuitSubSystem(_subsystems);
-}
+SdlBackend::~SdlBackend() = default;
 
 Vector2 SdlBackend::ToLogical(float windowX, float windowY) const {
     int width = 0;
     int height = 0;
-    SDL_GetWindowSize(_window, &width, &height);
+    SDL_GetWindowSize(_window.get(), &width, &height);
     return WindowToLogical(FitLetterbox(static_cast<float>(width), static_cast<float>(height)),
                            {windowX, windowY});
 }
@@ -206,7 +192,7 @@ Platform::Events SdlBackend::PollEvents(PointerState& pointer) {
                 // Finger positions are fractions of the window.
                 int width = 0;
                 int height = 0;
-                SDL_GetWindowSize(_window, &width, &height);
+                SDL_GetWindowSize(_window.get(), &width, &height);
                 const Vector2 point = ToLogical(event.tfinger.x * static_cast<float>(width),
                                                 event.tfinger.y * static_cast<float>(height));
                 const auto finger = static_cast<std::int64_t>(event.tfinger.fingerId);
@@ -235,63 +221,58 @@ void SdlBackend::Present(const DrawList& frame) {
         _undrawnFrame = frame;
         return;
     }
-    SDL_SetRenderTarget(_renderer, _target);
+    SDL_Renderer* renderer = _renderer.get();
+    SDL_SetRenderTarget(renderer, _target.get());
     _painter->Draw(frame);
-    SDL_SetRenderTarget(_renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(_renderer);
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
     int width = 0;
     int height = 0;
-    SDL_GetRendererOutputSize(_renderer, &width, &height);
+    SDL_GetRendererOutputSize(renderer, &width, &height);
     const Letterbox box = FitLetterbox(static_cast<float>(width), static_cast<float>(height));
     const SDL_FRect destination{box.x, box.y, box.width, box.height};
-    SDL_RenderCopyF(_renderer, _target, nullptr, &destination);
-    SDL_RenderPresent(_renderer);
+    SDL_RenderCopyF(renderer, _target.get(), nullptr, &destination);
+    SDL_RenderPresent(renderer);
 }
 
 void SdlBackend::DrawPendingFrame() {
     if (!_undrawnFrame)
         return;
     _painter->Draw(*_undrawnFrame);
-    SDL_RenderPresent(_renderer);
+    SDL_RenderPresent(_renderer.get());
     _undrawnFrame.reset();
 }
 
-SDL_Surface* SdlBackend::ReadLastFrame(bool& owned) {
+SurfaceHandle SdlBackend::ReadLastFrame() {
     if (_window == nullptr) {
         DrawPendingFrame();
-        SDL_RenderFlush(_renderer);
-        owned = false;
-        return _surface;
+        SDL_RenderFlush(_renderer.get());
+        // The surface is the software renderer's own; the caller gets a copy it can keep.
+        return SurfaceHandle(SDL_DuplicateSurface(_surface.get()));
     }
     // The target texture still holds the last frame; the window's copy may be scaled.
-    SDL_Surface* frame = NewFrameSurface();
+    SurfaceHandle frame = NewFrameSurface();
     if (frame == nullptr)
         return nullptr;
-    owned = true;
-    SDL_SetRenderTarget(_renderer, _target);
-    const int read = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
+    SDL_SetRenderTarget(_renderer.get(), _target.get());
+    const int read = SDL_RenderReadPixels(_renderer.get(), nullptr, SDL_PIXELFORMAT_ARGB8888,
                                           frame->pixels, frame->pitch);
-    SDL_SetRenderTarget(_renderer, nullptr);
-    if (read != 0) {
-        SDL_FreeSurface(frame);
+    SDL_SetRenderTarget(_renderer.get(), nullptr);
+    if (read != 0)
         return nullptr;
-    }
     return frame;
 }
 
 bool SdlBackend::SaveScreenshot(const std::filesystem::path& file) {
-    bool owned = false;
-    SDL_Surface* frame = ReadLastFrame(owned);
+    const SurfaceHandle frame = ReadLastFrame();
     if (frame == nullptr) {
         ReportDiagnostic("cannot write screenshot " + file.string() +
                          ": the frame cannot be read back: " + SDL_GetError());
         return false;
     }
-    const int saved = IMG_SavePNG(frame, file.c_str());
-    if (owned)
-        SDL_FreeSurface(frame);
+    const int saved = IMG_SavePNG(frame.get(), file.c_str());
     if (saved != 0) {
         ReportDiagnostic("cannot write screenshot " + file.string() + ": " + IMG_GetError());
         return false;

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <optional>
-
 #include <SDL.h>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "engine/Platform.h"
 #include "engine/sdl/Painter.h"
 #include "engine/sdl/PointerRouter.h"
+#include "engine/sdl/SdlHandles.h"
 #include "engine/sdl/SdlPlatform.h"
 
 namespace Engine::Sdl {
@@ -34,33 +34,49 @@ public:
     bool SaveScreenshot(const std::filesystem::path& file) override;
     // Waits at most a quarter second for a window event; returns at once when headless.
     void WaitForEvent() override;
-    // True when drawing offscreen with no window.
+    // Headless, draws the frame kept by the last Present; windowed, frames are drawn as they
+    // are presented, so there is nothing left to draw.
     void DrawPendingFrame() override;
     [[nodiscard]] bool headless() const override { return _window == nullptr; }
     // The window, or null when headless.
-    [[nodiscard]] SDL_Window* window() const { return _window; }
+    [[nodiscard]] SDL_Window* window() const { return _window.get(); }
 
 private:
     SdlBackend() = default;
 
     [[nodiscard]] bool OpenHeadless();
     [[nodiscard]] bool OpenWindow(const std::string& title);
-    // The last presented frame as a 540x960 surface (owned by the caller unless it is ours).
-    [[nodiscard]] SDL_Surface* ReadLastFrame(bool& owned);
+    // A copy of the last presented frame as a 540x960 surface, or null when it cannot be read.
+    [[nodiscard]] SurfaceHandle ReadLastFrame();
     [[nodiscard]] Vector2 ToLogical(float windowX, float windowY) const;
     // Makes the 540x960 frame texture the window's frames are drawn into.
     [[nodiscard]] bool CreateFrameTarget();
     // The graphics device was reset and every texture is gone.
     void RecoverTextures();
 
-    Uint32 _subsystems = 0;
-    SDL_Window* _window = nullptr;
+    // Ends the SDL subsystems this backend started, after everything below is gone.
+    struct Subsystems {
+        Subsystems() = default;
+        Subsystems(const Subsystems&) = delete;
+        Subsystems& operator=(const Subsystems&) = delete;
+        ~Subsystems() {
+            if (started != 0)
+                SDL_QuitSubSystem(started);
+        }
+        Uint32 started = 0;
+    };
+
+    // Members go in reverse order: the painter (text textures and fonts) before the frame
+    // texture, both before the renderer that made them, the renderer before its window or
+    // surface, and the subsystems last.
+    Subsystems _subsystems;
+    WindowHandle _window;
+    SurfaceHandle _surface;
+    RendererHandle _renderer;
+    TextureHandle _target;
+    std::unique_ptr<Painter> _painter;
     // The last headless frame, drawn only when it is read back.
     std::optional<DrawList> _undrawnFrame;
-    SDL_Surface* _surface = nullptr;
-    SDL_Renderer* _renderer = nullptr;
-    SDL_Texture* _target = nullptr;
-    std::unique_ptr<Painter> _painter;
     PointerRouter _router;
     bool _hidden = false;
 };

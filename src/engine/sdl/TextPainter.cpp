@@ -42,7 +42,7 @@ TextPainter::TextPainter(SDL_Renderer& renderer, std::filesystem::path fontDir)
         _disabled = true;
         return;
     }
-    _ttfReady = true;
+    _ttf.started = true;
     if (!IsReadableFile(_regularFile)) {
         ReportDiagnostic("no text is drawn: missing font file " + _regularFile.string());
         _disabled = true;
@@ -53,28 +53,19 @@ TextPainter::TextPainter(SDL_Renderer& renderer, std::filesystem::path fontDir)
     }
 }
 
-TextPainter::~TextPainter() {
-    DropTextures();
-    for (auto& [key, font] : _fonts)
-        TTF_CloseFont(font);
-    if (_ttfReady)
-        TTF_Quit();
-}
-
 TTF_Font* TextPainter::FontFor(bool bold, int pixelSize) {
     const FontKey key{bold, pixelSize};
     if (auto found = _fonts.find(key); found != _fonts.end())
-        return found->second;
+        return found->second.get();
     const std::filesystem::path& file = bold ? _boldFile : _regularFile;
-    TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+    FontHandle font(TTF_OpenFont(file.c_str(), pixelSize));
     if (font == nullptr) {
         ReportDiagnostic("no text is drawn: cannot open font " + file.string() + ": " +
                          TTF_GetError());
         _disabled = true;
         return nullptr;
     }
-    _fonts.emplace(key, font);
-    return font;
+    return _fonts.emplace(key, std::move(font)).first->second.get();
 }
 
 const TextPainter::Texture* TextPainter::TextureFor(const std::string& text, bool bold,
@@ -90,17 +81,16 @@ const TextPainter::Texture* TextPainter::TextureFor(const std::string& text, boo
     TTF_SetFontWrappedAlign(font, WrappedAlign(align));
     // White letters, tinted per command with the texture's colour and alpha modulation; a
     // wrap length of 0 breaks lines only at newlines.
-    SDL_Surface* surface =
-        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    const SurfaceHandle surface(
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0));
     if (surface == nullptr)
         return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(&_renderer, surface);
-    Texture entry{texture, surface->w, surface->h, true};
-    SDL_FreeSurface(surface);
-    if (texture == nullptr)
+    Texture entry{TextureHandle(SDL_CreateTextureFromSurface(&_renderer, surface.get())),
+                  surface->w, surface->h, true};
+    if (entry.texture == nullptr)
         return nullptr;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return &_textures.emplace(key, entry).first->second;
+    SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+    return &_textures.emplace(key, std::move(entry)).first->second;
 }
 
 void TextPainter::Draw(const DrawCommand& command) {
@@ -122,14 +112,13 @@ void TextPainter::Draw(const DrawCommand& command) {
     if (command.align == TextAlign::Right)
         left = command.center.x - width;
     const SDL_FRect target{left, command.center.y - height / 2, width, height};
-    SDL_SetTextureColorMod(entry->texture, command.color.r, command.color.g, command.color.b);
-    SDL_SetTextureAlphaMod(entry->texture, command.color.a);
-    SDL_RenderCopyF(&_renderer, entry->texture, nullptr, &target);
+    SDL_Texture* texture = entry->texture.get();
+    SDL_SetTextureColorMod(texture, command.color.r, command.color.g, command.color.b);
+    SDL_SetTextureAlphaMod(texture, command.color.a);
+    SDL_RenderCopyF(&_renderer, texture, nullptr, &target);
 }
 
 void TextPainter::DropTextures() {
-    for (auto& [key, entry] : _textures)
-        SDL_DestroyTexture(entry.texture);
     _textures.clear();
 }
 
@@ -139,7 +128,6 @@ void TextPainter::EndFrame() {
             it->second.usedThisFrame = false;
             ++it;
         } else {
-            SDL_DestroyTexture(it->second.texture);
             it = _textures.erase(it);
         }
     }

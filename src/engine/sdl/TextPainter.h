@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "engine/DrawList.h"
+#include "engine/sdl/SdlHandles.h"
 
 namespace Engine::Sdl {
 
@@ -20,7 +21,7 @@ class TextPainter {
 public:
     // Starts SDL_ttf and checks the font files of `fontDir`; fonts open on first use.
     TextPainter(SDL_Renderer& renderer, std::filesystem::path fontDir);
-    ~TextPainter();
+    ~TextPainter() = default;
     TextPainter(const TextPainter&) = delete;
     TextPainter& operator=(const TextPainter&) = delete;
 
@@ -34,7 +35,7 @@ public:
 
 private:
     struct Texture {
-        SDL_Texture* texture = nullptr;
+        TextureHandle texture;
         int width = 0;
         int height = 0;
         bool usedThisFrame = true;
@@ -45,12 +46,24 @@ private:
     TTF_Font* FontFor(bool bold, int pixelSize);
     const Texture* TextureFor(const std::string& text, bool bold, int pixelSize, TextAlign align);
 
+    // Ends SDL_ttf once the fonts below are closed.
+    struct TtfSession {
+        TtfSession() = default;
+        TtfSession(const TtfSession&) = delete;
+        TtfSession& operator=(const TtfSession&) = delete;
+        ~TtfSession() {
+            if (started)
+                TTF_Quit();
+        }
+        bool started = false;
+    };
+
     SDL_Renderer& _renderer;
     std::filesystem::path _regularFile;
     std::filesystem::path _boldFile;
-    bool _ttfReady = false;
+    TtfSession _ttf;
     bool _disabled = false;
-    std::map<FontKey, TTF_Font*> _fonts;
+    std::map<FontKey, FontHandle> _fonts;
     std::map<TextKey, Texture> _textures;
 };
 
