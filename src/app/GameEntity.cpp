@@ -36,6 +36,9 @@ GameEntity::GameEntity(Ctx ctx) : _ctx(std::move(ctx)) {
     CreateMainScreenUIEntity();
     CreateAnalyticsControllerEntity();
     CreateAdsControllerEntity();
+    // A won level is kept at once: the next start opens the next level even if the game is
+    // closed on the win screen, before the next level is built (and saved again).
+    AddUnsafe(_onWin->Subscribe([this] { SaveProfile(_levelIndex->Value() + 1); }));
     // The level named by the game flow is remembered by the channel, so this builds the
     // first level at once.
     AddUnsafe(_nextLevel->Subscribe(
@@ -62,9 +65,9 @@ void GameEntity::ParseProfile(const std::shared_ptr<GameProfile>& profile) {
     profile->Dispose();
 }
 
-void GameEntity::SaveProfile() {
+void GameEntity::SaveProfile(int levelIndex) {
     auto profile = std::make_shared<GameProfile>();
-    profile->levelIndex = _levelIndex->Value();
+    profile->levelIndex = levelIndex;
     profile->userLevelAttempts = 0;
     StoreGameProfile(Engine::PlayerPrefs::Current(), *profile);
     profile->Dispose();
@@ -152,7 +155,7 @@ void GameEntity::LoadNewLevel(const GameData::LevelInfo* levelInfo) {
     ctx.contentProvider = _ctx.contentProvider;
     _levelEntity = std::make_shared<LevelEntity>(std::move(ctx));
     AddUnsafe(_levelEntity);
-    SaveProfile();
+    SaveProfile(_levelIndex->Value());
 }
 
 }  // namespace Game

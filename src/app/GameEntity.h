@@ -55,7 +55,8 @@ private:
 
     void LoadProfile();
     void ParseProfile(const std::shared_ptr<GameProfile>& profile);
-    void SaveProfile();
+    // Stores the progress with the index of the level the next start opens.
+    void SaveProfile(int levelIndex);
     void CreatePM();
     void CreateMainScreenUIEntity();
     void CreateAnalyticsControllerEntity();

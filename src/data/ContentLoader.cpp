@@ -259,7 +259,8 @@ void ReadSettings(const std::optional<JsonNode>& node, SettingsContent& settings
 std::unique_ptr<ContentProvider> LoadContent(Engine::TemplateLibrary& templates) {
     const nlohmann::json json = ReadContentFile(templates, kContentFile, nullptr);
     const JsonNode root(json, kContentFile, "$");
-    root.ExpectObject({"levels", "tower", "units", "settings", "uiContent", "cameraView"});
+    root.ExpectObject(
+        {"levels", "tower", "units", "settings", "uiContent", "cameraView", "dropHint"});
 
     auto content = std::make_unique<ContentProvider>();
     if (!root.Has("levels"))
@@ -281,6 +282,8 @@ std::unique_ptr<ContentProvider> LoadContent(Engine::TemplateLibrary& templates)
     ReadSettings(root.OptionalMember("settings"), content->settings);
     ReadUiContent(templates, root.Member("uiContent"), content->uiContent);
     content->cameraView = LoadTemplate(templates, root.Member("cameraView"), {"CameraView"});
+    if (auto dropHint = root.OptionalMember("dropHint"); dropHint && !dropHint->value().is_null())
+        content->dropHint = LoadTemplate(templates, *dropHint, {"DropHintView"});
 
     if (!Engine::SceneManager::Exists(templates, kStartScene)) {
         throw Engine::ContentError("scenes/start.json", "$", "the start scene is missing");

@@ -99,6 +99,8 @@ public:
     [[nodiscard]] const UnitsContent& Units() const { return units; }
     [[nodiscard]] const UiContent& UI() const { return uiContent; }
     [[nodiscard]] const Engine::Template* CameraView() const { return cameraView; }
+    // The mark on the floor under a held unit; null when the content has none.
+    [[nodiscard]] const Engine::Template* DropHint() const { return dropHint; }
     [[nodiscard]] const SettingsContent& Settings() const { return settings; }
 
     std::vector<std::unique_ptr<LevelInfo>> levels;
@@ -107,6 +109,7 @@ public:
     SettingsContent settings;
     UiContent uiContent;
     const Engine::Template* cameraView = nullptr;
+    const Engine::Template* dropHint = nullptr;
 };
 
 }  // namespace GameData

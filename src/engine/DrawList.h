@@ -25,6 +25,7 @@ struct DrawCommand {
     std::vector<Vector2> points;  // Polygon, in screen pixels
     std::string text;             // Text
     float fontSize = 0;           // Text, pixels
+    float maxWidth = 0;           // Text: widest line in pixels, shrunk to fit; 0 for no limit
     TextAlign align = TextAlign::Center;
     bool bold = false;
 };

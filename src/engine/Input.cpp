@@ -35,6 +35,10 @@ Vector2 Input::mousePosition() {
     return Runtime::Current().pointer().position();
 }
 
+Vector2 Input::mousePressPosition() {
+    return Runtime::Current().pointer().pressPosition();
+}
+
 void PointerState::Press(Vector2 position) {
     _pending.push_back({Event::Kind::Press, position});
 }

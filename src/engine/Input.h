@@ -16,6 +16,9 @@ public:
     [[nodiscard]] static bool GetMouseButtonUp(int button);
     [[nodiscard]] static bool GetMouseButton(int button);
     [[nodiscard]] static Vector2 mousePosition();
+    // Where the pointer went down in this frame (the last press of the frame); the position of
+    // the frame can be elsewhere already when the press and a move came in one frame.
+    [[nodiscard]] static Vector2 mousePressPosition();
 };
 
 // The state behind Input, fed by the platform (or a script) before each frame.

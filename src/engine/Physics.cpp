@@ -92,7 +92,12 @@ int Physics::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> hits, float m
 }
 
 bool Physics::PointerRayHits(std::span<RaycastHit> hits, const Component& component) {
-    const Ray ray = Camera::main().ScreenPointToRay(Input::mousePosition());
+    return ScreenRayHits(Input::mousePosition(), hits, component);
+}
+
+bool Physics::ScreenRayHits(Vector2 screenPoint, std::span<RaycastHit> hits,
+                            const Component& component) {
+    const Ray ray = Camera::main().ScreenPointToRay(screenPoint);
     const int count = RaycastNonAlloc(ray, hits);
     for (int i = 0; i < count; ++i) {
         const BoxCollider* collider = hits[static_cast<size_t>(i)].collider;

@@ -44,6 +44,10 @@ public:
     // `component`: how a view asks whether the pointer is over itself.
     [[nodiscard]] static bool PointerRayHits(std::span<RaycastHit> hits,
                                              const Component& component);
+    // The same test through a given screen point (logical pixels), such as where the pointer
+    // went down.
+    [[nodiscard]] static bool ScreenRayHits(Vector2 screenPoint, std::span<RaycastHit> hits,
+                                            const Component& component);
 };
 
 }  // namespace Engine

@@ -54,6 +54,7 @@ struct Placed {
     Vector2 origin{};
     Vector2 pixelsPerUnit{};
     float depth = 0;
+    int layer = 0;
 };
 
 bool ByOrder(const Placed& a, const Placed& b) {
@@ -63,6 +64,8 @@ bool ByOrder(const Placed& a, const Placed& b) {
 // Far to near; equal depths by order. Used with a stable sort so that hierarchy order decides
 // the rest.
 bool FarToNear(const Placed& a, const Placed& b) {
+    if (a.layer != b.layer)
+        return a.layer < b.layer;
     if (a.depth != b.depth)
         return a.depth > b.depth;
     return a.shape->order < b.shape->order;
@@ -86,10 +89,15 @@ public:
 
     // Collects the shapes of an object and its subtree; `underUiRoot` tells whether an
     // ancestor is a UI root (the walk carries it down rather than asking every object).
-    void Visit(const GameObject& object, bool underUiRoot) {
+    void Visit(const GameObject& object, bool underUiRoot, int parentLayer) {
         if (object.IsDestroyed() || !object.activeSelf())
             return;
         const bool inScreenSpace = underUiRoot || object.GetComponent<UIRoot>().IsAlive();
+        int layer = parentLayer;
+        if (!inScreenSpace) {
+            if (const auto lift = object.GetComponent<DrawLayer>(); lift && lift->enabled())
+                layer += lift->layer;
+        }
         std::vector<Placed> uiShapes;
         for (const auto& component : object.components()) {
             const auto* shape = dynamic_cast<const Shape*>(component.get());
@@ -100,13 +108,13 @@ public:
             } else if (inScreenSpace) {
                 uiShapes.push_back(PlaceOnScreen(*shape));
             } else {
-                PlaceInWorld(*shape);
+                PlaceInWorld(*shape, layer);
             }
         }
         std::stable_sort(uiShapes.begin(), uiShapes.end(), ByOrder);
         _ui.insert(_ui.end(), uiShapes.begin(), uiShapes.end());
         for (const Transform* child : object.transform().children()) {
-            Visit(child->gameObject(), inScreenSpace);
+            Visit(child->gameObject(), inScreenSpace, layer);
         }
     }
 
@@ -123,7 +131,7 @@ public:
     }
 
 private:
-    void PlaceInWorld(const Shape& shape) {
+    void PlaceInWorld(const Shape& shape, int layer) {
         const Transform& transform = shape.transform();
         const Vector3 scale = transform.lossyScale();
         const Vector3 origin =
@@ -134,7 +142,7 @@ private:
         const float pixels = _camera.PixelsPerUnit(screen.z);
         // Screen y runs down while world y runs up.
         _world.push_back(
-            {&shape, {screen.x, screen.y}, {pixels * scale.x, -pixels * scale.y}, screen.z});
+            {&shape, {screen.x, screen.y}, {pixels * scale.x, -pixels * scale.y}, screen.z, layer});
     }
 
     const Camera& _camera;
@@ -238,6 +246,9 @@ void TextShape::Deserialize(FieldReader& fields) {
     fontSize = fields.Float("fontSize", fontSize);
     align = ReadAlign(fields, align);
     bold = fields.Bool("bold", bold);
+    maxWidth = fields.Float("maxWidth", maxWidth);
+    if (!(maxWidth >= 0))
+        fields.Fail("maxWidth", "must not be negative");
 }
 
 void TextShape::Emit(Vector2 screenOrigin, float pixelsPerUnit,
@@ -257,7 +268,12 @@ void TextShape::EmitScaled(Vector2 screenOrigin, Vector2 pixelsPerUnit,
     command.fontSize = Magnitude(fontSize * pixelsPerUnit.y);
     command.align = align;
     command.bold = bold;
+    command.maxWidth = Magnitude(maxWidth * pixelsPerUnit.x);
     out.push_back(std::move(command));
+}
+
+void DrawLayer::Deserialize(FieldReader& fields) {
+    layer = fields.Int("layer", layer);
 }
 
 DrawList BuildDrawList() {
@@ -265,7 +281,7 @@ DrawList BuildDrawList() {
     DrawListBuilder builder(runtime.mainCamera());
     for (const auto& object : runtime.objects()) {
         if (object->transform().parent() == nullptr)
-            builder.Visit(*object, false);
+            builder.Visit(*object, false, 0);
     }
     return builder.Finish();
 }

@@ -89,12 +89,26 @@ public:
     float fontSize = 0.5f;
     TextAlign align = TextAlign::Center;
     bool bold = false;
+    // The widest the line may be, in local units; a longer text is drawn smaller so that it
+    // fits (a badge, a circle). 0 leaves the size alone.
+    float maxWidth = 0;
 
     void Deserialize(FieldReader& fields) override;
     void Emit(Vector2 screenOrigin, float pixelsPerUnit,
               std::vector<DrawCommand>& out) const override;
     void EmitScaled(Vector2 screenOrigin, Vector2 pixelsPerUnit,
                     std::vector<DrawCommand>& out) const override;
+};
+
+// Lifts the shapes of its scene object and everything under it to a drawing layer of the
+// world: layers add up along the hierarchy, and a higher layer is drawn over a lower one
+// whatever the depths (a unit's badge over the figures, a unit held by the player over
+// everything). Shapes without a layer stand on layer 0. Ignored under the UI root.
+class DrawLayer final : public Component {
+public:
+    int layer = 0;
+
+    void Deserialize(FieldReader& fields) override;
 };
 
 // Builds the frame's draw list from every active shape (see Shape for the order).

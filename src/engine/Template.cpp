@@ -115,6 +115,7 @@ ComponentRegistry ComponentRegistry::WithEngineComponents() {
     registry.Register<BoxCollider>("BoxCollider");
     registry.Register<RectShape>("RectShape");
     registry.Register<CircleShape>("CircleShape");
+    registry.Register<DrawLayer>("DrawLayer");
     registry.Register<PolygonShape>("PolygonShape");
     registry.Register<TextShape>("TextShape");
     registry.Register<Button>("Button");

@@ -1,6 +1,7 @@
 #include "level/LevelComponents.h"
 
 #include "engine/Template.h"
+#include "level/DropHintView.h"
 #include "level/LevelView.h"
 #include "level/UnitHealthInfoView.h"
 #include "level/UnitView.h"
@@ -12,6 +13,7 @@ void RegisterLevelComponents(Engine::ComponentRegistry& registry) {
     registry.Register<UnitViewEnemy>("UnitViewEnemy");
     registry.Register<UnitHealthInfoView>("UnitHealthInfoView");
     registry.Register<LevelView>("LevelView");
+    registry.Register<DropHintView>("DropHintView");
 }
 
 }  // namespace Game

@@ -5,9 +5,11 @@
 #include "camera/CameraEntity.h"
 #include "camera/TutorialEntity.h"
 #include "engine/Scene.h"
+#include "level/DropHintView.h"
 #include "level/LevelPM.h"
 #include "level/LevelView.h"
 #include "level/UnitEntity.h"
+#include "towers/LevelEffect.h"
 #include "towers/TowerEntity.h"
 #include "ui/RoadMapUIEntity.h"
 
@@ -48,6 +50,9 @@ struct LevelEntity::Channels {
     std::shared_ptr<ReactiveEvent<const UnitInfo*, const UnitInfo*, int>> onFight =
         std::make_shared<ReactiveEvent<const UnitInfo*, const UnitInfo*, int>>();
     std::shared_ptr<ReactiveTrigger> onPreviewEnd = std::make_shared<ReactiveTrigger>();
+    // The floor under the pointer while a unit is held (a look only; the rules never read it).
+    std::shared_ptr<ObservableValue<const TowerBlockInfo*>> hoveredBlock =
+        std::make_shared<ObservableValue<const TowerBlockInfo*>>(nullptr);
     Engine::Ref<LevelView> view;
 
     std::shared_ptr<LevelPM> pm;
@@ -93,6 +98,21 @@ void LevelEntity::CreateView() {
     LevelView& view = object.AddComponent<LevelView>();
     _channels->view = view.GetComponent<LevelView>();
     view.SetCtx({.onInputEnd = _channels->onInputEnd});
+    CreateDropHint(object.transform());
+}
+
+void LevelEntity::CreateDropHint(Engine::Transform& levelView) {
+    const Engine::Template* prefab = _ctx.contentProvider->DropHint();
+    if (prefab == nullptr)
+        return;
+    // Under the level's own object, so that it goes with the level.
+    auto hint = Engine::Instantiate<DropHintView>(*prefab, &levelView);
+    hint->SetCtx({
+        .draggedUnit = _channels->draggedUnit,
+        .unitsByTowerBlocks = _channels->unitInfosByTowerBlocks,
+        .unitsCurrentHealth = _channels->unitsCurrentHealth,
+        .hoveredBlock = _channels->hoveredBlock,
+    });
 }
 
 void LevelEntity::BuildLevel() {
@@ -149,6 +169,8 @@ void LevelEntity::CreateUnit(const TowerBlockInfo& initialTowerBlock) {
         .onFight = c.onFight,
         .unitInfo = unit,
         .contentProvider = _ctx.contentProvider,
+        .hoveredBlock = c.hoveredBlock,
+        .unitsByTowerBlocks = c.unitInfosByTowerBlocks,
     }));
     (*c.unitEntitiesByUnityInfo)[unit] = std::move(entity);
 }
@@ -185,6 +207,7 @@ void LevelEntity::CreateRoadMapUIEntity() {
 
 void LevelEntity::OnDispose() {
     BaseDisposable::OnDispose();
+    DestroyLevelEffects();
     if (HasEnvironmentScene())
         Engine::SceneManager::UnloadSceneAsync(_ctx.levelInfo->environmentSceneName);
     if (_channels->view.IsAlive())

@@ -77,6 +77,8 @@ private:
 
     void CreatePM();
     void CreateView();
+    // The mark on the floor under a held unit, when the content has one.
+    void CreateDropHint(Engine::Transform& levelView);
     void BuildLevel();
     void LoadEnvironmentScene();
     void CreateTower(const GameData::TowerInfo& towerInfo, GameData::UnitSide unitSide);

@@ -47,6 +47,7 @@ void LevelPM::OnInputBeginOnUnit(const GameData::UnitInfo* unitInfo) {
         return;
     if (unitInfo == nullptr || unitInfo->unitSide != GameData::UnitSide::PLAYER)
         return;
+    ++pickUps;
     _ctx.draggedUnit->SetValue(unitInfo);
 }
 
@@ -60,8 +61,13 @@ void LevelPM::OnInputEndOnTowerBlock(const GameData::TowerBlockInfo* towerBlockI
 
 void LevelPM::OnInputEnd() {
     // Cleared one frame later, so that a block that reports the same release after this view
-    // still finds the dragged unit.
-    AddUnsafe(Engine::NextFrame([this] { _ctx.draggedUnit->SetValue(nullptr); }));
+    // still finds the dragged unit; but only if nothing was picked up since, since a press in
+    // that next frame comes first and its drag must not be wiped.
+    const std::uint64_t released = pickUps;
+    AddUnsafe(Engine::NextFrame([this, released] {
+        if (pickUps == released)
+            _ctx.draggedUnit->SetValue(nullptr);
+    }));
 }
 
 void LevelPM::TryToReplaceUnit(const GameData::UnitInfo* unitInfo,

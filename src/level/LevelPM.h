@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "data/Enums.h"
@@ -84,6 +85,9 @@ private:
 
     Ctx _ctx;
     std::int32_t remainingEnemies = 0;
+    // Presses that started a drag, so that the clear after a release can tell whether a new
+    // drag has begun since.
+    std::uint64_t pickUps = 0;
 };
 
 }  // namespace Game

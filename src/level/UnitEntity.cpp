@@ -48,6 +48,8 @@ void UnitEntity::CreateView() {
         .onFight = _ctx.onFight,
         .onMerge = _ctx.onUnitMerged,
         .unitInfo = _ctx.unitInfo,
+        .hoveredBlock = _ctx.hoveredBlock,
+        .unitsByTowerBlocks = _ctx.unitsByTowerBlocks,
     });
     (*_ctx.unitsTransforms)[_ctx.unitInfo] = Engine::Ref<Engine::Transform>(
         std::static_pointer_cast<Engine::Transform>(view->transform().shared_from_this()));

@@ -35,6 +35,12 @@ public:
             onFight;
         const GameData::UnitInfo* unitInfo = nullptr;
         const GameData::ContentProvider* contentProvider = nullptr;
+        // Handed on to the view, which moves its badge aside while another unit is held over
+        // this one; may be left empty.
+        std::shared_ptr<
+            const Orbant::Reactive::IReadOnlyObservableValue<const GameData::TowerBlockInfo*>>
+            hoveredBlock;
+        std::shared_ptr<const GameData::IReadOnlyUnitsByTowerBlocks> unitsByTowerBlocks;
     };
 
     // Builds the model, the view (registering its transform) and the health display.

@@ -8,7 +8,9 @@
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Scheduler.h"
+#include "engine/Shapes.h"
 #include "engine/Template.h"
+#include "engine/Time.h"
 #include "framework/DebugLog.h"
 
 namespace Game {
@@ -30,12 +32,25 @@ void UnitViewBase::Deserialize(Engine::FieldReader& fields) {
     fields.TransformRef("vfxSpawnTransform", vfxSpawnTransform);
     deadVFX = fields.TemplateRef("deadVFX");
     mergeVFX = fields.TemplateRef("mergeVFX");
+    fields.ObjectRef("liftShadow", liftShadow);
+    fields.TransformRef("badges", badges);
 }
 
 void UnitViewBase::SetCtx(Ctx ctx) {
     _ctx = std::move(ctx);
     _transform = Engine::Ref<Engine::Transform>(
         std::static_pointer_cast<Engine::Transform>(transform().shared_from_this()));
+    _restScale = transform().localScale();
+    _drawLayer = GetComponent<Engine::DrawLayer>();
+    if (!_drawLayer)
+        _drawLayer = Engine::Ref<Engine::DrawLayer>(std::static_pointer_cast<Engine::DrawLayer>(
+            gameObject().AddComponent<Engine::DrawLayer>().shared_from_this()));
+    if (badges)
+        _badgesRest = badges->localPosition();
+    if (liftShadow) {
+        _shadowRest = liftShadow->transform().localPosition();
+        liftShadow->SetActive(false);
+    }
     Engine::AddTo(Engine::EveryUpdate([this] {
                       if (_ctx.followPointer->Value())
                           FollowPointer();
@@ -57,9 +72,11 @@ void UnitViewBase::SetCtx(Ctx ctx) {
 }
 
 void UnitViewBase::EveryUpdate() {
+    PlaceBadges();
     if (!Engine::Input::GetMouseButtonDown(0))
         return;
-    if (Engine::Physics::PointerRayHits(std::span(hits), *this))
+    // Tested where the pointer went down: a quick flick has moved on by the end of the frame.
+    if (Engine::Physics::ScreenRayHits(Engine::Input::mousePressPosition(), std::span(hits), *this))
         OnInputBegin();
 }
 
@@ -71,27 +88,92 @@ void UnitViewBase::OnInputBegin() {
 
 void UnitViewBase::CalculatePointerOffset() {
     const Engine::Camera& camera = Engine::Camera::main();
-    const Engine::Vector2 pointer = Engine::Input::mousePosition();
+    const Engine::Vector2 pointer = Engine::Input::mousePressPosition();
     screenPoint = camera.WorldToScreenPoint(transform().position());
     offset =
         transform().position() - camera.ScreenToWorldPoint({pointer.x, pointer.y, screenPoint.z});
 }
 
 void UnitViewBase::FollowPointer() {
+    if (!_lifted)
+        SetLifted(true);
     const Engine::Vector2 pointer = Engine::Input::mousePosition();
     transform().SetPosition(
-        Engine::Camera::main().ScreenToWorldPoint({pointer.x, pointer.y, screenPoint.z}) + offset);
+        Engine::Camera::main().ScreenToWorldPoint({pointer.x, pointer.y, screenPoint.z}) + offset +
+        Engine::Vector3{0, kLiftHeight, 0});
 }
 
 void UnitViewBase::PlaceUnit(Engine::Transform* towerBlockTransform) {
     if (towerBlockTransform != nullptr)
         transform().SetParent(towerBlockTransform, true);
-    transform().SetLocalPosition(Engine::Vector3::Zero());
+    if (_lifted) {
+        SetLifted(false);
+        // Still in the block it was picked up from: the drop did nothing, and the unit glides
+        // back with a shake. A unit the rules moved stands in its new place at once.
+        if (transform().parent() == _pickedUpFrom)
+            _settle.Start(transform().localPosition(), UnitSettleMotion::Shake::Yes);
+    }
+    transform().SetLocalPosition(_settle.Step(Engine::Time::deltaTime(), _standOffset));
+}
+
+void UnitViewBase::SetLifted(bool lifted) {
+    _lifted = lifted;
+    if (lifted)
+        _pickedUpFrom = transform().parent();
+    transform().SetLocalScale(lifted ? _restScale * kLiftScale : _restScale);
+    if (_drawLayer)
+        _drawLayer->layer += lifted ? kLiftLayer : -kLiftLayer;
+    if (liftShadow) {
+        liftShadow->SetActive(lifted);
+        // The shadow stays on the floor under the pointer while the unit is lifted above it.
+        liftShadow->transform().SetLocalPosition(
+            lifted ? _shadowRest - Engine::Vector3{0, kLiftHeight / kLiftScale, 0} : _shadowRest);
+    }
+}
+
+bool UnitViewBase::IsDropTarget() const {
+    if (!_ctx.hoveredBlock || !_ctx.unitsByTowerBlocks || _lifted)
+        return false;
+    const GameData::TowerBlockInfo* block = _ctx.hoveredBlock->Value();
+    const GameData::UnitInfo* standing = nullptr;
+    return block != nullptr && _ctx.unitsByTowerBlocks->TryGetValue(block, standing) &&
+           standing == _ctx.unitInfo;
+}
+
+void UnitViewBase::PlaceBadges() {
+    if (!badges)
+        return;
+    if (!IsDropTarget()) {
+        badges->SetLocalPosition(_badgesRest);
+        return;
+    }
+    const Engine::Camera& camera = Engine::Camera::main();
+    const Engine::Vector3 at = transform().position();
+    const Engine::Vector2 pointer = Engine::Input::mousePosition();
+    const float depth = camera.WorldToScreenPoint(at).z;
+    const float pointerX = camera.ScreenToWorldPoint({pointer.x, pointer.y, depth}).x;
+    const float side = pointerX >= at.x ? -1.0f : 1.0f;
+    badges->SetLocalPosition(_badgesRest + Engine::Vector3{side * kBadgeAside, 0, 0});
 }
 
 void UnitViewBase::OnUnitsFight(const GameData::UnitInfo* winnerInfo,
                                 const GameData::UnitInfo* looserInfo, int gainedHealth) {
     (void)gainedHealth;
+    if (winnerInfo == _ctx.unitInfo || looserInfo == _ctx.unitInfo) {
+        // Both fighters share the contested block until the loser is removed: they stand
+        // apart, the player's unit on the left, so that neither hides the other's number.
+        const bool player = _ctx.unitInfo->unitSide == GameData::UnitSide::PLAYER;
+        _standOffset = {player ? -kFightStandOff : kFightStandOff, 0, 0};
+        // At once, not with the next frame's seating: the frame of the drop shows them apart.
+        transform().SetLocalPosition(_standOffset);
+        Engine::AddTo(Engine::Timer(kDeathEffectDelay,
+                                    [this] {
+                                        _standOffset = Engine::Vector3::Zero();
+                                        _settle.Start(transform().localPosition(),
+                                                      UnitSettleMotion::Shake::No);
+                                    }),
+                      *this);
+    }
     if (winnerInfo == _ctx.unitInfo) {
         PlayFightWin();
     } else if (looserInfo == _ctx.unitInfo) {

@@ -8,11 +8,14 @@
 #include "engine/Math.h"
 #include "engine/Physics.h"
 #include "engine/Ref.h"
+#include "framework/ObservableDictionary.h"
 #include "framework/ObservableValue.h"
 #include "framework/ReactiveEvent.h"
+#include "level/UnitSettleMotion.h"
 
 namespace Engine {
 class Animator;
+class DrawLayer;
 class Template;
 }  // namespace Engine
 
@@ -34,16 +37,39 @@ public:
             const Orbant::Reactive::IReadOnlyReactiveEvent<const GameData::UnitInfo*, int>>
             onMerge;
         const GameData::UnitInfo* unitInfo = nullptr;
+        // The block under the pointer while a unit is dragged, and who stands in each block:
+        // the unit standing where another is about to be dropped moves its badge aside, so
+        // both numbers stay readable. Either may be left empty (the badge then stays put).
+        std::shared_ptr<
+            const Orbant::Reactive::IReadOnlyObservableValue<const GameData::TowerBlockInfo*>>
+            hoveredBlock;
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableDictionary<
+            const GameData::TowerBlockInfo*, const GameData::UnitInfo*>>
+            unitsByTowerBlocks;
     };
+
+    // How far a held unit is lifted above the pointer, in world units, so that the finger does
+    // not hide it; how much larger it is drawn; and the drawing layer that puts it over every
+    // tower and badge.
+    static constexpr float kLiftHeight = 1.3f;
+    static constexpr float kLiftScale = 1.2f;
+    static constexpr int kLiftLayer = 100;
+    // How far apart, in world units, the two units of a fight stand in their shared block.
+    static constexpr float kFightStandOff = 0.55f;
+    // How far aside a badge moves while another unit is held over its unit, in world units.
+    static constexpr float kBadgeAside = 0.95f;
 
     // Binds the view; called once right after the unit's template is instantiated.
     void SetCtx(Ctx ctx);
 
-    // Reads "animator", "vfxSpawnTransform", "deadVFX" and "mergeVFX".
+    // Reads "animator", "vfxSpawnTransform", "deadVFX", "mergeVFX" and the optional
+    // "liftShadow" (shown under a held unit) and "badges" (moved aside over a drop target).
     void Deserialize(Engine::FieldReader& fields) override;
 
     // The unit this view shows.
     [[nodiscard]] const GameData::UnitInfo* unitInfo() const { return _ctx.unitInfo; }
+    // Whether the unit is drawn lifted (held by the player).
+    [[nodiscard]] bool lifted() const { return _lifted; }
 
 protected:
     UnitViewBase() = default;
@@ -60,6 +86,11 @@ private:
     void PlayFightLoose();
     void OnMerge(const GameData::UnitInfo* unitInfo);
     void SpawnEffect(const Engine::Template& effect);
+    // Draws the unit lifted (larger, with its shadow, over everything) or back at rest.
+    void SetLifted(bool lifted);
+    // Keeps the badge beside a unit held over this one, on the side away from the pointer.
+    void PlaceBadges();
+    [[nodiscard]] bool IsDropTarget() const;
 
     Engine::Ref<Engine::Animator> animator;
     Engine::Ref<Engine::Transform> vfxSpawnTransform;
@@ -72,6 +103,20 @@ private:
     // World offset from the point under the pointer to the unit's position, kept for the drag.
     Engine::Vector3 offset{};
     std::array<Engine::RaycastHit, 10> hits{};
+    Engine::Ref<Engine::GameObject> liftShadow;
+    Engine::Ref<Engine::Transform> badges;
+    Engine::Ref<Engine::DrawLayer> _drawLayer;
+    // The look at rest, from the template: scale, badge and shadow places.
+    Engine::Vector3 _restScale = Engine::Vector3::One();
+    Engine::Vector3 _badgesRest{};
+    Engine::Vector3 _shadowRest{};
+    bool _lifted = false;
+    // The block that held the unit when it was picked up: a unit let go that is still there
+    // was refused (or dropped outside every block).
+    const Engine::Transform* _pickedUpFrom = nullptr;
+    // Where in its block the unit rests: aside during a fight, else the block's origin.
+    Engine::Vector3 _standOffset{};
+    UnitSettleMotion _settle;
 };
 
 // The view on the player's unit templates.

@@ -1,6 +1,7 @@
 #include "towers/TowerComponents.h"
 
 #include "engine/Template.h"
+#include "towers/LevelEffect.h"
 #include "towers/TowerBlockView.h"
 #include "towers/TowerView.h"
 
@@ -12,6 +13,8 @@ void RegisterTowerComponents(Engine::ComponentRegistry& registry) {
     registry.Register<TowerBlockViewBase>("TowerBlockViewBase");
     registry.Register<TowerBlockViewPlayer>("TowerBlockViewPlayer");
     registry.Register<TowerBlockViewEnemy>("TowerBlockViewEnemy");
+    // Floors and units alike spawn effects; this folder is the lowest both build on.
+    registry.Register<LevelEffect>("LevelEffect");
 }
 
 }  // namespace Game

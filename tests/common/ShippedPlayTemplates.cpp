@@ -32,6 +32,7 @@ void LoadShippedPlayTemplates(Engine::TemplateLibrary& templates,
     content.uiContent.RoadMapUIView = Load(templates, "ui_road_map");
     content.uiContent.RoadMapUICellView = Load(templates, "ui_road_map_cell");
     content.cameraView = Load(templates, "camera_view");
+    content.dropHint = Load(templates, "drop_hint");
     content.settings.gameSettings.towersGap = 6;
     content.settings.towerSettings.floorsGap = 2.2f;
     content.settings.towerSettings.firstFloorHeight = 1.1f;

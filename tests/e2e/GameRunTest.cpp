@@ -120,7 +120,7 @@ TEST_F(GameRun, WinsTheFirstLevelWithOneDrag) {
     ASSERT_EQ(result.exitStatus, 0) << Describe(result);
     EXPECT_EQ(States(), (Lines{"START", "ACTION", "WIN"}));
     EXPECT_EQ(LevelEvents(), (Lines{"level_start 1", "level_complete 1"}));
-    EXPECT_EQ(SavedLevelIndex(), 0);
+    EXPECT_EQ(SavedLevelIndex(), 1) << "the win is kept before the next level is built";
 }
 
 TEST_F(GameRun, MergesBeforeAFight) {
@@ -149,9 +149,19 @@ TEST_F(GameRun, LosesAndRestartsTheSameLevel) {
     EXPECT_EQ(SavedLevelIndex(), 1);
 }
 
-TEST_F(GameRun, KeepsProgressAcrossRuns) {
+// A first run ends on the win screen or goes on into the next level; either way the second
+// run starts on the level after the one won.
+struct ProgressRow {
+    std::string name;
+    std::string firstScript;
+    Lines firstEvents;
+};
+
+class GameRunProgress : public GameRun, public testing::WithParamInterface<ProgressRow> {};
+
+TEST_P(GameRunProgress, KeepsTheWinAcrossRuns) {
     UseLevels({"win", "lose"});
-    auto first = RunScript(kFixtures / "win-continue.script");
+    auto first = RunScript(kFixtures / GetParam().firstScript);
     ASSERT_EQ(first.exitStatus, 0) << Describe(first);
 
     // The second run starts on the losing level: the same drag now loses.
@@ -161,10 +171,21 @@ TEST_F(GameRun, KeepsProgressAcrossRuns) {
                               "wait 1\n"
                               "expect-state GAMEOVER\n"));
     ASSERT_EQ(second.exitStatus, 0) << Describe(second);
-    EXPECT_EQ(LevelEvents(), (Lines{"level_start 1", "level_complete 1", "level_start 2",
-                                    "level_start 2", "level_fail 2"}));
+    Lines expected = GetParam().firstEvents;
+    expected.insert(expected.end(), {"level_start 2", "level_fail 2"});
+    EXPECT_EQ(LevelEvents(), expected);
     EXPECT_EQ(SavedLevelIndex(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, GameRunProgress,
+                         testing::Values(ProgressRow{"ContinuedIntoTheNextLevel",
+                                                     "win-continue.script",
+                                                     {"level_start 1", "level_complete 1",
+                                                      "level_start 2"}},
+                                         ProgressRow{"ClosedOnTheWinScreen",
+                                                     "win.script",
+                                                     {"level_start 1", "level_complete 1"}}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(GameRun, RunsFramesWithoutInputAndTearsDown) {
     UseLevels({"win"});

@@ -83,6 +83,23 @@ TEST_F(DrawListScene, BreaksDepthTiesByOrderThenHierarchy) {
     EXPECT_EQ(Tags(Engine::BuildDrawList()), (std::vector<int>{4, 2, 3, 1}));
 }
 
+// Drawing layers come before depth and add up along the hierarchy: a badge lifted over the
+// figures, a held unit over everything; the UI ignores them.
+TEST_F(DrawListScene, DrawsHigherLayersOverNearerShapes) {
+    WorldRect(1, {0, 9, -50});  // nearest, layer 0
+    GameObject& lifted = WorldRect(2, {0, 9, 40}).gameObject();
+    lifted.AddComponent<Engine::DrawLayer>().layer = 2;
+    GameObject& child = WorldRect(3, {0, 9, 30}, &lifted.transform()).gameObject();
+    child.AddComponent<Engine::DrawLayer>().layer = -1;  // 2 - 1 = 1
+    WorldRect(4, {0, 9, 60}, &lifted.transform());       // layer 2 like its parent, farther
+    GameObject& ui = UiRoot();
+    GameObject& label = Engine::CreateGameObject("label", &ui.transform());
+    label.AddComponent<Engine::RectShape>().color = Color{5, 0, 0, 255};
+    label.AddComponent<Engine::DrawLayer>().layer = -50;
+
+    EXPECT_EQ(Tags(Engine::BuildDrawList()), (std::vector<int>{1, 3, 4, 2, 5}));
+}
+
 TEST_F(DrawListScene, SkipsInactiveDisabledDestroyedAndBehindCamera) {
     GameObject& hiddenParent = Engine::CreateGameObject("hidden");
     hiddenParent.SetActive(false);

@@ -298,6 +298,32 @@ TEST(SdlPaint, AlignsTextOnItsAnchor) {
     EXPECT_EQ(image.WhitePixels(0, 150, 540, 250), 0);
 }
 
+// A number too long for its badge is drawn smaller, inside the width it is given; one that
+// fits keeps its size.
+TEST(SdlPaint, ShrinksTextToItsWidestLine) {
+    ScratchFolder folder;
+    auto platform = Headless();
+    ASSERT_NE(platform, nullptr);
+    Engine::DrawList list;
+    DrawCommand longNumber = Text("-2147483648", Engine::TextAlign::Center, {270, 200});
+    longNumber.maxWidth = 80;
+    DrawCommand shortNumber = Text("7", Engine::TextAlign::Center, {270, 500});
+    shortNumber.maxWidth = 80;
+    DrawCommand unbounded = Text("-2147483648", Engine::TextAlign::Center, {270, 800});
+    list.commands = {longNumber, shortNumber, unbounded};
+    platform->Present(list);
+    ASSERT_TRUE(platform->SaveScreenshot(folder.File("fit.png")));
+    const Image image(folder.File("fit.png"));
+    ASSERT_TRUE(image.loaded());
+
+    EXPECT_GT(image.WhitePixels(230, 150, 310, 250), 30) << "still drawn";
+    EXPECT_EQ(image.WhitePixels(0, 150, 229, 250), 0);
+    EXPECT_EQ(image.WhitePixels(311, 150, 540, 250), 0);
+    // The single digit is as tall as ever: 60 pixels of type reach well above and below.
+    EXPECT_GT(image.WhitePixels(250, 470, 290, 485), 5);
+    EXPECT_GT(image.WhitePixels(0, 760, 229, 840), 30) << "without a limit it runs wide";
+}
+
 TEST(SdlPlatform, DrawsNoTextAndSaysSoOnceWithoutFonts) {
     ScratchFolder folder;
     ::testing::internal::CaptureStderr();
@@ -498,6 +524,15 @@ TEST_F(DummyDriverWindow, MapsMouseAndTouchThroughTheLetterbox) {
     EXPECT_TRUE(pointer.pressedThisFrame());
     EXPECT_EQ(pointer.position(), (Vector2{270, 240}));
     pointer.EndFrame();
+}
+
+// The window is made hidden and shown with the first frame, so the player never sees it
+// empty (or made twice).
+TEST_F(DummyDriverWindow, ShowsTheWindowWithTheFirstFrame) {
+    EXPECT_NE(SDL_GetWindowFlags(platform->window()) & SDL_WINDOW_HIDDEN, 0u);
+    platform->Present(Engine::DrawList{});
+    EXPECT_EQ(SDL_GetWindowFlags(platform->window()) & SDL_WINDOW_HIDDEN, 0u);
+    EXPECT_NE(SDL_GetWindowFlags(platform->window()) & SDL_WINDOW_SHOWN, 0u);
 }
 
 TEST_F(DummyDriverWindow, ReportsQuitAndVisibility) {

@@ -173,6 +173,7 @@ TEST_P(LevelTypeMismatch, RefusesAndPutsTheUnitBack) {
     EXPECT_EQ(world.Health(hero), 9);
     Game::UnitViewBase* view = world.ViewOf(hero);
     EXPECT_EQ(view->transform().parent(), &world.Block(kPlayerTower, 1).transform());
+    world.RunFor(Game::UnitSettleMotion::kSeconds);
     EXPECT_EQ(view->transform().localPosition(), Engine::Vector3::Zero());
 }
 
@@ -233,11 +234,13 @@ TEST(LevelPlay, ReleaseOverNothingClearsTheDragNextFrameAndChangesNothing) {
 
     EXPECT_EQ(world.CountLines("OnInputEndOnTowerBlock"), 0);
     EXPECT_EQ(world.UnitIn(kPlayerTower, 1), hero);
+    // The figure glides back to its block (the rules had it there all along).
+    world.RunFor(Game::UnitSettleMotion::kSeconds);
     EXPECT_EQ(world.ViewOf(hero)->transform().localPosition(), Engine::Vector3::Zero());
 }
 
 // The dragged unit keeps the world offset it had to the pointer at the press, at the depth it
-// had then.
+// had then, lifted above the pointer so that a finger does not hide it.
 TEST(LevelPlay, DraggedUnitFollowsThePointerAtItsOffset) {
     LevelWorld world(MakeLevel({PlayerSoldier(9)}, {{EnemySoldier(1)}}));
     Game::UnitViewBase* view = world.ViewOf(world.DefinedUnit(kPlayerTower, 1));
@@ -252,8 +255,12 @@ TEST(LevelPlay, DraggedUnitFollowsThePointerAtItsOffset) {
 
     const Engine::Vector2 moved = LevelWorld::ScreenOf(view->transform().position());
     const Engine::Vector2 origin = LevelWorld::ScreenOf(start);
+    const float lift =
+        origin.y -
+        LevelWorld::ScreenOf(start + Engine::Vector3{0, Game::UnitViewBase::kLiftHeight, 0}).y;
+    EXPECT_GT(lift, 20) << "lifted clear of a fingertip";
     EXPECT_NEAR(moved.x - origin.x, 80, 0.05);
-    EXPECT_NEAR(moved.y - origin.y, -120, 0.05);
+    EXPECT_NEAR(moved.y - origin.y, -120 - lift, 0.05);
     EXPECT_NEAR(view->transform().position().z, start.z, kTolerance);
 }
 

@@ -47,7 +47,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const PlatformOptions& options) {
     if (!opened)
         return nullptr;
     backend->_painter = std::make_unique<Painter>(*backend->_renderer, options.fontDir);
-    backend->Present(DrawList{});
+    // The frame target starts cleared; a window stays hidden until the game draws its first
+    // frame, so the player never sees an empty or unfinished window.
+    backend->DrawFrame(DrawList{});
     return backend;
 }
 
@@ -76,17 +78,25 @@ bool SdlBackend::OpenWindow(const std::string& title) {
     }
     _subsystems.started = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
     const SDL_Point size = InitialWindowSize();
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+    // An accelerated renderer on OpenGL replaces a window made without OpenGL by a new one
+    // (the window would flash at start-up), so the window is made for OpenGL from the start;
+    // where there is no OpenGL, a plain window takes the software renderer.
     _window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   size.x, size.y,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                                   size.x, size.y, flags | SDL_WINDOW_OPENGL));
+    Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    if (_window == nullptr) {
+        _window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, size.x, size.y, flags));
+        rendererFlags = SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE;
+    }
     if (_window == nullptr) {
         ReportDiagnostic(std::string("cannot open a window: SDL: ") + SDL_GetError());
         return false;
     }
     SDL_SetWindowMinimumSize(_window.get(), kLogicalWidth / 4, kLogicalHeight / 4);
-    _renderer.reset(SDL_CreateRenderer(_window.get(), -1,
-                                       SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
-    if (_renderer == nullptr) {
+    _renderer.reset(SDL_CreateRenderer(_window.get(), -1, rendererFlags));
+    if (_renderer == nullptr && (rendererFlags & SDL_RENDERER_SOFTWARE) == 0) {
         _renderer.reset(SDL_CreateRenderer(_window.get(), -1,
                                            SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
     }
@@ -215,6 +225,14 @@ Platform::Events SdlBackend::PollEvents(PointerState& pointer) {
 }
 
 void SdlBackend::Present(const DrawList& frame) {
+    DrawFrame(frame);
+    if (_window != nullptr && !_shown) {
+        SDL_ShowWindow(_window.get());
+        _shown = true;
+    }
+}
+
+void SdlBackend::DrawFrame(const DrawList& frame) {
     if (_window == nullptr) {
         // Nobody sees a headless frame until a screenshot asks for it, so the frame is kept
         // and drawn then: a headless run pays for drawing only the frames it saves.

@@ -28,7 +28,8 @@ public:
 
     // Headless there is nothing to poll; windowed, quits, visibility and the pointer.
     Events PollEvents(PointerState& pointer) override;
-    // Draws the frame, then (windowed) shows it letterboxed in the window.
+    // Draws the frame, then (windowed) shows it letterboxed in the window; the window, made
+    // hidden, is shown with the first frame presented.
     void Present(const DrawList& frame) override;
     // The last frame at 540x960, whatever the window size.
     bool SaveScreenshot(const std::filesystem::path& file) override;
@@ -51,6 +52,8 @@ private:
     [[nodiscard]] Vector2 ToLogical(float windowX, float windowY) const;
     // Makes the 540x960 frame texture the window's frames are drawn into.
     [[nodiscard]] bool CreateFrameTarget();
+    // Draws the frame (windowed, into the window's back buffer) without showing the window.
+    void DrawFrame(const DrawList& frame);
     // The graphics device was reset and every texture is gone.
     void RecoverTextures();
 
@@ -79,6 +82,8 @@ private:
     std::optional<DrawList> _undrawnFrame;
     PointerRouter _router;
     bool _hidden = false;
+    // Whether the window has been shown: it is, once the first frame is presented.
+    bool _shown = false;
 };
 
 }  // namespace Engine::Sdl

@@ -104,8 +104,23 @@ void TextPainter::Draw(const DrawCommand& command) {
     const Texture* entry = TextureFor(command.text, command.bold, pixelSize, command.align);
     if (entry == nullptr)
         return;
-    const auto width = static_cast<float>(entry->width);
-    const auto height = static_cast<float>(entry->height);
+    float fit = 1;
+    if (command.maxWidth > 0 && static_cast<float>(entry->width) > command.maxWidth) {
+        // A line too wide for its badge is set again in a smaller size, which keeps the
+        // letters crisp; what rounding leaves over is scaled down.
+        const auto smaller = static_cast<int>(static_cast<float>(pixelSize) * command.maxWidth /
+                                              static_cast<float>(entry->width));
+        if (smaller >= 1) {
+            if (const Texture* refit =
+                    TextureFor(command.text, command.bold, smaller, command.align)) {
+                entry = refit;
+            }
+        }
+        if (static_cast<float>(entry->width) > command.maxWidth)
+            fit = command.maxWidth / static_cast<float>(entry->width);
+    }
+    const auto width = static_cast<float>(entry->width) * fit;
+    const auto height = static_cast<float>(entry->height) * fit;
     float left = command.center.x - width / 2;
     if (command.align == TextAlign::Left)
         left = command.center.x;

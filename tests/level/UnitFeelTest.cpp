@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/Shapes.h"
+#include "level/DropHintView.h"
+#include "level/DropOutcome.h"
+#include "level/LevelTestWorld.h"
+#include "level/UnitSettleMotion.h"
+#include "level/UnitView.h"
+#include "towers/TowerBlockView.h"
+
+namespace LevelTest {
+namespace {
+
+using Game::DropOutcome;
+
+Game::DropHintView* FindDropHint(LevelWorld& world) {
+    for (const auto& object : world.runtime().objects()) {
+        for (const auto& hint : object->GetComponentsInChildren<Game::DropHintView>()) {
+            if (hint && !object->IsDestroyed())
+                return hint.Get();
+        }
+    }
+    return nullptr;
+}
+
+// Picks up the unit of the player's floor 1, carries it over `target` and lets it go there.
+void DropFirstUnitAt(LevelWorld& world, Engine::Vector2 target) {
+    auto& pointer = world.runtime().pointer();
+    pointer.Press(world.ScreenOf(kPlayerTower, 1));
+    world.Frames(1);
+    pointer.Move(target);
+    world.Frames(1);
+    pointer.Release(target);
+}
+
+int LayerOf(const Game::UnitViewBase& view) {
+    auto layer = view.GetComponent<Engine::DrawLayer>();
+    return layer ? layer->layer : 0;
+}
+
+// A press and a move that arrive in one frame (a quick flick) pick the unit up where the
+// pointer went down, not where it is at the end of the frame.
+TEST(UnitGrab, FlickPressedAndMovedInOneFramePicksTheUnitUp) {
+    LevelWorld world(MakeLevel({PlayerSoldier(7)}, {{EnemySoldier(5)}}));
+    auto& pointer = world.runtime().pointer();
+    const auto start = world.ScreenOf(kPlayerTower, 1);
+
+    pointer.Press(start);
+    pointer.Move(start + Engine::Vector2{140, -60});
+    world.Frames(1);
+    ASSERT_EQ(world.level().draggedUnit()->Value(), world.DefinedUnit(kPlayerTower, 1));
+
+    pointer.Move(world.ScreenOf(EnemyTower(0), 1));
+    world.Frames(1);
+    pointer.Release(world.ScreenOf(EnemyTower(0), 1));
+    world.Frames(2);
+    EXPECT_EQ(world.UnitIn(EnemyTower(0), 1), world.DefinedUnit(kPlayerTower, 1));
+}
+
+// The frame after a release clears the finished drag; a press in that very frame starts a new
+// drag that must survive it, and its drop must be played.
+TEST(UnitGrab, PressInTheFrameAfterAReleaseKeepsItsDrag) {
+    LevelWorld world(
+        MakeLevel({PlayerSoldier(3), PlayerSoldier(4), PlayerSoldier(2)}, {{EnemySoldier(50)}}));
+    auto& pointer = world.runtime().pointer();
+    const auto* first = world.DefinedUnit(kPlayerTower, 1);
+    const auto* second = world.DefinedUnit(kPlayerTower, 3);
+
+    for (const auto* unit : {first, second}) {
+        SCOPED_TRACE(unit == first ? "the same unit again" : "another unit");
+        const int floor = unit == first ? 1 : 3;
+        pointer.Press(world.ScreenOf(kPlayerTower, floor));
+        world.Frames(1);
+        pointer.Move(world.ScreenOf(kPlayerTower, floor) + Engine::Vector2{0, -300});
+        world.Frames(1);
+        pointer.Release(world.ScreenOf(kPlayerTower, floor) + Engine::Vector2{0, -300});
+        world.Frames(1);
+        // The press of the next frame, then the drop.
+        pointer.Press(world.ScreenOf(kPlayerTower, floor));
+        world.Frames(1);
+        pointer.Move(world.ScreenOf(kPlayerTower, 2));
+        world.Frames(2);
+        EXPECT_EQ(world.level().draggedUnit()->Value(), unit);
+        pointer.Release(world.ScreenOf(kPlayerTower, 2));
+        world.Frames(2);
+    }
+    EXPECT_EQ(world.Health(world.DefinedUnit(kPlayerTower, 2)), 9) << "both merges happened";
+    EXPECT_EQ(world.CountLines("The units has been merged"), 2);
+}
+
+// While held the unit is drawn larger, over everything, with its shadow; let go, it is back
+// to its own look.
+TEST(UnitGrab, HeldUnitIsLiftedAndPutDownAgain) {
+    LevelWorld world(MakeLevel({PlayerSoldier(7)}, {{EnemySoldier(5), EnemySoldier(3)}}));
+    Game::UnitViewBase* view = world.ViewOf(world.DefinedUnit(kPlayerTower, 1));
+    Game::UnitViewBase* enemy = world.ViewOf(world.DefinedUnit(EnemyTower(0), 2));
+    Engine::Transform* shadow = view->transform().Find("shadow");
+    ASSERT_NE(shadow, nullptr);
+    const Engine::Vector3 restScale = view->transform().localScale();
+    const int restLayer = LayerOf(*view);
+    auto& pointer = world.runtime().pointer();
+
+    pointer.Press(world.ScreenOf(kPlayerTower, 1));
+    world.Frames(1);
+    pointer.Move(world.ScreenOf(kPlayerTower, 1) + Engine::Vector2{30, -200});
+    world.Frames(1);
+    EXPECT_TRUE(view->lifted());
+    EXPECT_GT(view->transform().localScale().x, restScale.x);
+    EXPECT_TRUE(shadow->gameObject().activeSelf());
+    // Over every badge: the badges' layer sits on the unit's own.
+    Engine::Transform* enemyBadges = enemy->transform().Find("badges");
+    ASSERT_NE(enemyBadges, nullptr);
+    const int badgeLayer = LayerOf(*enemy) + enemyBadges->GetComponent<Engine::DrawLayer>()->layer;
+    EXPECT_GT(LayerOf(*view), badgeLayer);
+
+    pointer.Release(world.ScreenOf(kPlayerTower, 1) + Engine::Vector2{30, -200});
+    world.Frames(3);
+    EXPECT_FALSE(view->lifted());
+    EXPECT_EQ(view->transform().localScale(), restScale);
+    EXPECT_EQ(LayerOf(*view), restLayer);
+    EXPECT_FALSE(shadow->gameObject().activeSelf());
+}
+
+// A refused drop glides back with a shake over about 0.15 s, while the rules have the unit in
+// its block from the release on.
+TEST(UnitGrab, RefusedDropGlidesBack) {
+    LevelWorld world(MakeLevel({PlayerSoldier(7)}, {{EnemyGiant(5)}}));
+    const auto* hero = world.DefinedUnit(kPlayerTower, 1);
+    Game::UnitViewBase* view = world.ViewOf(hero);
+
+    DropFirstUnitAt(world, world.ScreenOf(EnemyTower(0), 1));
+    world.Frames(2);
+    EXPECT_EQ(world.UnitIn(kPlayerTower, 1), hero);
+    EXPECT_EQ(view->transform().parent(), &world.Block(kPlayerTower, 1).transform());
+    const float away = view->transform().localPosition().x;
+    EXPECT_GT(std::fabs(away), 0.5f) << "still on its way back";
+    world.Frames(3);
+    EXPECT_LT(std::fabs(view->transform().localPosition().x), std::fabs(away));
+    world.RunFor(Game::UnitSettleMotion::kSeconds);
+    EXPECT_EQ(view->transform().localPosition(), Engine::Vector3::Zero());
+}
+
+TEST(UnitSettleMotion, GlidesToRestAndShakesOnlyWhenAsked) {
+    const Engine::Vector3 from{2, 1, 0};
+    const Engine::Vector3 rest{};
+    for (auto shake : {Game::UnitSettleMotion::Shake::No, Game::UnitSettleMotion::Shake::Yes}) {
+        Game::UnitSettleMotion motion;
+        EXPECT_EQ(motion.Step(0.01f, rest), rest) << "nothing started";
+        motion.Start(from, shake);
+        float lastY = from.y;
+        float swing = 0;
+        for (int frame = 1; frame * (1.0f / 60) < Game::UnitSettleMotion::kSeconds; ++frame) {
+            const Engine::Vector3 at = motion.Step(1.0f / 60, rest);
+            EXPECT_LE(at.y, lastY) << "closes in on the rest";
+            lastY = at.y;
+            const float expectedX = from.x * (1 - at.y / from.y);
+            swing = std::max(swing, std::fabs(at.x - (from.x - expectedX)));
+        }
+        EXPECT_EQ(motion.Step(1.0f / 60, rest), rest);
+        EXPECT_FALSE(motion.running());
+        if (shake == Game::UnitSettleMotion::Shake::Yes) {
+            EXPECT_GT(swing, 0.02f);
+        } else {
+            EXPECT_LT(swing, 1e-4f);
+        }
+    }
+}
+
+// During the 0.2 s of a fight the two units share one block; they stand apart so that both
+// numbers can be read, the player's unit on the left.
+TEST(UnitFight, FightersStandApartUntilTheLoserGoes) {
+    LevelWorld world(MakeLevel({PlayerSoldier(7)}, {{EnemySoldier(5)}}));
+    Game::UnitViewBase* hero = world.ViewOf(world.DefinedUnit(kPlayerTower, 1));
+    Game::UnitViewBase* foe = world.ViewOf(world.DefinedUnit(EnemyTower(0), 1));
+
+    DropFirstUnitAt(world, world.ScreenOf(EnemyTower(0), 1));
+    for (int frame = 0; frame < 10; ++frame) {
+        world.Frames(1);
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        ASSERT_NE(foe, nullptr);
+        const float heroX = hero->transform().Find("badges")->position().x;
+        const float foeX = foe->transform().Find("badges")->position().x;
+        EXPECT_LT(heroX, foeX);
+        EXPECT_GT(foeX - heroX, 0.8f) << "two badges side by side";
+    }
+    world.RunFor(0.5);
+    EXPECT_EQ(world.ViewOf(world.DefinedUnit(EnemyTower(0), 1)), nullptr);
+    EXPECT_EQ(hero->transform().localPosition(), Engine::Vector3::Zero())
+        << "the winner steps back";
+}
+
+struct DropRow {
+    std::string name;
+    UnitSpec target;
+    int draggedHealth;
+    DropOutcome expected;
+};
+
+class DropHintRows : public testing::TestWithParam<DropRow> {};
+
+// The floor under a held unit shows what the drop would do, and the unit standing there moves
+// its badge aside, away from the pointer, so that it stays readable beside the held unit.
+TEST_P(DropHintRows, FloorUnderThePointerShowsTheOutcome) {
+    const DropRow& row = GetParam();
+    LevelWorld world(
+        MakeLevel({PlayerSoldier(row.draggedHealth), PlayerSoldier(2)}, {{row.target}}));
+    Game::DropHintView* hint = FindDropHint(world);
+    ASSERT_NE(hint, nullptr);
+    auto& pointer = world.runtime().pointer();
+    const auto target = world.ScreenOf(EnemyTower(0), 1);
+    Game::UnitViewBase* standing = world.ViewOf(world.DefinedUnit(EnemyTower(0), 1));
+    const Engine::Vector3 badgesAtRest = standing->transform().Find("badges")->localPosition();
+
+    EXPECT_EQ(hint->shownOutcome(), nullptr);
+    pointer.Press(world.ScreenOf(kPlayerTower, 1));
+    world.Frames(1);
+    pointer.Move(target + Engine::Vector2{25, 0});
+    world.Frames(2);
+    ASSERT_NE(hint->shownOutcome(), nullptr);
+    EXPECT_EQ(*hint->shownOutcome(), row.expected);
+    const Engine::Vector3 badges = standing->transform().Find("badges")->localPosition();
+    EXPECT_LT(badges.x, badgesAtRest.x - 0.5f) << "aside, away from the pointer on its right";
+
+    pointer.Move(world.ScreenOf(kPlayerTower, 1));
+    world.Frames(2);
+    ASSERT_NE(hint->shownOutcome(), nullptr);
+    EXPECT_EQ(*hint->shownOutcome(), DropOutcome::Nothing) << "its own floor";
+    EXPECT_EQ(standing->transform().Find("badges")->localPosition(), badgesAtRest);
+
+    pointer.Move(world.ScreenOf(kPlayerTower, 2));
+    world.Frames(2);
+    ASSERT_NE(hint->shownOutcome(), nullptr);
+    EXPECT_EQ(*hint->shownOutcome(), DropOutcome::MoveOrMerge) << "an own unit of its type";
+
+    pointer.Move({270, 300});
+    world.Frames(2);
+    EXPECT_EQ(hint->shownOutcome(), nullptr) << "over the sky";
+    pointer.Release({270, 300});
+    world.Frames(2);
+    EXPECT_EQ(hint->shownOutcome(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DropHintRows,
+    testing::Values(DropRow{"WeakerEnemy", EnemySoldier(5), 7, DropOutcome::Fight},
+                    DropRow{"EqualEnemy", EnemySoldier(7), 7, DropOutcome::Fight},
+                    DropRow{"StrongerEnemy", EnemySoldier(8), 7, DropOutcome::LosingFight},
+                    DropRow{"OtherType", EnemyGiant(1), 7, DropOutcome::Nothing}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(DropOutcome, ReadsTheRulesForEveryKindOfFloor) {
+    const GameData::UnitInfo soldier{GameData::UnitSide::PLAYER, GameData::UnitType::SOLDIER, 5};
+    const GameData::UnitInfo ownSoldier{GameData::UnitSide::PLAYER, GameData::UnitType::SOLDIER, 1};
+    const GameData::UnitInfo ownGiant{GameData::UnitSide::PLAYER, GameData::UnitType::GIANT, 1};
+    const GameData::UnitInfo enemy{GameData::UnitSide::ENEMY, GameData::UnitType::SOLDIER, 5};
+    EXPECT_EQ(Game::ClassifyDrop(soldier, 5, nullptr, 0, false), DropOutcome::MoveOrMerge);
+    EXPECT_EQ(Game::ClassifyDrop(soldier, 5, nullptr, 0, true), DropOutcome::Nothing);
+    EXPECT_EQ(Game::ClassifyDrop(soldier, 5, &ownSoldier, 1, false), DropOutcome::MoveOrMerge);
+    EXPECT_EQ(Game::ClassifyDrop(soldier, 5, &ownGiant, 1, false), DropOutcome::Nothing);
+    EXPECT_EQ(Game::ClassifyDrop(soldier, 5, &enemy, 5, false), DropOutcome::Fight);
+    EXPECT_EQ(Game::ClassifyDrop(soldier, 5, &enemy, 6, false), DropOutcome::LosingFight);
+}
+
+}  // namespace
+}  // namespace LevelTest
