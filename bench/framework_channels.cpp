@@ -6,6 +6,8 @@
 #include <sigc++/sigc++.h>
 #include <boost/signals2.hpp>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "framework/ObservableDictionary.h"
@@ -78,6 +80,75 @@ void SigcNotify(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The floor: a plain loop over a vector of std::function, with no protection against a handler
+// that changes the list.
+void PlainFunctionLoop(benchmark::State& state) {
+    std::vector<std::function<void(int)>> handlers;
+    long long sum = 0;
+    for (int i = 0; i < state.range(0); ++i)
+        handlers.emplace_back([&sum](int v) { sum += v; });
+    for (auto _ : state) {
+        for (const auto& handler : handlers)
+            handler(1);
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The naive safe broadcast: copy the list of shared handlers before every push.
+void SnapshotCopyLoop(benchmark::State& state) {
+    std::vector<std::shared_ptr<std::function<void(int)>>> handlers;
+    long long sum = 0;
+    for (int i = 0; i < state.range(0); ++i)
+        handlers.push_back(std::make_shared<std::function<void(int)>>([&sum](int v) { sum += v; }));
+    for (auto _ : state) {
+        auto snapshot = handlers;
+        for (const auto& handler : snapshot)
+            (*handler)(1);
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// A push whose first subscriber pushes the same trigger once more from inside its handler, so
+// every subscriber hears two notifications per outer push, the inner one first.
+void TriggerNestedNotify(benchmark::State& state) {
+    Orbant::Reactive::ReactiveTrigger trigger;
+    long long sum = 0;
+    bool inner = false;
+    std::vector<Orbant::Framework::DisposablePtr> subscriptions;
+    subscriptions.push_back(trigger.Subscribe([&] {
+        if (inner)
+            return;
+        inner = true;
+        trigger.Notify();
+        inner = false;
+    }));
+    for (int i = 1; i < state.range(0); ++i)
+        subscriptions.push_back(trigger.Subscribe([&sum] { ++sum; }));
+    for (auto _ : state)
+        trigger.Notify();
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * state.range(0) * 2);
+}
+
+// The same for a value cell: the first subscriber writes a second value during the delivery.
+void EventNestedNotify(benchmark::State& state) {
+    Orbant::Reactive::ReactiveEvent<int> event;
+    long long sum = 0;
+    std::vector<Orbant::Framework::DisposablePtr> subscriptions;
+    subscriptions.push_back(event.SubscribeWithSkip([&](int v) {
+        if (v == 1)
+            event.Notify(2);
+    }));
+    for (int i = 1; i < state.range(0); ++i)
+        subscriptions.push_back(event.SubscribeWithSkip([&sum](int v) { sum += v; }));
+    for (auto _ : state)
+        event.Notify(1);
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * state.range(0) * 2);
+}
+
 void EventSubscribeAndDispose(benchmark::State& state) {
     Orbant::Reactive::ReactiveEvent<int> event;
     for (auto _ : state)
@@ -86,9 +157,13 @@ void EventSubscribeAndDispose(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(TriggerNotify)->Arg(1)->Arg(10)->Arg(100);
-BENCHMARK(EventNotify)->Arg(1)->Arg(10)->Arg(100);
-BENCHMARK(DictionaryReplace)->Arg(1)->Arg(10)->Arg(100);
-BENCHMARK(BoostSignals2Notify)->Arg(1)->Arg(10)->Arg(100);
-BENCHMARK(SigcNotify)->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK(TriggerNotify)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(EventNotify)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(DictionaryReplace)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(PlainFunctionLoop)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(SnapshotCopyLoop)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(BoostSignals2Notify)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(SigcNotify)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(TriggerNestedNotify)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(EventNestedNotify)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(EventSubscribeAndDispose);

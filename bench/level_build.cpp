@@ -116,6 +116,23 @@ void BM_LevelBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelBuild)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
 
+// One frame of a level at rest (no input, no tween running), after the camera has settled.
+// The complexity fit is against the number of floors; the counter gives the scene objects.
+void BM_IdleFrame(benchmark::State& state) {
+    Bench bench;
+    const auto level = MakeLevel(static_cast<int>(state.range(0)));
+    auto entity = bench.Build(*level);
+    for (int i = 0; i < 120; ++i)
+        bench.runtime->Frame();
+    bench.lines->lines.clear();
+    for (auto _ : state)
+        bench.runtime->Frame();
+    state.counters["objects"] = static_cast<double>(bench.runtime->objects().size());
+    bench.Dispose(*entity);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_IdleFrame)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->Complexity();
+
 // One drag and drop through real pointer input: the press frame (every unit view casts its
 // ray), the release frame (every block view casts its ray and the rules resolve the drop, here
 // a drop of the bottom player unit on the other player's unit of the same type that merges
