@@ -66,16 +66,13 @@ void CameraBlender::Deserialize(FieldReader& fields) {
 void CameraBlender::UpdateRig(float deltaTime) {
     Runtime& runtime = gameObject().runtime();
     std::shared_ptr<VirtualCamera> live;
-    for (const auto& object : runtime.objects()) {
-        if (!object->activeInHierarchy())
+    for (const auto& weak : runtime.VirtualCameras()) {
+        auto camera = weak.lock();
+        if (!camera || !camera->enabled() || !camera->HasGameObject() ||
+            !camera->gameObject().activeInHierarchy())
             continue;
-        for (const auto& component : object->components()) {
-            auto camera = std::dynamic_pointer_cast<VirtualCamera>(component);
-            if (!camera || !camera->enabled())
-                continue;
-            if (!live || camera->enabledSequence() > live->enabledSequence())
-                live = camera;
-        }
+        if (!live || camera->enabledSequence() > live->enabledSequence())
+            live = camera;
     }
     Camera& main = runtime.mainCamera();
     auto previous = _live.Lock();

@@ -42,6 +42,8 @@ void Component::SetEnabled(bool enabled) {
     if (enabled && !_enabled && _gameObject) {
         _enabledSequence = _gameObject->runtime().NextEnableSequence();
     }
+    if (enabled != _enabled && _gameObject)
+        _gameObject->runtime().TouchActivity();
     _enabled = enabled;
 }
 
@@ -54,12 +56,39 @@ void Component::BindToLifetime(Orbant::Framework::DisposablePtr disposable) {
         _lifetime.push_back(std::move(disposable));
 }
 
+void Transform::Touched() const {
+    if (HasGameObject())
+        gameObject().runtime().TouchScene();
+}
+
+// Views set the same place every frame; only a real change invalidates the caches.
+void Transform::SetLocalPosition(Vector3 position) {
+    if (position == _localPosition)
+        return;
+    _localPosition = position;
+    Touched();
+}
+
+void Transform::SetLocalRotation(Quaternion rotation) {
+    if (rotation == _localRotation)
+        return;
+    _localRotation = rotation;
+    Touched();
+}
+
+void Transform::SetLocalScale(Vector3 scale) {
+    if (scale == _localScale)
+        return;
+    _localScale = scale;
+    Touched();
+}
+
 Vector3 Transform::position() const {
     return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
 }
 
 void Transform::SetPosition(Vector3 worldPosition) {
-    _localPosition = _parent ? _parent->InverseTransformPoint(worldPosition) : worldPosition;
+    SetLocalPosition(_parent ? _parent->InverseTransformPoint(worldPosition) : worldPosition);
 }
 
 Quaternion Transform::rotation() const {
@@ -67,7 +96,7 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::SetRotation(Quaternion worldRotation) {
-    _localRotation = _parent ? _parent->rotation().Inverse() * worldRotation : worldRotation;
+    SetLocalRotation(_parent ? _parent->rotation().Inverse() * worldRotation : worldRotation);
 }
 
 Vector3 Transform::lossyScale() const {
@@ -101,6 +130,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     _parent = parent;
     if (_parent)
         _parent->_children.push_back(this);
+    if (HasGameObject())
+        gameObject().runtime().TouchHierarchy();
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
@@ -131,15 +162,16 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 bool Transform::IsInScreenSpace() const {
-    for (const Transform* at = this; at; at = at->_parent) {
-        if (at->gameObject().GetComponent<UIRoot>())
-            return true;
+    const unsigned long long epoch = gameObject().runtime().hierarchyEpoch();
+    if (_screenSpaceEpoch != epoch) {
+        _screenSpace = gameObject().carriesUIRoot() || (_parent && _parent->IsInScreenSpace());
+        _screenSpaceEpoch = epoch;
     }
-    return false;
+    return _screenSpace;
 }
 
 GameObject::GameObject(Runtime& runtime, std::string name)
-    : _runtime(runtime), _name(std::move(name)) {
+    : _runtime(runtime), _name(std::move(name)), _serial(runtime.NextObjectSerial()) {
     auto transform = std::make_shared<Transform>();
     _transform = transform.get();
     Attach(transform);
@@ -147,12 +179,21 @@ GameObject::GameObject(Runtime& runtime, std::string name)
 
 GameObject::~GameObject() = default;
 
+void GameObject::SetActive(bool active) {
+    if (active == _active)
+        return;
+    _active = active;
+    _runtime.TouchActivity();
+}
+
 bool GameObject::activeInHierarchy() const {
-    for (const Transform* at = _transform; at; at = at->parent()) {
-        if (!at->gameObject()._active)
-            return false;
+    const unsigned long long epoch = _runtime.activityEpoch();
+    if (_activeInHierarchyEpoch != epoch) {
+        const Transform* parent = _transform->parent();
+        _activeInHierarchy = _active && (!parent || parent->gameObject().activeInHierarchy());
+        _activeInHierarchyEpoch = epoch;
     }
-    return true;
+    return _activeInHierarchy;
 }
 
 void GameObject::Attach(const std::shared_ptr<Component>& component) {
@@ -161,6 +202,11 @@ void GameObject::Attach(const std::shared_ptr<Component>& component) {
     component->_gameObject = this;
     component->_enabledSequence = _runtime.NextEnableSequence();
     _components.push_back(component);
+    if (dynamic_cast<UIRoot*>(component.get()) != nullptr) {
+        _carriesUIRoot = true;
+        _runtime.TouchHierarchy();
+    }
+    _runtime.TouchScene();
     _runtime.OnComponentAttached(*component);
 }
 

@@ -80,11 +80,11 @@ private:
 class Transform final : public Component {
 public:
     [[nodiscard]] Vector3 localPosition() const { return _localPosition; }
-    void SetLocalPosition(Vector3 position) { _localPosition = position; }
+    void SetLocalPosition(Vector3 position);
     [[nodiscard]] Quaternion localRotation() const { return _localRotation; }
-    void SetLocalRotation(Quaternion rotation) { _localRotation = rotation; }
+    void SetLocalRotation(Quaternion rotation);
     [[nodiscard]] Vector3 localScale() const { return _localScale; }
-    void SetLocalScale(Vector3 scale) { _localScale = scale; }
+    void SetLocalScale(Vector3 scale);
 
     [[nodiscard]] Vector3 position() const;
     void SetPosition(Vector3 worldPosition);
@@ -108,17 +108,23 @@ public:
     // Finds a descendant by a path of names separated by '/'; "" is this transform.
     [[nodiscard]] Transform* Find(std::string_view path) const;
     // True when this transform is under a UI root (drawn and hit-tested in screen space).
+    // Kept until a parent changes or a UI root is added or removed anywhere.
     [[nodiscard]] bool IsInScreenSpace() const;
 
 private:
     friend class GameObject;
     friend class Runtime;
 
+    // Tells the runtime's caches that something that places objects has changed.
+    void Touched() const;
+
     Vector3 _localPosition{};
     Quaternion _localRotation{};
     Vector3 _localScale = Vector3::One();
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    mutable unsigned long long _screenSpaceEpoch = 0;
+    mutable bool _screenSpace = false;
 };
 
 // An object in the scene: a name, an active flag, a transform and components.
@@ -133,7 +139,7 @@ public:
     void SetName(std::string name) { _name = std::move(name); }
     [[nodiscard]] bool activeSelf() const { return _active; }
     [[nodiscard]] bool activeInHierarchy() const;
-    void SetActive(bool active) { _active = active; }
+    void SetActive(bool active);
 
     [[nodiscard]] Transform& transform() const { return *_transform; }
     [[nodiscard]] Runtime& runtime() const { return _runtime; }
@@ -144,6 +150,10 @@ public:
 
     // Marked by Destroy; removed at the end of the frame.
     [[nodiscard]] bool IsDestroyed() const { return _destroyed; }
+    // Whether a UI root component sits on this object.
+    [[nodiscard]] bool carriesUIRoot() const { return _carriesUIRoot; }
+    // Creation order: scene roots come in this order in the hierarchy.
+    [[nodiscard]] unsigned long long serial() const { return _serial; }
 
     // Adds a new component and runs its Awake at once; its Start comes with the next frame.
     template <class T, class... Args>
@@ -184,6 +194,10 @@ private:
     std::string _sceneName;
     bool _active = true;
     bool _destroyed = false;
+    bool _carriesUIRoot = false;
+    mutable bool _activeInHierarchy = true;
+    mutable unsigned long long _activeInHierarchyEpoch = 0;
+    unsigned long long _serial = 0;
     Transform* _transform = nullptr;
     std::vector<std::shared_ptr<Component>> _components;
 };

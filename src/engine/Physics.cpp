@@ -61,6 +61,17 @@ Vector3 BoxCollider::WorldSize() const {
     return Absolute(Vector3::Scale(size, transform().lossyScale()));
 }
 
+const BoxCollider::WorldBox& BoxCollider::CachedWorldBox() const {
+    const unsigned long long epoch = gameObject().runtime().sceneEpoch();
+    if (_boxEpoch != epoch || !(_boxCenterField == center) || !(_boxSizeField == size)) {
+        _box = {WorldCenter(), WorldSize() * 0.5f};
+        _boxEpoch = epoch;
+        _boxCenterField = center;
+        _boxSizeField = size;
+    }
+    return _box;
+}
+
 int Physics::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> hits, float maxDistance) {
     // Keeps the nearest hits.size() hits sorted in the caller's buffer, so a cast allocates
     // nothing; equal distances keep the earlier collider first.
@@ -74,11 +85,10 @@ int Physics::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> hits, float m
         const GameObject& object = collider->gameObject();
         if (!object.activeInHierarchy() || object.transform().IsInScreenSpace())
             continue;
+        const BoxCollider::WorldBox& box = collider->CachedWorldBox();
         float distance = 0;
-        if (!IntersectBox(ray, collider->WorldCenter(), collider->WorldSize() * 0.5f, distance) ||
-            distance > maxDistance) {
+        if (!IntersectBox(ray, box.center, box.halfSize, distance) || distance > maxDistance)
             continue;
-        }
         if (count == hits.size() && !(distance < hits[count - 1].distance))
             continue;
         size_t at = count < hits.size() ? count++ : count - 1;
@@ -91,18 +101,50 @@ int Physics::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> hits, float m
     return static_cast<int>(count);
 }
 
+namespace {
+
+// The nearest hits of a pointer ray, from this frame's shared cast when nothing has changed.
+std::span<const RaycastHit> PointerRay(const Ray& ray, size_t wanted) {
+    // Enough for every view's buffer, so views asking with different sizes share the cast.
+    constexpr size_t kSharedCapacity = 16;
+    Runtime& runtime = Runtime::Current();
+    PointerRayCache& cache = runtime.pointerRays();
+    const float maxDistance = std::numeric_limits<float>::infinity();
+    const bool fresh = cache.frame == runtime.clock().frameCount &&
+                       cache.epoch == runtime.sceneEpoch() && cache.ray.origin == ray.origin &&
+                       cache.ray.direction == ray.direction && cache.maxDistance == maxDistance &&
+                       cache.capacity >= wanted;
+    if (!fresh) {
+        cache.capacity = std::max(wanted, kSharedCapacity);
+        cache.hits.resize(cache.capacity);
+        const int count = Physics::RaycastNonAlloc(ray, cache.hits, maxDistance);
+        cache.hits.resize(static_cast<size_t>(count));
+        cache.frame = runtime.clock().frameCount;
+        // Read after the cast: computing the boxes changes nothing in the scene.
+        cache.epoch = runtime.sceneEpoch();
+        cache.ray = ray;
+        cache.maxDistance = maxDistance;
+    }
+    return std::span<const RaycastHit>(cache.hits).first(std::min(wanted, cache.hits.size()));
+}
+
+}  // namespace
+
 bool Physics::PointerRayHits(std::span<RaycastHit> hits, const Component& component) {
     return ScreenRayHits(Input::mousePosition(), hits, component);
 }
 
 bool Physics::ScreenRayHits(Vector2 screenPoint, std::span<RaycastHit> hits,
                             const Component& component) {
+    if (hits.empty() || !component.HasGameObject())
+        return false;
     const Ray ray = Camera::main().ScreenPointToRay(screenPoint);
-    const int count = RaycastNonAlloc(ray, hits);
-    for (int i = 0; i < count; ++i) {
-        const BoxCollider* collider = hits[static_cast<size_t>(i)].collider;
-        if (collider != nullptr && collider->HasGameObject() && component.HasGameObject() &&
-            &collider->gameObject() == &component.gameObject())
+    const auto nearest = PointerRay(ray, hits.size());
+    std::copy(nearest.begin(), nearest.end(), hits.begin());
+    const GameObject* owner = &component.gameObject();
+    for (const RaycastHit& hit : nearest) {
+        if (hit.collider != nullptr && hit.collider->HasGameObject() &&
+            &hit.collider->gameObject() == owner)
             return true;
     }
     return false;

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <span>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
@@ -23,12 +24,41 @@ public:
     void Deserialize(FieldReader& fields) override;
     [[nodiscard]] Vector3 WorldCenter() const;
     [[nodiscard]] Vector3 WorldSize() const;
+
+    // The world box, computed again only when the scene has changed since (or `center` or
+    // `size` did): a ray cast reads every collider's box.
+    struct WorldBox {
+        Vector3 center;
+        Vector3 halfSize;
+    };
+    [[nodiscard]] const WorldBox& CachedWorldBox() const;
+
+private:
+    mutable WorldBox _box{};
+    mutable unsigned long long _boxEpoch = 0;
+    mutable Vector3 _boxCenterField{};
+    mutable Vector3 _boxSizeField{};
 };
 
 struct RaycastHit {
     BoxCollider* collider = nullptr;
     float distance = 0;
     Vector3 point{};
+};
+
+// The nearest hits of the last pointer ray, kept for the rest of the frame while the scene
+// stays unchanged, so every view that asks whether the pointer is over it shares one cast.
+// A handler that moves, enables, disables or re-parents anything makes the next ask cast
+// again. Collider fields changed by hand are seen from the next frame on.
+struct PointerRayCache {
+    long long frame = -1;
+    unsigned long long epoch = 0;
+    Ray ray{};
+    float maxDistance = 0;
+    // Holds the nearest `capacity` hits (fewer when fewer were hit): the nearest k of them
+    // are exactly what a cast into a buffer of k slots returns, for any k up to capacity.
+    size_t capacity = 0;
+    std::vector<RaycastHit> hits;
 };
 
 class Physics {

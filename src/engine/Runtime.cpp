@@ -69,11 +69,16 @@ struct Runtime::Impl {
     explicit Impl(Runtime& runtime) : scheduler(runtime) {}
 
     std::vector<std::shared_ptr<Update>> updates;
+    // Set when a per-frame stream is disposed, so the list is compacted after the walk.
+    bool updatesDisposed = false;
     std::map<std::pair<double, unsigned long long>, std::shared_ptr<Timer>> timers;
     unsigned long long timerOrder = 0;
     std::vector<std::shared_ptr<Deferred>> deferred;
     std::vector<std::shared_ptr<Tween>> tweens;
+    // Components attached since the last frame, then those waiting to be active to start.
     std::vector<std::weak_ptr<Component>> startQueue;
+    std::vector<std::weak_ptr<Component>> waitingToStart;
+    unsigned long long waitingEpoch = 0;
     std::vector<std::weak_ptr<CameraBlender>> blenders;
     std::weak_ptr<Button> pressedButton;
     bool anyDestroyed = false;
@@ -148,6 +153,39 @@ std::vector<GameObject*> Runtime::HierarchyOrder() const {
     return order;
 }
 
+bool ComesBefore(const GameObject& a, const GameObject& b) {
+    if (&a == &b)
+        return false;
+    // The chains from each object up to its scene root, root first.
+    auto chain = [](const GameObject& object) {
+        std::vector<const Transform*> up;
+        for (const Transform* at = &object.transform(); at; at = at->parent())
+            up.push_back(at);
+        std::reverse(up.begin(), up.end());
+        return up;
+    };
+    const auto first = chain(a);
+    const auto second = chain(b);
+    if (first.front() != second.front())
+        return first.front()->gameObject().serial() < second.front()->gameObject().serial();
+    size_t depth = 1;
+    while (depth < first.size() && depth < second.size() && first[depth] == second[depth])
+        ++depth;
+    // One is an ancestor of the other: the ancestor comes first.
+    if (depth == first.size())
+        return true;
+    if (depth == second.size())
+        return false;
+    const auto& siblings = first[depth - 1]->children();
+    for (const Transform* child : siblings) {
+        if (child == first[depth])
+            return true;
+        if (child == second[depth])
+            return false;
+    }
+    return false;
+}
+
 GameObject& Runtime::NewObject(std::string name, Transform* parent) {
     auto object = std::make_shared<GameObject>(*this, std::move(name));
     if (parent)
@@ -166,12 +204,44 @@ void Runtime::OnComponentAttached(Component& component) {
     }
     if (auto collider = std::dynamic_pointer_cast<BoxCollider>(shared)) {
         _colliders.push_back(collider);
+    } else if (auto camera = std::dynamic_pointer_cast<VirtualCamera>(shared)) {
+        _virtualCameras.push_back(camera);
+    } else if (auto button = std::dynamic_pointer_cast<Button>(shared)) {
+        _buttons.push_back(button);
     }
 }
 
+namespace {
+
+// Drops the entries of components that are gone, keeping the order of the rest.
+template <class T>
+void DropExpired(std::vector<std::weak_ptr<T>>& registry) {
+    std::erase_if(registry, [](const auto& weak) { return weak.expired(); });
+}
+
+}  // namespace
+
 const std::vector<std::weak_ptr<BoxCollider>>& Runtime::Colliders() {
-    std::erase_if(_colliders, [](const auto& weak) { return weak.expired(); });
+    DropExpired(_colliders);
     return _colliders;
+}
+
+const std::vector<std::weak_ptr<VirtualCamera>>& Runtime::VirtualCameras() {
+    if (_registriesStale) {
+        DropExpired(_virtualCameras);
+        DropExpired(_buttons);
+        _registriesStale = false;
+    }
+    return _virtualCameras;
+}
+
+const std::vector<std::weak_ptr<Button>>& Runtime::Buttons() {
+    if (_registriesStale) {
+        DropExpired(_virtualCameras);
+        DropExpired(_buttons);
+        _registriesStale = false;
+    }
+    return _buttons;
 }
 
 void Runtime::MarkDestroyed(GameObject& object) {
@@ -200,9 +270,12 @@ Orbant::Framework::DisposablePtr Runtime::AddEveryUpdate(std::function<void()> a
     entry->addedFrame = _clock.frameCount;
     _impl->updates.push_back(entry);
     std::weak_ptr<Impl::Update> weak = entry;
-    return Orbant::Framework::MakeDisposable([weak] {
-        if (auto alive = weak.lock())
+    Impl* impl = _impl.get();
+    return Orbant::Framework::MakeDisposable([weak, impl] {
+        if (auto alive = weak.lock()) {
             alive->disposed = true;
+            impl->updatesDisposed = true;
+        }
     });
 }
 
@@ -262,19 +335,20 @@ void Runtime::SeedRandom(std::uint64_t seed) {
 
 namespace {
 
-// The topmost active button under a point (the latest in hierarchy order), or none.
-std::shared_ptr<Button> ButtonAt(const Runtime& runtime, Vector2 point, bool overlayOnly) {
+// The topmost active button under a point (the latest in hierarchy order; on one object the
+// latest component), or none.
+std::shared_ptr<Button> ButtonAt(Runtime& runtime, Vector2 point, bool overlayOnly) {
     std::shared_ptr<Button> found;
-    for (GameObject* object : runtime.HierarchyOrder()) {
-        for (const auto& component : object->components()) {
-            auto button = std::dynamic_pointer_cast<Button>(component);
-            if (!button || !button->IsActive())
-                continue;
-            if (overlayOnly && !button->overlay)
-                continue;
-            if (button->Contains(point))
-                found = button;
-        }
+    for (const auto& weak : runtime.Buttons()) {
+        auto button = weak.lock();
+        if (!button || !button->HasGameObject() || !button->IsActive())
+            continue;
+        if (overlayOnly && !button->overlay)
+            continue;
+        if (!button->Contains(point))
+            continue;
+        if (!found || !ComesBefore(button->gameObject(), found->gameObject()))
+            found = button;
     }
     return found;
 }
@@ -293,11 +367,22 @@ void Runtime::Frame(std::optional<double> deltaTime) {
     ++_clock.frameCount;
     const long long frame = _clock.frameCount;
 
-    // 2. Start for components added since the last frame whose objects are active now.
+    // 2. Start for components added since the last frame whose objects are active now. Those
+    // still waiting for their object or themselves to be enabled are looked at again only
+    // after an active or enabled flag or a parent has changed.
     {
-        auto queue = std::move(impl.startQueue);
-        impl.startQueue.clear();
+        std::vector<std::weak_ptr<Component>> queue;
         std::vector<std::weak_ptr<Component>> waiting;
+        if (!impl.waitingToStart.empty() && impl.waitingEpoch != _activityEpoch) {
+            queue = std::move(impl.waitingToStart);
+        } else {
+            waiting = std::move(impl.waitingToStart);
+        }
+        impl.waitingToStart.clear();
+        queue.insert(queue.end(), std::make_move_iterator(impl.startQueue.begin()),
+                     std::make_move_iterator(impl.startQueue.end()));
+        impl.startQueue.clear();
+        impl.waitingEpoch = _activityEpoch;
         for (auto& weak : queue) {
             auto component = weak.lock();
             if (!component || !component->_gameObject || component->_started)
@@ -305,14 +390,13 @@ void Runtime::Frame(std::optional<double> deltaTime) {
             if (component->_gameObject->IsDestroyed())
                 continue;
             if (!component->_enabled || !component->_gameObject->activeInHierarchy()) {
-                waiting.push_back(weak);
+                waiting.push_back(std::move(weak));
                 continue;
             }
             component->_started = true;
             component->Start();
         }
-        waiting.insert(waiting.end(), impl.startQueue.begin(), impl.startQueue.end());
-        impl.startQueue = std::move(waiting);
+        impl.waitingToStart = std::move(waiting);
     }
 
     // 3. Input.
@@ -335,16 +419,20 @@ void Runtime::Frame(std::optional<double> deltaTime) {
         }
     }
 
-    // 5. Per-frame streams, in subscription order; new ones wait for the next frame.
+    // 5. Per-frame streams, in subscription order; new ones wait for the next frame. The
+    // list only grows during the walk (disposal marks), so an entry stays where it is.
     {
         size_t count = impl.updates.size();
         for (size_t i = 0; i < count; ++i) {
-            auto entry = impl.updates[i];
+            Impl::Update* entry = impl.updates[i].get();
             if (entry->disposed || entry->addedFrame >= frame)
                 continue;
             entry->action();
         }
-        std::erase_if(impl.updates, [](const auto& entry) { return entry->disposed; });
+        if (impl.updatesDisposed) {
+            impl.updatesDisposed = false;
+            std::erase_if(impl.updates, [](const auto& entry) { return entry->disposed; });
+        }
     }
 
     // 6. Timers due on game time, by due time then start order. Timers started in this frame
@@ -399,9 +487,9 @@ void Runtime::Frame(std::optional<double> deltaTime) {
 
     // 9. The camera rig; with several blenders the newest one writes last.
     {
-        auto blenders = impl.blenders;
-        for (auto& weak : blenders) {
-            auto blender = weak.lock();
+        const size_t count = impl.blenders.size();
+        for (size_t i = 0; i < count; ++i) {
+            auto blender = impl.blenders[i].lock();
             if (blender && blender->isActiveAndEnabled())
                 blender->UpdateRig(_clock.deltaTime);
         }
@@ -501,6 +589,8 @@ void Runtime::FlushDestruction() {
         std::erase_if(_objects, [&removing](const std::shared_ptr<GameObject>& object) {
             return removing.count(object.get()) != 0;
         });
+        _registriesStale = true;
+        TouchHierarchy();
         // The objects go here, so every handle to them expires now.
         doomed.clear();
     }

@@ -20,6 +20,7 @@
 
 namespace Engine {
 
+class Button;
 class Platform;
 
 // The running engine: the scene, time, the scheduler, input, the main camera, templates and
@@ -123,6 +124,33 @@ public:
     // Every box collider attached so far that still exists, in order of attachment; the ray
     // casts walk this list instead of every component of every object.
     [[nodiscard]] const std::vector<std::weak_ptr<BoxCollider>>& Colliders();
+    // The same for virtual cameras (the camera rig) and buttons (the click dispatch and the
+    // script's button look-ups), so neither walks the scene.
+    [[nodiscard]] const std::vector<std::weak_ptr<VirtualCamera>>& VirtualCameras();
+    [[nodiscard]] const std::vector<std::weak_ptr<Button>>& Buttons();
+    // The pointer ray of this frame, cast once and shared by every view that asks.
+    [[nodiscard]] PointerRayCache& pointerRays() { return _pointerRays; }
+
+    // Change counters for what the engine caches. The scene epoch moves with anything that can
+    // change what a ray hits (a transform, a parent, an active or enabled flag, a component
+    // attached, an object removed); the hierarchy epoch with parents and UI roots only.
+    [[nodiscard]] unsigned long long sceneEpoch() const { return _sceneEpoch; }
+    [[nodiscard]] unsigned long long hierarchyEpoch() const { return _hierarchyEpoch; }
+    // Moves with active and enabled flags and parents: what activeInHierarchy and a
+    // component's waiting to start depend on.
+    [[nodiscard]] unsigned long long activityEpoch() const { return _activityEpoch; }
+    void TouchScene() { ++_sceneEpoch; }
+    void TouchActivity() {
+        ++_activityEpoch;
+        ++_sceneEpoch;
+    }
+    void TouchHierarchy() {
+        ++_hierarchyEpoch;
+        ++_activityEpoch;
+        ++_sceneEpoch;
+    }
+    // Creation order of scene objects, which is the order of scene roots in the hierarchy.
+    unsigned long long NextObjectSerial() { return ++_objectSerial; }
     // Registers a component just attached to an object (Start queue, camera rig, colliders).
     void OnComponentAttached(Component& component);
     void MarkDestroyed(GameObject& object);
@@ -171,6 +199,15 @@ private:
     std::unique_ptr<TemplateLibrary> _templates;
     std::vector<std::shared_ptr<GameObject>> _objects;
     std::vector<std::weak_ptr<BoxCollider>> _colliders;
+    std::vector<std::weak_ptr<VirtualCamera>> _virtualCameras;
+    std::vector<std::weak_ptr<Button>> _buttons;
+    // Set when objects have been removed, so the registries drop their expired entries.
+    bool _registriesStale = false;
+    PointerRayCache _pointerRays;
+    unsigned long long _sceneEpoch = 1;
+    unsigned long long _hierarchyEpoch = 1;
+    unsigned long long _activityEpoch = 1;
+    unsigned long long _objectSerial = 0;
     std::unique_ptr<Impl> _impl;
     Platform* _platform = nullptr;
     DrawList _lastFrame;
@@ -178,5 +215,9 @@ private:
     std::vector<std::string> _loadedScenes;
     Runtime* _previous = nullptr;
 };
+
+// Whether `a` comes before `b` in the runtime's hierarchy order (see HierarchyOrder); an
+// object comes before its descendants.
+[[nodiscard]] bool ComesBefore(const GameObject& a, const GameObject& b);
 
 }  // namespace Engine

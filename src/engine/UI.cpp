@@ -33,14 +33,17 @@ bool Button::Contains(Vector2 screenPoint) const {
 }
 
 Button* FindActiveButton(const std::string& id) {
-    for (GameObject* object : Runtime::Current().HierarchyOrder()) {
-        for (const auto& component : object->components()) {
-            auto* button = dynamic_cast<Button*>(component.get());
-            if (button && button->id == id && button->IsActive())
-                return button;
-        }
+    // The registry is in attach order; the first in hierarchy order wins, and on one object
+    // the first component.
+    Button* found = nullptr;
+    for (const auto& weak : Runtime::Current().Buttons()) {
+        auto button = weak.lock();
+        if (!button || !button->HasGameObject() || button->id != id || !button->IsActive())
+            continue;
+        if (!found || ComesBefore(button->gameObject(), found->gameObject()))
+            found = button.get();
     }
-    return nullptr;
+    return found;
 }
 
 }  // namespace Engine

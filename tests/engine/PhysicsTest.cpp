@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <vector>
 
 #include "EngineTestSupport.h"
 #include "engine/Camera.h"
@@ -79,6 +81,53 @@ TEST(Physics, RayThroughAScreenPointHitsWhatIsDrawnThere) {
     auto ray = Engine::Camera::main().ScreenPointToRay({screen.x, screen.y});
     ASSERT_EQ(Engine::Physics::RaycastNonAlloc(ray, hits), 1);
     EXPECT_EQ(hits[0].collider, &box);
+}
+
+// A view asking through PointerRayHits during a frame: records whether the pointer was over it
+// and can run an action after asking, as a handler would.
+class PointerProbe final : public Engine::Component {
+public:
+    std::vector<bool> answers;
+    std::function<void()> afterAsking;
+    void Ask() {
+        std::array<Engine::RaycastHit, 3> hits{};
+        answers.push_back(Engine::Physics::PointerRayHits(hits, *this));
+        if (afterAsking)
+            afterAsking();
+    }
+};
+
+TEST(Physics, ViewsSharingAPointerRaySeeWhatAnEarlierHandlerChanged) {
+    Engine::Runtime runtime(TestOptions(), TestRegistry());
+    auto& front = AddBox(runtime, "front", {0, 9, 0});
+    auto& back = AddBox(runtime, "back", {0, 9, 4});
+    auto& frontProbe = front.gameObject().AddComponent<PointerProbe>();
+    auto& backProbe = back.gameObject().AddComponent<PointerProbe>();
+    auto& aside = AddBox(runtime, "aside", {20, 9, 0});
+    auto& asideProbe = aside.gameObject().AddComponent<PointerProbe>();
+    runtime.pointer().Press({Engine::Camera::kScreenWidth / 2, Engine::Camera::kScreenHeight / 2});
+    runtime.Frame();
+
+    // Both boxes stand on the ray: each view finds its own box among the hits.
+    frontProbe.Ask();
+    backProbe.Ask();
+    asideProbe.Ask();
+    // A handler moves the front box away and the aside box onto the ray, then disables the
+    // back one: the next views to ask see all of it in the same frame.
+    frontProbe.afterAsking = [&] {
+        front.transform().SetPosition({20, 9, 0});
+        aside.transform().SetPosition({0, 9, 2});
+    };
+    frontProbe.Ask();
+    asideProbe.Ask();
+    back.SetEnabled(false);
+    backProbe.Ask();
+    frontProbe.afterAsking = nullptr;
+    frontProbe.Ask();
+
+    EXPECT_EQ(frontProbe.answers, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(backProbe.answers, (std::vector<bool>{true, false}));
+    EXPECT_EQ(asideProbe.answers, (std::vector<bool>{false, true}));
 }
 
 }  // namespace

@@ -76,6 +76,24 @@ TEST_F(ButtonDispatch, TopmostButtonTakesTheClickAndHiddenOnesNone) {
     EXPECT_EQ(clicks, (std::vector<std::string>{"over", "over"}));
 }
 
+TEST_F(ButtonDispatch, TopmostFollowsTheHierarchyNotTheOrderOfAttaching) {
+    auto& back = _runtime.NewObject("back", &_ui->transform());
+    auto& front = _runtime.NewObject("front", &_ui->transform());
+    auto& frontButton = AddButton("front", {270, 480}, false, &front.transform());
+    AddButton("back", {270, 480}, false, &back.transform());
+    Tap({270, 480});
+    // Moved to the end of the UI root's children, the back panel comes out on top.
+    back.transform().SetParent(nullptr);
+    back.transform().SetParent(&_ui->transform());
+    Tap({270, 480});
+    EXPECT_EQ(clicks, (std::vector<std::string>{"front", "back"}));
+
+    auto& twin = AddButton("front", {270, 100}, false, &back.transform());
+    EXPECT_EQ(Engine::FindActiveButton("front"), &frontButton);
+    front.SetActive(false);
+    EXPECT_EQ(Engine::FindActiveButton("front"), &twin);
+}
+
 TEST_F(ButtonDispatch, ButtonHiddenBetweenPressAndReleaseIsNotClicked) {
     auto& play = AddButton("play", {270, 480});
     _runtime.pointer().Press({270, 480});
