@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "framework/DebugLog.h"
@@ -13,11 +14,15 @@ namespace Orbant::Framework {
 // Base of every entity and presentation model: one node of the game's ownership tree.
 // Disposing a node disposes what it owns, newest first, then runs its OnDispose hook, then
 // destroys the engine objects attached to it.
+//
+// A node freed without Dispose (its constructor failed, or nobody kept it) still releases what
+// it holds, newest first, so that no handler it registered can run after it is gone; only its
+// own OnDispose cannot run then. Debug builds say so on standard error.
 class BaseDisposable : public Disposable {
 public:
     BaseDisposable(const BaseDisposable&) = delete;
     BaseDisposable& operator=(const BaseDisposable&) = delete;
-    ~BaseDisposable() override = default;
+    ~BaseDisposable() override;
 
     // Safe to call any number of times; only the first call does anything.
     void Dispose() final;
@@ -37,6 +42,7 @@ protected:
         }
         if (!disposable)
             return nullptr;
+        RememberHolderType();
         if (!_mainThreadDisposables) {
             _mainThreadDisposables = std::make_unique<std::vector<DisposablePtr>>();
             _mainThreadDisposables->reserve(1);
@@ -53,10 +59,15 @@ protected:
 
 private:
     [[nodiscard]] std::string SimpleClassName() const;
+    // Remembered while the object is live, since a destructor only sees the base class.
+    void RememberHolderType() { _holderType = &typeid(*this); }
+    void DisposeOwned();
+    void DestroyEngineObjects();
 
     bool _isDisposed = false;
     std::unique_ptr<std::vector<DisposablePtr>> _mainThreadDisposables;
     std::unique_ptr<std::vector<EngineObjectPtr>> _engineObjects;
+    const std::type_info* _holderType = nullptr;
 };
 
 }  // namespace Orbant::Framework

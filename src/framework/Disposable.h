@@ -36,4 +36,33 @@ private:
     return std::make_shared<ActionDisposable>(std::move(onDispose));
 }
 
+// A registration with a channel. It ends at its first Dispose or, at the latest, when the last
+// handle to it goes: a subscriber that wants to keep hearing hands the handle to an owner (an
+// owner list, a component's lifetime, a field). So a handler that captures its object can
+// never outlive it by accident.
+class Subscription final : public Disposable {
+public:
+    explicit Subscription(std::function<void()> unsubscribe)
+        : _unsubscribe(std::move(unsubscribe)) {}
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    ~Subscription() override { Dispose(); }
+
+    void Dispose() override {
+        if (_unsubscribe) {
+            auto action = std::move(_unsubscribe);
+            _unsubscribe = nullptr;
+            action();
+        }
+    }
+    [[nodiscard]] bool IsDisposed() const { return !_unsubscribe; }
+
+private:
+    std::function<void()> _unsubscribe;
+};
+
+[[nodiscard]] inline DisposablePtr MakeSubscription(std::function<void()> unsubscribe) {
+    return std::make_shared<Subscription>(std::move(unsubscribe));
+}
+
 }  // namespace Orbant::Framework

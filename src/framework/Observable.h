@@ -18,7 +18,8 @@ template <class T>
 class IObservable {
 public:
     virtual ~IObservable() = default;
-    virtual DisposablePtr Subscribe(std::function<void(const T&)> onNext) const = 0;
+    // The subscription lasts as long as the returned handle (or its owner) keeps it.
+    [[nodiscard]] virtual DisposablePtr Subscribe(std::function<void(const T&)> onNext) const = 0;
 };
 
 // A broadcast stream: each pushed value goes to the subscribers it has when the push begins,
@@ -37,13 +38,13 @@ public:
             node->onNext(value);
     }
 
-    DisposablePtr Subscribe(std::function<void(const T&)> onNext) const override {
+    [[nodiscard]] DisposablePtr Subscribe(std::function<void(const T&)> onNext) const override {
         ThrowIfDisposed();
         auto node = std::make_shared<Node>(Node{std::move(onNext)});
         _core->nodes.push_back(node);
         std::weak_ptr<Core> weakCore = _core;
         std::weak_ptr<Node> weakNode = node;
-        return Framework::MakeDisposable([weakCore, weakNode] {
+        return Framework::MakeSubscription([weakCore, weakNode] {
             auto core = weakCore.lock();
             auto target = weakNode.lock();
             if (!core || !target)

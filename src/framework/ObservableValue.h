@@ -19,9 +19,11 @@ public:
     virtual ~IReadOnlyObservableValue() = default;
     [[nodiscard]] virtual const T& Value() const = 0;
     // Hears the current value at once, then every change.
-    virtual DisposablePtr Subscribe(std::function<void(const T&)> onNext) const = 0;
+    // Each subscription lasts as long as the returned handle (or its owner) keeps it.
+    [[nodiscard]] virtual DisposablePtr Subscribe(std::function<void(const T&)> onNext) const = 0;
     // Hears only the changes made after subscribing.
-    virtual DisposablePtr SubscribeWithSkip(std::function<void(const T&)> onNext) const = 0;
+    [[nodiscard]] virtual DisposablePtr SubscribeWithSkip(
+        std::function<void(const T&)> onNext) const = 0;
 };
 
 // A value cell that notifies only real changes (by T's equality: value equality for numbers
@@ -54,7 +56,7 @@ public:
         Deliver(_core, _core->value);
     }
 
-    DisposablePtr Subscribe(std::function<void(const T&)> onNext) const override {
+    [[nodiscard]] DisposablePtr Subscribe(std::function<void(const T&)> onNext) const override {
         if (_core->disposed)
             return Framework::MakeDisposable([] {});
         // The current value is delivered before the subscriber joins the list.
@@ -64,7 +66,8 @@ public:
         return Append(std::move(onNext));
     }
 
-    DisposablePtr SubscribeWithSkip(std::function<void(const T&)> onNext) const override {
+    [[nodiscard]] DisposablePtr SubscribeWithSkip(
+        std::function<void(const T&)> onNext) const override {
         if (_core->disposed)
             return Framework::MakeDisposable([] {});
         return Append(std::move(onNext));
@@ -120,7 +123,7 @@ private:
         _core->nodes.push_back(node);
         std::weak_ptr<Core> weakCore = _core;
         std::weak_ptr<Node> weakNode = node;
-        return Framework::MakeDisposable([weakCore, weakNode] {
+        return Framework::MakeSubscription([weakCore, weakNode] {
             auto core = weakCore.lock();
             auto target = weakNode.lock();
             if (!core || !target || !target->alive)

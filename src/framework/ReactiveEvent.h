@@ -71,12 +71,13 @@ public:
     using Action = std::function<void(Ts...)>;
 
     virtual ~IReadOnlyReactiveEvent() = default;
+    // Each subscription lasts as long as the returned handle (or its owner) keeps it.
     // Hears the remembered value at once, then every notification.
-    virtual DisposablePtr Subscribe(Action action) const = 0;
+    [[nodiscard]] virtual DisposablePtr Subscribe(Action action) const = 0;
     // Hears only later notifications.
-    virtual DisposablePtr SubscribeWithSkip(Action action) const = 0;
+    [[nodiscard]] virtual DisposablePtr SubscribeWithSkip(Action action) const = 0;
     // Hears only the next notification; the subscription then ends by itself.
-    virtual DisposablePtr SubscribeOnceWithSkip(Action action) const = 0;
+    [[nodiscard]] virtual DisposablePtr SubscribeOnceWithSkip(Action action) const = 0;
 };
 
 // A typed event that remembers its last value and delivers every notification, equal values
@@ -98,21 +99,22 @@ public:
     // The last notified value (or the initial one).
     [[nodiscard]] const Entry& Value() const { return _property.Value(); }
 
-    DisposablePtr Subscribe(Action action) const override {
+    [[nodiscard]] DisposablePtr Subscribe(Action action) const override {
         return _property.Subscribe(Adapter(std::move(action)));
     }
 
-    DisposablePtr SubscribeWithSkip(Action action) const override {
+    [[nodiscard]] DisposablePtr SubscribeWithSkip(Action action) const override {
         return _property.SubscribeWithSkip(Adapter(std::move(action)));
     }
 
-    DisposablePtr SubscribeOnceWithSkip(Action action) const override {
+    [[nodiscard]] DisposablePtr SubscribeOnceWithSkip(Action action) const override {
         struct Once {
             bool fired = false;
             DisposablePtr subscription;
         };
         // The node of the inner subscription keeps the state alive until it has fired or has
-        // been disposed, whether or not the caller keeps the returned subscription.
+        // been disposed; the returned handle only points at it, and dropping that handle
+        // cancels the subscription like any other.
         auto once = std::make_shared<Once>();
         auto inner =
             _property.SubscribeWithSkip([once, action = std::move(action)](const Entry& entry) {
@@ -127,7 +129,7 @@ public:
             });
         once->subscription = inner;
         std::weak_ptr<Once> weakOnce = once;
-        return Framework::MakeDisposable([weakOnce] {
+        return Framework::MakeSubscription([weakOnce] {
             auto state = weakOnce.lock();
             if (!state)
                 return;

@@ -11,7 +11,8 @@ namespace Orbant::Reactive {
 class IReadOnlyReactiveTrigger {
 public:
     virtual ~IReadOnlyReactiveTrigger() = default;
-    virtual DisposablePtr Subscribe(std::function<void()> action) const = 0;
+    // The subscription lasts as long as the returned handle (or its owner) keeps it.
+    [[nodiscard]] virtual DisposablePtr Subscribe(std::function<void()> action) const = 0;
 };
 
 // An argument-less signal without memory: a subscriber hears only what is signalled after it
@@ -19,7 +20,7 @@ public:
 class ReactiveTrigger final : public IReadOnlyReactiveTrigger, public Framework::Disposable {
 public:
     void Notify();
-    DisposablePtr Subscribe(std::function<void()> action) const override;
+    [[nodiscard]] DisposablePtr Subscribe(std::function<void()> action) const override;
     void Dispose() override;
 
 private:

@@ -288,11 +288,11 @@ TEST_P(AdsControllerReport, SendsItsNoticeThenWritesItsLine) {
     // An interstitial request records its placement and must leave the banner's alone.
     pm->TryShowInterstitial();
     std::vector<std::size_t> linesAtNotice;
-    channels.onAdAvailableCheck->SubscribeWithSkip(
+    auto onCheck = channels.onAdAvailableCheck->SubscribeWithSkip(
         [&](const AdCallbackInfoPtr&) { linesAtNotice.push_back(rt.lines().size()); });
-    channels.onAdStartAttempt->SubscribeWithSkip(
+    auto onAttempt = channels.onAdStartAttempt->SubscribeWithSkip(
         [&](const AdCallbackInfoPtr&) { linesAtNotice.push_back(rt.lines().size()); });
-    channels.onAdWatch->SubscribeWithSkip(
+    auto onWatch = channels.onAdWatch->SubscribeWithSkip(
         [&](const AdCallbackInfoPtr&) { linesAtNotice.push_back(rt.lines().size()); });
 
     row.report(*pm);
@@ -387,12 +387,12 @@ TEST(AdsControllerPMBase, RewardedWatchReachesTheGameFlowBeforeItsLogLine) {
     AdsTestChannels channels;
     std::vector<std::string> order;
     // The game flow subscribes before the analytics controller does.
-    channels.onAdWatch->SubscribeWithSkip([&](const AdCallbackInfoPtr& info) {
+    auto gameFlow = channels.onAdWatch->SubscribeWithSkip([&](const AdCallbackInfoPtr& info) {
         if (info->adType == AdType::REWARDED) {
             order.push_back("skip with " + std::to_string(rt.lines().size()) + " lines");
         }
     });
-    channels.onAdWatch->SubscribeWithSkip(
+    auto analytics = channels.onAdWatch->SubscribeWithSkip(
         [&](const AdCallbackInfoPtr& info) { order.push_back("analytics " + info->result); });
     const AdsSettings settings = Settings(2, 40);
     auto pm = std::make_shared<ProbePM>(channels.PmCtx(settings));

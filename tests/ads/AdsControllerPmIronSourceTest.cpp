@@ -34,9 +34,11 @@ struct BindingWorld {
                 journal->push_back(Describe(channel, *info));
             };
         };
-        channels.onAdAvailableCheck->SubscribeWithSkip(record(Channel::AvailableCheck));
-        channels.onAdStartAttempt->SubscribeWithSkip(record(Channel::StartAttempt));
-        channels.onAdWatch->SubscribeWithSkip(record(Channel::Watch));
+        subscriptions.push_back(
+            channels.onAdAvailableCheck->SubscribeWithSkip(record(Channel::AvailableCheck)));
+        subscriptions.push_back(
+            channels.onAdStartAttempt->SubscribeWithSkip(record(Channel::StartAttempt)));
+        subscriptions.push_back(channels.onAdWatch->SubscribeWithSkip(record(Channel::Watch)));
     }
 
     void Build() {
@@ -63,6 +65,7 @@ struct BindingWorld {
     }
 
     Journal journal = NewJournal();
+    std::vector<Orbant::Framework::DisposablePtr> subscriptions;
     AdsTestRuntime rt;
     Agent agent{std::make_shared<FakeAdMediationAgent>(journal)};
     AdsTestChannels channels;

@@ -29,15 +29,17 @@ struct AdsTestChannels {
     AdsTestChannels(const AdsTestChannels&) = delete;
     AdsTestChannels& operator=(const AdsTestChannels&) = delete;
     AdsTestChannels() {
-        onAdAvailableCheck->SubscribeWithSkip([this](const AdCallbackInfoPtr& info) {
-            notices.push_back({Channel::AvailableCheck, info});
-        });
-        onAdStartAttempt->SubscribeWithSkip([this](const AdCallbackInfoPtr& info) {
-            notices.push_back({Channel::StartAttempt, info});
-        });
-        onAdWatch->SubscribeWithSkip([this](const AdCallbackInfoPtr& info) {
+        _recording.push_back(
+            onAdAvailableCheck->SubscribeWithSkip([this](const AdCallbackInfoPtr& info) {
+                notices.push_back({Channel::AvailableCheck, info});
+            }));
+        _recording.push_back(
+            onAdStartAttempt->SubscribeWithSkip([this](const AdCallbackInfoPtr& info) {
+                notices.push_back({Channel::StartAttempt, info});
+            }));
+        _recording.push_back(onAdWatch->SubscribeWithSkip([this](const AdCallbackInfoPtr& info) {
             notices.push_back({Channel::Watch, info});
-        });
+        }));
     }
 
     [[nodiscard]] Orbant::Ads::AdsControllerPMBase::Ctx PmCtx(
@@ -56,6 +58,9 @@ struct AdsTestChannels {
     std::shared_ptr<ReactiveTrigger> onRewardedAdRequest = std::make_shared<ReactiveTrigger>();
 
     std::vector<Notice> notices;
+
+private:
+    std::vector<Orbant::Framework::DisposablePtr> _recording;
 };
 
 }  // namespace AdsTests

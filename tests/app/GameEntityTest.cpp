@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
+#include <vector>
 
 #include <unistd.h>
 #include <string>
@@ -21,6 +23,7 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/UI.h"
+#include "framework/DebugLog.h"
 #include "sdk/SdkSetup.h"
 
 namespace {
@@ -312,5 +315,76 @@ INSTANTIATE_TEST_SUITE_P(
             "scenes/start.json: $.objects[1].components[0].uiRoot: must name the scene's UI "
             "root object"}),
     [](const testing::TestParamInfo<BrokenEntry>& info) { return info.param.name; });
+
+// What is left of a game that went away: every button still clickable, and what is under the
+// UI root once the end of a frame has removed destroyed objects.
+struct Remains {
+    std::vector<std::string> activeButtons;
+    size_t uiChildren = 0;
+};
+
+Remains ClickWhatRemains(GameRun& run) {
+    run.runtime.Frame();
+    Remains remains;
+    for (const char* name : {"play", "continue", "restart", "skip"}) {
+        if (auto* button = Engine::FindActiveButton(name)) {
+            remains.activeButtons.emplace_back(name);
+            button->Click();
+        }
+    }
+    for (int i = 0; i < 5; ++i)
+        run.runtime.Frame();
+    remains.uiChildren = run.uiRoot->children().size();
+    return remains;
+}
+
+// A failure in the middle of the build leaves no root, and nothing built before it can still
+// be reached: the screens are gone and no handler of a freed object hears a button.
+TEST(RootLifetime, BuildErrorReleasesWhatWasBuiltSoFar) {
+    GameRun run;
+    auto previous = Orbant::Framework::DebugLog::SetSink([](std::string_view line) {
+        if (line == "Current Enemy Tower Set")
+            throw std::runtime_error("level build failed");
+    });
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(run.Start(), std::runtime_error);
+    const std::string diagnostic = testing::internal::GetCapturedStderr();
+    Orbant::Framework::DebugLog::SetSink(previous);
+
+    EXPECT_FALSE(Root::RootExists());
+    EXPECT_EQ(run.root, nullptr);
+    const Remains remains = ClickWhatRemains(run);
+    EXPECT_TRUE(remains.activeButtons.empty());
+    EXPECT_EQ(remains.uiChildren, 0u);
+#ifndef NDEBUG
+    EXPECT_NE(diagnostic.find("GameEntity was freed without Dispose"), std::string::npos)
+        << diagnostic;
+#else
+    (void)diagnostic;
+#endif
+}
+
+// A root entity built on a disposed root is refused by it; the refused entity goes, and takes
+// the whole game it built with it.
+TEST(RootLifetime, RecreatingOnADisposedRootLeavesNothingBehind) {
+    GameRun run;
+    run.Start();
+    run.root->Dispose();
+    testing::internal::CaptureStderr();
+    run.root->RecreateRootEntity();
+    const std::string diagnostic = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(run.root->rootEntity(), nullptr);
+    EXPECT_EQ(run.log->lines.back(), "disposed");
+    const Remains remains = ClickWhatRemains(run);
+    EXPECT_TRUE(remains.activeButtons.empty());
+    EXPECT_EQ(remains.uiChildren, 0u);
+#ifndef NDEBUG
+    EXPECT_NE(diagnostic.find("RootEntity was freed without Dispose"), std::string::npos)
+        << diagnostic;
+#else
+    (void)diagnostic;
+#endif
+}
 
 }  // namespace

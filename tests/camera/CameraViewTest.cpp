@@ -29,7 +29,7 @@ protected:
     CameraViewTest() {
         content.cameraView = &runtime.templates().Load("camera/camera_view.json");
         content.settings.gameSettings.towersGap = 6;
-        onPreviewEnd->Subscribe([this] {
+        _previewEnds = onPreviewEnd->Subscribe([this] {
             ++previewEnds;
             previewEndTime = Now();
         });
@@ -72,6 +72,7 @@ protected:
     std::unique_ptr<Game::CameraEntity> camera;
     Game::CameraView* view = nullptr;
     int previewEnds = 0;
+    Orbant::Framework::DisposablePtr _previewEnds;
     double previewEndTime = -1;
     double createdAt = 0;
 };

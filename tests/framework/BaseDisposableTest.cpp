@@ -193,4 +193,40 @@ TEST(BaseDisposable, FailingChildStopsDisposalAndCannotBeResumed) {
     EXPECT_TRUE(owner.IsDisposed());
 }
 
+// An owner freed without Dispose (its constructor failed, or nobody kept it) still releases
+// what it holds, newest first; only its own hook cannot run any more.
+TEST(BaseDisposable, FreedWithoutDisposeReleasesWhatItHoldsNewestFirst) {
+    Journal journal;
+    auto owner = std::make_shared<Node>("owner", journal);
+    owner->Own(std::make_shared<Node>("A", journal));
+    owner->Own(std::make_shared<Node>("B", journal));
+    auto attached = std::make_shared<FakeEngineObject>("view", journal);
+    owner->Attach(attached);
+
+    testing::internal::CaptureStderr();
+    owner.reset();
+    const std::string diagnostic = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(journal.events,
+              (std::vector<std::string>{"OnDispose B", "OnDispose A", "destroy view"}));
+#ifndef NDEBUG
+    EXPECT_EQ(diagnostic, "Node was freed without Dispose; releasing what it holds\n");
+#else
+    EXPECT_EQ(diagnostic, "");
+#endif
+}
+
+TEST(BaseDisposable, FreedAfterDisposeOrHoldingNothingSaysNothing) {
+    Journal journal;
+    testing::internal::CaptureStderr();
+    {
+        Node empty("empty", journal);
+        Node disposed("disposed", journal);
+        disposed.Own(std::make_shared<CountingDisposable>());
+        disposed.Dispose();
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(journal.events, std::vector<std::string>{"OnDispose disposed"});
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "framework/ObjectDisposedError.h"
@@ -100,13 +101,13 @@ TEST(ReactiveEvent, OnceWithSkipHearsOnlyTheNextNotification) {
     EXPECT_EQ(heard, (std::vector<int>{1}));
 }
 
-TEST(ReactiveEvent, OnceWithSkipWorksWithoutKeepingTheSubscription) {
+// Like every subscription, a one-shot one lasts only as long as its handle.
+TEST(ReactiveEvent, OnceWithSkipEndsWhenItsHandleIsDropped) {
     ReactiveEvent<int> event;
     std::vector<int> heard;
-    event.SubscribeOnceWithSkip([&](int v) { heard.push_back(v); });
+    std::ignore = event.SubscribeOnceWithSkip([&](int v) { heard.push_back(v); });
     event.Notify(5);
-    event.Notify(6);
-    EXPECT_EQ(heard, (std::vector<int>{5}));
+    EXPECT_TRUE(heard.empty());
 }
 
 TEST(ReactiveEvent, OnceWithSkipDisposedEarlyHearsNothing) {
@@ -272,6 +273,56 @@ TEST(ObservableDictionary, ReadingAMissingKeyFails) {
     Record absent;
     EXPECT_THROW((void)map[&absent], KeyNotFoundError);
     EXPECT_FALSE(map.Remove(&absent));
+}
+
+// A subscription lasts as long as its handle: whatever a dropped handle registered is never
+// called again, on every kind of channel.
+TEST(Subscription, DroppedHandleEndsItOnEveryChannel) {
+    ReactiveTrigger trigger;
+    ReactiveEvent<int> event;
+    ObservableValue<int> cell;
+    ObservableDictionary<int, int> dictionary;
+    int heard = 0;
+    auto keep = trigger.Subscribe([&] { ++heard; });
+    {
+        auto a = trigger.Subscribe([&] { heard += 100; });
+        auto b = event.SubscribeWithSkip([&](int) { heard += 100; });
+        auto c = cell.SubscribeWithSkip([&](int) { heard += 100; });
+        auto d = dictionary.ObserveAdd().Subscribe([&](const auto&) { heard += 100; });
+    }
+    trigger.Notify();
+    event.Notify(1);
+    cell.SetValue(2);
+    dictionary.Add(1, 1);
+    EXPECT_EQ(heard, 1);
+}
+
+TEST(Subscription, HandleDroppedDuringADeliveryKeepsTheChannelsOrder) {
+    ReactiveTrigger trigger;
+    std::vector<std::string> heard;
+    Orbant::Framework::DisposablePtr second;
+    auto first = trigger.Subscribe([&] {
+        heard.emplace_back("first");
+        second.reset();
+    });
+    second = trigger.Subscribe([&] { heard.emplace_back("second"); });
+    trigger.Notify();
+    trigger.Notify();
+    // A trigger delivers on the list as the push began: the dropped subscriber still hears the
+    // push during which it went.
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "second", "first"}));
+
+    ObservableValue<int> cell;
+    std::vector<int> values;
+    Orbant::Framework::DisposablePtr later;
+    auto dropper = cell.SubscribeWithSkip([&](int v) {
+        values.push_back(v);
+        later.reset();
+    });
+    later = cell.SubscribeWithSkip([&](int v) { values.push_back(-v); });
+    cell.SetValue(1);
+    // A value cell delivers on the live list: the dropped subscriber is skipped at once.
+    EXPECT_EQ(values, std::vector<int>{1});
 }
 
 }  // namespace

@@ -39,12 +39,13 @@ TEST(LevelBuild, RulesStartTheLevelBeforeAnythingIsBuilt) {
         int unitsAtStart = -1;
         int towersAtPlay = -1;
         std::vector<std::string> linesAtPlay;
+        std::vector<Orbant::Framework::DisposablePtr> watching;
     } seen;
     LevelWorld::Options options;
     options.beforeBuild = [&seen](LevelWorld& world) {
-        static_cast<void>(world.onStart->Subscribe(
+        seen.watching.push_back(world.onStart->Subscribe(
             [&seen, &world] { seen.unitsAtStart = CountComponents(world.runtime(), IsUnit); }));
-        static_cast<void>(world.onStartCalled->Subscribe([&seen, &world] {
+        seen.watching.push_back(world.onStartCalled->Subscribe([&seen, &world] {
             seen.towersAtPlay = CountComponents(world.runtime(), IsTower);
             seen.linesAtPlay = world.lines();
         }));

@@ -87,10 +87,11 @@ protected:
         return *buttons.at(0);
     }
 
-    static void CountClicks(const std::shared_ptr<ReactiveTrigger>& trigger, int& count) {
-        (void)trigger->Subscribe([&count] { ++count; });
+    void CountClicks(const std::shared_ptr<ReactiveTrigger>& trigger, int& count) {
+        _counting.push_back(trigger->Subscribe([&count] { ++count; }));
     }
 
+    std::vector<Orbant::Framework::DisposablePtr> _counting;
     std::shared_ptr<ReactiveTrigger> onStartCalled = std::make_shared<ReactiveTrigger>();
     std::shared_ptr<ReactiveTrigger> onContinueCalled = std::make_shared<ReactiveTrigger>();
     std::shared_ptr<ReactiveTrigger> onRestartCalled = std::make_shared<ReactiveTrigger>();
