@@ -77,6 +77,7 @@ public:
             .levelInfo = &level,
             .uiRoot = uiRoot,
             .contentProvider = content.get(),
+            .movesMade = nullptr,
         });
     }
 

@@ -16,6 +16,9 @@ struct AdCallbackInfo {
     std::string placement;
 };
 
+// The result of an availability check that found no advertisement to show.
+inline constexpr const char* kNotAvailableResult = "not_available";
+
 // Notices travel as shared records: a channel keeps the last one as its value.
 using AdCallbackInfoPtr = std::shared_ptr<const AdCallbackInfo>;
 

@@ -19,7 +19,7 @@ constexpr const char* kBannerPlacement = "on_game_start";
 constexpr const char* kRewardedPlacement = "OnLevelSkip";
 
 const char* Availability(bool success) {
-    return success ? "success" : "not_available";
+    return success ? "success" : kNotAvailableResult;
 }
 const char* StartOutcome(bool success) {
     return success ? "success" : "failed";

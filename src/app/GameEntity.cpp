@@ -30,6 +30,9 @@ GameEntity::GameEntity(Ctx ctx) : _ctx(std::move(ctx)) {
     _onAdStartAttempt = std::make_shared<AdEvent>();
     _onAdWatched = std::make_shared<AdEvent>();
     _onPreviewRequested = std::make_shared<Trigger>();
+    _movesMade = std::make_shared<ObservableValue<int>>(0);
+    _levelPar = std::make_shared<ObservableValue<int>>(0);
+    _onNoVideoAvailable = std::make_shared<Trigger>();
 
     LoadProfile();
     CreatePM();
@@ -39,6 +42,13 @@ GameEntity::GameEntity(Ctx ctx) : _ctx(std::move(ctx)) {
     // A won level is kept at once: the next start opens the next level even if the game is
     // closed on the win screen, before the next level is built (and saved again).
     AddUnsafe(_onWin->Subscribe([this] { SaveProfile(_levelIndex->Value() + 1); }));
+    // The bar tells the player when a skip finds no video to play.
+    AddUnsafe(
+        _onAdAvailableCheck->SubscribeWithSkip([this](const Orbant::Ads::AdCallbackInfoPtr& info) {
+            if (info && info->adType == Orbant::Ads::AdCallbackInfo::AdType::REWARDED &&
+                info->result == Orbant::Ads::kNotAvailableResult)
+                _onNoVideoAvailable->Notify();
+        }));
     // The level named by the game flow is remembered by the channel, so this builds the
     // first level at once.
     AddUnsafe(_nextLevel->Subscribe(
@@ -102,6 +112,9 @@ void GameEntity::CreateMainScreenUIEntity() {
     ctx.uiRoot = _ctx.uiRoot;
     ctx.prefabsProvider = _ctx.contentProvider;
     ctx.gameSettings = &_ctx.contentProvider->Settings().GameSettings();
+    ctx.movesMade = _movesMade;
+    ctx.levelPar = _levelPar;
+    ctx.onNoVideoAvailable = _onNoVideoAvailable;
     AddUnsafe(std::make_shared<UI::MainScreenEntity>(std::move(ctx)));
 }
 
@@ -153,6 +166,8 @@ void GameEntity::LoadNewLevel(const GameData::LevelInfo* levelInfo) {
     ctx.levelInfo = levelInfo;
     ctx.uiRoot = _ctx.uiRoot;
     ctx.contentProvider = _ctx.contentProvider;
+    ctx.movesMade = _movesMade;
+    _levelPar->SetValue(levelInfo->par.value_or(0));
     _levelEntity = std::make_shared<LevelEntity>(std::move(ctx));
     AddUnsafe(_levelEntity);
     SaveProfile(_levelIndex->Value());

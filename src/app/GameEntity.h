@@ -80,6 +80,12 @@ private:
     std::shared_ptr<Trigger> _onPreviewRequested;
     std::shared_ptr<LevelEntity> _levelEntity;
     std::shared_ptr<Orbant::Reactive::ObservableValue<GameData::GameState>> _gameState;
+    // The moves made in the level played and that level's par (0 for none), for the win
+    // screen's stars.
+    std::shared_ptr<Orbant::Reactive::ObservableValue<int>> _movesMade;
+    std::shared_ptr<Orbant::Reactive::ObservableValue<int>> _levelPar;
+    // A skip was asked for while no rewarded video was available.
+    std::shared_ptr<Trigger> _onNoVideoAvailable;
 };
 
 }  // namespace Game

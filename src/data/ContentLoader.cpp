@@ -135,7 +135,7 @@ std::unique_ptr<LevelInfo> ReadLevel(Engine::TemplateLibrary& templates,
     const nlohmann::json json = ReadContentFile(templates, relativePath, asker);
     const JsonNode root(json, relativePath, "$");
     root.ExpectObject({"playerTower", "enemyTowers", "gameplayCameraSettings", "showPreview",
-                       "previewCameraSettings", "tutorial", "environmentSceneName"});
+                       "previewCameraSettings", "tutorial", "environmentSceneName", "par"});
 
     auto level = std::make_unique<LevelInfo>();
     level->sourceFile = relativePath;
@@ -171,6 +171,11 @@ std::unique_ptr<LevelInfo> ReadLevel(Engine::TemplateLibrary& templates,
             }
             Engine::SceneManager::Check(templates, level->environmentSceneName);
         }
+    }
+    if (auto par = root.OptionalMember("par"); par && !par->value().is_null()) {
+        level->par = par->AsInt();
+        if (*level->par < 1)
+            par->Fail("must be a whole number of moves, at least 1");
     }
     return level;
 }

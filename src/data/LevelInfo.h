@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,9 @@ struct LevelInfo {
     const Engine::Template* tutorial = nullptr;
     // A scenery scene under content/scenes/, loaded while the level lives; empty for none.
     std::string environmentSceneName;
+    // The fewest moves of a winning line (the level solver's), against which the win screen
+    // gives its stars; empty when the level file names none.
+    std::optional<std::int32_t> par;
 
     // Where the level was loaded from, for messages and tools.
     std::string sourceFile;

@@ -90,6 +90,7 @@ void LevelEntity::CreatePM() {
         .onInputEndOnTowerBlock = c.onInputEndOnTowerBlock,
         .onInputEnd = c.onInputEnd,
         .levelInfo = _ctx.levelInfo,
+        .movesMade = _ctx.movesMade,
     }));
 }
 

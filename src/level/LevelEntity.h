@@ -33,6 +33,8 @@ public:
         const GameData::LevelInfo* levelInfo = nullptr;
         Engine::Ref<Engine::Transform> uiRoot;
         const GameData::ContentProvider* contentProvider = nullptr;
+        // The moves made in this level, counted by the rules; may be left empty.
+        std::shared_ptr<Orbant::Reactive::ObservableValue<int>> movesMade;
     };
 
     // Builds the whole level at once, in the fixed order the camera and road map rely on.

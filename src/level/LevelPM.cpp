@@ -20,6 +20,8 @@ void Log(std::string_view line) {
 }  // namespace
 
 LevelPM::LevelPM(Ctx ctx) : _ctx(std::move(ctx)) {
+    if (_ctx.movesMade)
+        _ctx.movesMade->SetValue(0);
     _ctx.onStart->Notify();
     for (const auto& tower : _ctx.levelInfo->enemyTowers) {
         remainingEnemies += static_cast<std::int32_t>(tower->towerBlocks.size());
@@ -83,6 +85,7 @@ void LevelPM::TryToReplaceUnit(const GameData::UnitInfo* unitInfo,
         return;
     const GameData::UnitInfo* target = (*_ctx.unitsByTowerBlocks)[newBlockInfo];
     if (target == nullptr) {
+        CountMove();
         MoveUnitToBlock(unitInfo, oldBlockInfo, newBlockInfo);
         Log("The unit has been replaced to empty block");
         return;
@@ -93,11 +96,18 @@ void LevelPM::TryToReplaceUnit(const GameData::UnitInfo* unitInfo,
     }
     if (target->unitSide == GameData::UnitSide::ENEMY) {
         Log("Fight Start");
+        CountMove();
         HandleFight(unitInfo, target, oldBlockInfo, newBlockInfo);
         return;
     }
+    CountMove();
     MergeUnits(unitInfo, target, oldBlockInfo);
     Log("The units has been merged");
+}
+
+void LevelPM::CountMove() const {
+    if (_ctx.movesMade)
+        _ctx.movesMade->SetValue(_ctx.movesMade->Value() + 1);
 }
 
 void LevelPM::MoveUnitToBlock(const GameData::UnitInfo* unitInfo,

@@ -51,6 +51,9 @@ public:
             onInputEndOnTowerBlock;
         std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveTrigger> onInputEnd;
         const GameData::LevelInfo* levelInfo = nullptr;
+        // The moves (moves, merges, fights; refused drops do not count) made in this level,
+        // set to 0 when the rules start; may be left empty.
+        std::shared_ptr<Orbant::Reactive::ObservableValue<int>> movesMade;
     };
 
     // Runs the start sequence: start notice, first enemy tower, preview or play.
@@ -88,6 +91,8 @@ private:
     // Presses that started a drag, so that the clear after a release can tell whether a new
     // drag has begun since.
     std::uint64_t pickUps = 0;
+
+    void CountMove() const;
 };
 
 }  // namespace Game

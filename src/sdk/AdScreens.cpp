@@ -18,6 +18,8 @@ using Engine::Vector2;
 // The logical screen, in pixels.
 constexpr float kScreenWidth = 540;
 constexpr float kScreenHeight = 960;
+// The close button of the card.
+constexpr Engine::Vector2 kCloseButtonSize{100, 56};
 
 constexpr Color kDim{8, 10, 20, 225};
 constexpr Color kCard{253, 248, 236, 255};
@@ -144,10 +146,11 @@ void AdCard::Build() {
     _countdown = Engine::Ref<Engine::TextShape>(std::static_pointer_cast<Engine::TextShape>(
         AddText(countdown, _countdownText, 24, kMutedInk).shared_from_this()));
 
-    GameObject& close = Child(card, "CloseButton", {448, 196});
-    AddRect(close, {80, 46}, kInk, 23);
-    AddText(close, "Close", 19, kWhite, true);
-    AddButton(close, "ad-close", {80, 46}, true, [this] {
+    // At least 48 logical pixels both ways, the size a fingertip needs.
+    GameObject& close = Child(card, "CloseButton", {440, 196});
+    AddRect(close, kCloseButtonSize, kInk, kCloseButtonSize.y / 2);
+    AddText(close, "Close", 22, kWhite, true);
+    AddButton(close, "ad-close", kCloseButtonSize, true, [this] {
         if (_onClose)
             _onClose();
     });

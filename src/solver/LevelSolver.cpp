@@ -352,8 +352,20 @@ std::vector<Location> Reachable(const Rules& rules, const Position& position) {
     return locations;
 }
 
+// Notes how tall each tower in view stands now.
+void NoteHeights(const Rules& rules, const Position& position, LineResult& result) {
+    result.tallestInView.resize(position.towers.size(), 0);
+    for (std::size_t slot = 0; slot < position.towers.size(); ++slot) {
+        if (rules.SightOf(position, static_cast<int>(slot)) != Rules::Sight::InView)
+            continue;
+        result.tallestInView[slot] =
+            std::max(result.tallestInView[slot], static_cast<int>(position.towers[slot].size()));
+    }
+}
+
 LineResult Play(const Rules& rules, Position& position, const std::vector<SolverMove>& moves) {
     LineResult result;
+    NoteHeights(rules, position, result);
     for (const auto& move : moves) {
         ++result.movesPlayed;
         const auto from = Find(position, move.from);
@@ -363,7 +375,14 @@ LineResult Play(const Rules& rules, Position& position, const std::vector<Solver
             result.outcome = LineResult::Outcome::Invalid;
             return result;
         }
+        const int cameraBefore = position.current;
         const DropResult drop = rules.Drop(position, *from, *to);
+        // The camera shows the towers as they are now a moment before it moves on.
+        const int cameraAfter = position.current;
+        position.current = cameraBefore;
+        NoteHeights(rules, position, result);
+        position.current = cameraAfter;
+        NoteHeights(rules, position, result);
         if (drop == DropResult::FightLost) {
             result.outcome = LineResult::Outcome::Lost;
             return result;

@@ -87,6 +87,10 @@ struct LineResult {
     Outcome outcome = Outcome::Unfinished;
     // Moves played, the one that won, lost or was invalid included.
     std::size_t movesPlayed = 0;
+    // For each tower (0 the player's, 1 + T enemy tower T): the most floors it stood with
+    // while the gameplay camera, settled on the current enemy tower, showed it; 0 for a tower
+    // never in view. How tall the line lets each tower grow on screen.
+    std::vector<int> tallestInView;
 };
 
 // Plays a line on the rules. A drop the rules refuse (its own block, a unit of the other type)

@@ -25,6 +25,7 @@ public:
             gameState;
         Engine::Ref<Engine::Transform> uiRoot;
         const GameData::ContentProvider* prefabsProvider = nullptr;
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveTrigger> onNoVideoAvailable;
     };
 
     // Copies the record and builds the view; the view's scene object is destroyed on disposal.

@@ -9,6 +9,7 @@ namespace Game::UI {
 
 void LevelInfoScreenUIView::Deserialize(Engine::FieldReader& fields) {
     fields.ComponentRef("skipLevelButton", skipLevelButton);
+    fields.ObjectRef("noVideoNotice", noVideoNotice);
 }
 
 void LevelInfoScreenUIView::SetCtx(Ctx ctx) {
@@ -18,6 +19,23 @@ void LevelInfoScreenUIView::SetCtx(Ctx ctx) {
     Engine::AddTo(_ctx.gameState->Subscribe(
                       [this](const GameData::GameState& state) { OnGameStateChanged(state); }),
                   *this);
+    if (noVideoNotice)
+        noVideoNotice->SetActive(false);
+    if (_ctx.onNoVideoAvailable)
+        Engine::AddTo(_ctx.onNoVideoAvailable->Subscribe([this] { ShowNoVideoNotice(); }), *this);
+}
+
+void LevelInfoScreenUIView::ShowNoVideoNotice() {
+    if (!noVideoNotice)
+        return;
+    noVideoNotice->SetActive(true);
+    if (_noticeTimer)
+        _noticeTimer->Dispose();
+    _noticeTimer = Engine::Timer(kNoticeSeconds, [this] {
+        if (noVideoNotice)
+            noVideoNotice->SetActive(false);
+    });
+    Engine::AddTo(_noticeTimer, *this);
 }
 
 void LevelInfoScreenUIView::OnGameStateChanged(GameData::GameState state) {

@@ -23,14 +23,15 @@ void MainScreenEntity::CreateStartScreenUIEntity() {
 }
 
 void MainScreenEntity::CreateWinScreenUIEntity() {
-    AddUnsafe(std::make_shared<WinScreenUI::WinScreenUIEntity>(WinScreenUI::WinScreenUIEntity::Ctx{
-        _ctx.gameState, _ctx.onContinueCalled, _ctx.uiRoot, _ctx.prefabsProvider}));
+    AddUnsafe(std::make_shared<WinScreenUI::WinScreenUIEntity>(
+        WinScreenUI::WinScreenUIEntity::Ctx{_ctx.gameState, _ctx.onContinueCalled, _ctx.uiRoot,
+                                            _ctx.prefabsProvider, _ctx.movesMade, _ctx.levelPar}));
 }
 
 void MainScreenEntity::CreateLevelInfoScreenUIEntity() {
     AddUnsafe(std::make_shared<LevelInfoScreenUIEntity>(
         LevelInfoScreenUIEntity::Ctx{_ctx.onSkipLevelCalled, _ctx.levelIndex, _ctx.gameState,
-                                     _ctx.uiRoot, _ctx.prefabsProvider}));
+                                     _ctx.uiRoot, _ctx.prefabsProvider, _ctx.onNoVideoAvailable}));
 }
 
 void MainScreenEntity::CreateGameOverScreenUIEntity() {

@@ -28,6 +28,11 @@ public:
         Engine::Ref<Engine::Transform> uiRoot;
         const GameData::ContentProvider* prefabsProvider = nullptr;
         const GameData::GameSettings* gameSettings = nullptr;
+        // For the win screen's stars: the moves made in the level and its par (0 for none).
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<int>> movesMade;
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<int>> levelPar;
+        // For the bar's notice: a skip found no video to play.
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveTrigger> onNoVideoAvailable;
     };
 
     // Creates the start, win, level-information and game-over screens, in that order; each

@@ -14,7 +14,7 @@ WinScreenUIEntity::WinScreenUIEntity(Ctx ctx) : _ctx(std::move(ctx)) {
 void WinScreenUIEntity::CreateView() {
     _view = Engine::Instantiate<WinScreenUIView>(*_ctx.prefabsProvider->UI().WinScreen,
                                                  _ctx.uiRoot.Get());
-    _view->SetCtx({_ctx.gameState, _ctx.onContinueCalled});
+    _view->SetCtx({_ctx.gameState, _ctx.onContinueCalled, _ctx.movesMade, _ctx.levelPar});
 }
 
 void WinScreenUIEntity::OnDispose() {

@@ -24,6 +24,8 @@ public:
         std::shared_ptr<Orbant::Reactive::ReactiveTrigger> onContinueCalled;
         Engine::Ref<Engine::Transform> uiRoot;
         const GameData::ContentProvider* prefabsProvider = nullptr;
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<int>> movesMade;
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<int>> levelPar;
     };
 
     // Copies the record and builds the view; the view's scene object is destroyed on disposal.

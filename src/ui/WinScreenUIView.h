@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "data/Enums.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "engine/Shapes.h"
 #include "engine/UI.h"
 #include "framework/ObservableValue.h"
 #include "framework/ReactiveTrigger.h"
@@ -20,24 +22,37 @@ public:
         std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<GameData::GameState>>
             gameState;
         std::shared_ptr<Orbant::Reactive::ReactiveTrigger> onContinueCalled;
+        // The moves the level was won in and its par (0 for none): three stars at par, two
+        // within par + 2, one beyond, none without a par. Either may be left empty.
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<int>> movesMade;
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<int>> levelPar;
     };
 
     // Stores the context, wires the button and follows the game state.
     void SetCtx(Ctx ctx);
 
-    // Reads the "playButton" and "viewRoot" references.
+    // Reads the "playButton" and "viewRoot" references, and the optional "stars" (shown only
+    // for a level with a par), "litStars" (one lit look per star, left to right) and
+    // "movesText" (the moves against par).
     void Deserialize(Engine::FieldReader& fields) override;
 
     // Whether the screen is switched on, for tools and checks.
     [[nodiscard]] bool IsShown() const { return viewRoot.IsAlive() && viewRoot->activeSelf(); }
+    // The stars lit on the screen now (0 while they are hidden).
+    [[nodiscard]] int StarsShown() const;
 
 private:
     void OnGameStateChanged(GameData::GameState state);
     // Waits one rendered frame, then shows the screen; nothing cancels it but the view's end.
     void EnableScreenWithDelay();
+    // Lights the stars the level was won with.
+    void ShowStars();
 
     Engine::Ref<Engine::Button> playButton;
     Engine::Ref<Engine::GameObject> viewRoot;
+    Engine::Ref<Engine::GameObject> stars;
+    std::vector<Engine::Ref<Engine::Transform>> litStars;
+    Engine::Ref<Engine::TextShape> movesText;
     Ctx _ctx;
 };
 

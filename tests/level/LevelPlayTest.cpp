@@ -264,6 +264,23 @@ TEST(LevelPlay, DraggedUnitFollowsThePointerAtItsOffset) {
     EXPECT_NEAR(view->transform().position().z, start.z, kTolerance);
 }
 
+// The moves the win screen weighs against par: every move, merge and fight counts once; a
+// refused drop or a release over nothing does not.
+TEST(LevelPlay, CountsTheMovesThatChangeTheLevel) {
+    LevelWorld world(
+        MakeLevel({PlayerSoldier(3), PlayerSoldier(4)}, {{EnemyGiant(1), EnemySoldier(2)}}));
+    EXPECT_EQ(world.movesMade->Value(), 0);
+    world.DragBlocks(kPlayerTower, 1, EnemyTower(0), 1);  // another type: refused
+    world.Drag(world.ScreenOf(kPlayerTower, 1), {270, 300});
+    EXPECT_EQ(world.movesMade->Value(), 0);
+    world.DragBlocks(kPlayerTower, 1, kPlayerTower, 2);  // merge
+    EXPECT_EQ(world.movesMade->Value(), 1);
+    world.DragBlocks(kPlayerTower, 2, kPlayerTower, 1);  // move
+    EXPECT_EQ(world.movesMade->Value(), 2);
+    world.DragBlocks(kPlayerTower, 1, EnemyTower(0), 2);  // fight
+    EXPECT_EQ(world.movesMade->Value(), 3);
+}
+
 TEST(LevelPlay, WinIsAnnouncedTwoTenthsAfterTheLastFight) {
     LevelWorld world(MakeLevel({PlayerSoldier(7)}, {{EnemySoldier(5)}}));
     world.DragBlocks(kPlayerTower, 1, EnemyTower(0), 1);

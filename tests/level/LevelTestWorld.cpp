@@ -111,6 +111,7 @@ LevelWorld::LevelWorld(std::unique_ptr<GameData::LevelInfo> level, Options optio
         .levelInfo = _info.get(),
         .uiRoot = uiObject.GetComponent<Engine::Transform>(),
         .contentProvider = &_content,
+        .movesMade = movesMade,
     });
     _runtime->Frame();
 }

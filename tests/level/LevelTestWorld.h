@@ -117,6 +117,8 @@ public:
         std::make_shared<Orbant::Reactive::ReactiveTrigger>();
     std::shared_ptr<Orbant::Reactive::ReactiveTrigger> onPreviewRequested =
         std::make_shared<Orbant::Reactive::ReactiveTrigger>();
+    std::shared_ptr<Orbant::Reactive::ObservableValue<int>> movesMade =
+        std::make_shared<Orbant::Reactive::ObservableValue<int>>(0);
     int wins = 0;
     int losses = 0;
 

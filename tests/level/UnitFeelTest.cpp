@@ -192,6 +192,17 @@ TEST(UnitFight, FightersStandApartUntilTheLoserGoes) {
         << "the winner steps back";
 }
 
+// The puff of the last fight must not outlive its level and cover a unit of the next one.
+TEST(LevelEffects, EndWithTheirLevel) {
+    LevelWorld world(MakeLevel({PlayerSoldier(7)}, {{EnemySoldier(5), EnemySoldier(1)}}));
+    world.DragBlocks(kPlayerTower, 1, EnemyTower(0), 1);
+    world.RunFor(0.25);
+    ASSERT_EQ(world.CountObjectsNamed("DeathFx"), 1);
+
+    world.DisposeLevel();
+    EXPECT_EQ(world.CountObjectsNamed("DeathFx"), 0);
+}
+
 struct DropRow {
     std::string name;
     UnitSpec target;

@@ -202,6 +202,11 @@ TEST(AdMediationSimulator, InterstitialCoversTheScreenAndClosesOnlyAfterAdSecond
     EXPECT_FALSE(SimulatorWorld::Active("ad-close"));
     world.RunTo(62);
     EXPECT_TRUE(SimulatorWorld::Active("ad-close"));
+    // Big enough for a fingertip both ways.
+    const Engine::Button* close = Engine::FindActiveButton("ad-close");
+    ASSERT_NE(close, nullptr);
+    EXPECT_GE(close->size.x, 48);
+    EXPECT_GE(close->size.y, 48);
     ASSERT_TRUE(world.Tap("ad-close"));
     EXPECT_EQ(world.events.back(), "interstitialClosed@64");
     EXPECT_FALSE(world.Captured());

@@ -2,6 +2,7 @@
 
 #include "solver/LevelSolver.h"
 #include "stacksiege-levels/LevelToolContent.h"
+#include "stacksiege-levels/LevelToolFraming.h"
 
 namespace {
 
@@ -15,10 +16,38 @@ TEST(LevelSolver, EveryShippedLevelIsWinnable) {
         const Game::SolveResult result = Game::SolveLevel(*level, limits);
         EXPECT_TRUE(result.winnable)
             << level->sourceFile << (result.exhausted ? "" : " (state limit reached)");
-        EXPECT_EQ(Game::PlayLine(*level, result.moves, limits).outcome,
-                  Game::LineResult::Outcome::Won)
-            << level->sourceFile;
+        const Game::LineResult line = Game::PlayLine(*level, result.moves, limits);
+        EXPECT_EQ(line.outcome, Game::LineResult::Outcome::Won) << level->sourceFile;
+        // The par the win screen counts against is the solver's fewest moves.
+        EXPECT_EQ(level->par, static_cast<int>(result.moves.size())) << level->sourceFile;
+        // At the tallest the par line lets them grow, the towers keep out of the top band.
+        const Game::FramingResult framing = Game::CheckFraming(
+            *level, line, limits.layout, Game::MeasureTowerTops(*content.provider));
+        EXPECT_TRUE(framing.ok) << level->sourceFile << ": " << framing.problem;
     }
+}
+
+// A level whose player tower grows to eight floors under the default camera reaches into the
+// top band; the same level with its own camera further back stays clear of it.
+TEST(LevelFraming, TowerGrowingIntoTheTopBandNeedsACameraFurtherBack) {
+    const Game::ToolContent content = Game::LoadToolContent(STACKSIEGE_CONTENT_DIR);
+    const Game::TowerTopExtents tops = Game::MeasureTowerTops(*content.provider);
+    EXPECT_GT(tops.player.height, 1.0f) << "roof and flag stand above the top floor";
+    GameData::LevelInfo level;
+    Game::LineResult line;
+    line.tallestInView = {8, 3};
+    const Game::SolverLimits limits = Game::LimitsFor(*content.provider);
+
+    Game::FramingResult framing = Game::CheckFraming(level, line, limits.layout, tops);
+    EXPECT_FALSE(framing.ok);
+    EXPECT_LT(framing.highestTop, 200);
+    EXPECT_NE(framing.problem.find("the player's tower at 8 floors"), std::string::npos)
+        << framing.problem;
+
+    level.gameplayCameraSettings->position = {0, 12, -180};
+    framing = Game::CheckFraming(level, line, limits.layout, tops);
+    EXPECT_TRUE(framing.ok) << framing.problem;
+    EXPECT_GE(framing.highestTop, 200);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "play/Script.h"
 #include "stacksiege-levels/LevelTool.h"
 #include "stacksiege-levels/LevelToolArgs.h"
@@ -44,6 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ArgsCase{"CheckAlone", {"check"}, ""},
         ArgsCase{"CheckWithContent", {"check", "--content", "dir"}, ""},
+        ArgsCase{"ParWithContent", {"par", "--content", "dir"}, ""},
+        ArgsCase{"ParTakesNoFile", {"par", "a.json"}, "unexpected argument"},
         ArgsCase{"SolveFile", {"solve", "a.json"}, ""},
         ArgsCase{"PreviewOutFirst", {"preview", "--out", "a.png", "a.json"}, ""},
         ArgsCase{"Nothing", {}, "no command"},
@@ -166,6 +170,31 @@ TEST(LevelTool, PreviewDrawsTheLevelIntoAPng) {
     char signature[8] = {};
     file.read(signature, sizeof signature);
     EXPECT_EQ(std::string(signature, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+}
+
+// `par` writes the solver's fewest moves into the level file, where the game reads it.
+TEST(LevelTool, ParWritesTheFewestMovesIntoTheLevelFile) {
+    Game::TempFolder folder;
+    const auto content = folder.path() / "content";
+    std::filesystem::copy(STACKSIEGE_CONTENT_DIR, content,
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(kFixtures + "merge_then_fight.json",
+                               content / "levels" / "only.json");
+    auto provider = nlohmann::ordered_json::parse(std::ifstream(content / "content.json"));
+    provider["levels"] = {"levels/only.json"};
+    Game::WriteTextFile(content / "content.json", provider.dump(2));
+
+    ToolRun run = RunTool({"par", "--content", content.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "levels/only.json: par 2\n");
+    const auto loaded = Game::LoadToolContent(content);
+    EXPECT_EQ(loaded.provider->Levels().front()->par, 2);
+
+    // A second run finds the par in place and leaves the file as it is.
+    const auto written = std::filesystem::last_write_time(content / "levels" / "only.json");
+    run = RunTool({"par", "--content", content.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(std::filesystem::last_write_time(content / "levels" / "only.json"), written);
 }
 
 TEST(LevelTool, CheckStopsAtRefusedContent) {

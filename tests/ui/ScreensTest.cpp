@@ -54,7 +54,8 @@ protected:
         gameState->SetValue(state);
         screens = std::make_unique<Game::UI::MainScreenEntity>(Game::UI::MainScreenEntity::Ctx{
             onStartCalled, onContinueCalled, onRestartCalled, onSkipLevelCalled, gameState,
-            levelIndex, uiRoot, &content, &content.Settings().GameSettings()});
+            levelIndex, uiRoot, &content, &content.Settings().GameSettings(), nullptr, nullptr,
+            nullptr});
         ASSERT_EQ(uiRoot->childCount(), 4);
     }
 

@@ -7,10 +7,12 @@
 #include "common/CamuiFixtures.h"
 #include "engine/Shapes.h"
 #include "engine/UI.h"
+#include "ui/LevelInfoScreenUIView.h"
 #include "ui/MainScreenEntity.h"
 #include "ui/RoadMapUIEntity.h"
 #include "ui/RoadMapUIView.h"
 #include "ui/UiTestRuntime.h"
+#include "ui/WinScreenUIView.h"
 
 namespace {
 
@@ -29,15 +31,79 @@ protected:
         auto trigger = [] { return std::make_shared<ReactiveTrigger>(); };
         screens = std::make_unique<Game::UI::MainScreenEntity>(Game::UI::MainScreenEntity::Ctx{
             trigger(), trigger(), trigger(), trigger(), gameState, levelIndex, uiRoot, &content,
-            &content.Settings().GameSettings()});
+            &content.Settings().GameSettings(), movesMade, levelPar, onNoVideoAvailable});
     }
 
     std::shared_ptr<ObservableValue<GameState>> gameState =
         std::make_shared<ObservableValue<GameState>>(GameState::START);
     std::shared_ptr<ObservableValue<int>> levelIndex = std::make_shared<ObservableValue<int>>(0);
     Engine::Ref<Engine::Transform> uiRoot = CamuiTest::MakeUiRoot();
+    std::shared_ptr<ObservableValue<int>> movesMade = std::make_shared<ObservableValue<int>>(0);
+    std::shared_ptr<ObservableValue<int>> levelPar = std::make_shared<ObservableValue<int>>(0);
+    std::shared_ptr<ReactiveTrigger> onNoVideoAvailable = std::make_shared<ReactiveTrigger>();
     std::unique_ptr<Game::UI::MainScreenEntity> screens;
 };
+
+struct StarsRow {
+    const char* name;
+    int moves;
+    int par;  // 0: the level has none
+    int stars;
+    const char* words;
+};
+
+class ShippedWinStarsTest : public ShippedScreensTest,
+                            public ::testing::WithParamInterface<StarsRow> {};
+
+// The win screen's stars tell how close to par the level was won: three at par, two within
+// par + 2, one beyond; a level without a par shows none.
+TEST_P(ShippedWinStarsTest, LightsTheStarsTheMovesEarned) {
+    const StarsRow& row = GetParam();
+    movesMade->SetValue(row.moves);
+    levelPar->SetValue(row.par);
+    CreateScreens(GameState::ACTION);
+    gameState->SetValue(GameState::WIN);
+    RunFor(runtime, 0.1);
+    // The screens stand in creation order: start, win, level information, game over.
+    auto view =
+        uiRoot->GetChild(1)->gameObject().GetComponent<Game::UI::WinScreenUI::WinScreenUIView>();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(view->IsShown());
+    EXPECT_EQ(view->StarsShown(), row.stars);
+    std::set<std::string> texts;
+    for (const auto& label : view->gameObject().GetComponentsInChildren<Engine::TextShape>(false))
+        texts.insert(label->text);
+    EXPECT_EQ(texts.count(row.words), 1u) << row.words;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ShippedWinStarsTest,
+                         ::testing::Values(StarsRow{"UnderPar", 3, 4, 3, "3 moves · par 4"},
+                                           StarsRow{"AtPar", 4, 4, 3, "4 moves · par 4"},
+                                           StarsRow{"TwoOver", 6, 4, 2, "6 moves · par 4"},
+                                           StarsRow{"ThreeOver", 7, 4, 1, "7 moves · par 4"},
+                                           StarsRow{"OneMove", 1, 1, 3, "1 move · par 1"},
+                                           StarsRow{"NoPar", 5, 0, 0, "Level complete!"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A skip that finds no video says so for a moment, under the top band.
+TEST_F(ShippedScreensTest, SkipWithoutAVideoShowsANotice) {
+    CreateScreens(GameState::ACTION);
+    auto bar = uiRoot->GetChild(2)->gameObject().GetComponent<Game::UI::LevelInfoScreenUIView>();
+    ASSERT_TRUE(bar);
+    EXPECT_FALSE(bar->IsNoVideoNoticeShown());
+    onNoVideoAvailable->Notify();
+    EXPECT_TRUE(bar->IsNoVideoNoticeShown());
+    std::set<std::string> texts;
+    for (const auto& label : bar->gameObject().GetComponentsInChildren<Engine::TextShape>(false))
+        texts.insert(label->text);
+    EXPECT_EQ(texts.count("No video available"), 1u);
+    RunFor(runtime, Game::UI::LevelInfoScreenUIView::kNoticeSeconds - 0.5);
+    onNoVideoAvailable->Notify();  // asked again: the notice stays its full time from now
+    RunFor(runtime, Game::UI::LevelInfoScreenUIView::kNoticeSeconds - 0.1);
+    EXPECT_TRUE(bar->IsNoVideoNoticeShown());
+    RunFor(runtime, 0.2);
+    EXPECT_FALSE(bar->IsNoVideoNoticeShown());
+}
 
 struct ActiveRow {
     const char* name;

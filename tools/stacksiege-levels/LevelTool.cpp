@@ -26,6 +26,8 @@ int RunLevelTool(int argc, char** argv) {
             return RunSolve(*options);
         case LevelToolOptions::Command::Preview:
             return RunPreview(*options);
+        case LevelToolOptions::Command::Par:
+            return RunPar(*options);
     }
     return 2;
 }

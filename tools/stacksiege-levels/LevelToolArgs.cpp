@@ -3,8 +3,8 @@
 namespace Game {
 
 std::string LevelToolUsage() {
-    return "usage: stacksiege-levels check [--content DIR] | solve FILE [--content DIR] | "
-           "preview FILE --out PNG [--content DIR]";
+    return "usage: stacksiege-levels check [--content DIR] | par [--content DIR] | "
+           "solve FILE [--content DIR] | preview FILE --out PNG [--content DIR]";
 }
 
 std::optional<LevelToolOptions> ParseLevelToolArgs(const std::vector<std::string>& args,
@@ -21,6 +21,8 @@ std::optional<LevelToolOptions> ParseLevelToolArgs(const std::vector<std::string
         options.command = LevelToolOptions::Command::Solve;
     } else if (command == "preview") {
         options.command = LevelToolOptions::Command::Preview;
+    } else if (command == "par") {
+        options.command = LevelToolOptions::Command::Par;
     } else {
         error = "unknown command '" + command + "'";
         return std::nullopt;
@@ -47,7 +49,9 @@ std::optional<LevelToolOptions> ParseLevelToolArgs(const std::vector<std::string
             error = "unknown option '" + arg + "'";
             return std::nullopt;
         }
-        if (options.command == LevelToolOptions::Command::Check || level) {
+        const bool takesFile = options.command == LevelToolOptions::Command::Solve ||
+                               options.command == LevelToolOptions::Command::Preview;
+        if (!takesFile || level) {
             error = "unexpected argument '" + arg + "'";
             return std::nullopt;
         }
@@ -58,7 +62,8 @@ std::optional<LevelToolOptions> ParseLevelToolArgs(const std::vector<std::string
         error = "--out belongs to preview only";
         return std::nullopt;
     }
-    if (options.command != LevelToolOptions::Command::Check) {
+    if (options.command == LevelToolOptions::Command::Solve ||
+        options.command == LevelToolOptions::Command::Preview) {
         if (!level) {
             error = command + " needs a level FILE";
             return std::nullopt;

@@ -9,7 +9,7 @@ namespace Game {
 
 // What stacksiege-levels was asked to do.
 struct LevelToolOptions {
-    enum class Command { Check, Solve, Preview };
+    enum class Command { Check, Solve, Preview, Par };
 
     Command command = Command::Check;
     // The level file of `solve` and `preview`, as given (relative to the working directory).

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <iomanip>
 #include <iostream>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "stacksiege-levels/LevelToolCommands.h"
 #include "stacksiege-levels/LevelToolContent.h"
+#include "stacksiege-levels/LevelToolFraming.h"
 #include "stacksiege-levels/LevelToolGame.h"
 #include "stacksiege-levels/LevelToolScript.h"
 
@@ -37,11 +39,29 @@ int UnitCount(const GameData::LevelInfo& level) {
 struct Row {
     SolveResult solved;
     double solveMilliseconds = 0;
+    // What the par and framing checks found; empty when all is well.
+    std::string parProblem;
+    FramingResult framing;
     // The replay's outcome as the table shows it; empty until known.
     std::string replay;
     bool problem = false;
     std::unique_ptr<TempFolder> folder;
 };
+
+// A level file's par must be the solver's fewest moves; a level the solver cannot finish has
+// none.
+std::string ParProblem(const GameData::LevelInfo& level, const SolveResult& solved) {
+    const auto fewest = static_cast<int>(solved.moves.size());
+    if (!solved.winnable)
+        return level.par ? "has a par the solver cannot confirm" : "";
+    if (!level.par)
+        return "has no par (the fewest moves are " + std::to_string(fewest) +
+               "; `stacksiege-levels par` writes it)";
+    if (*level.par != fewest)
+        return "par " + std::to_string(*level.par) + " is not the fewest moves, " +
+               std::to_string(fewest);
+    return "";
+}
 
 // Game runs at once: one a processor, within reason.
 int ParallelRuns() {
@@ -70,7 +90,8 @@ void PrintHeader(std::size_t levels, const std::filesystem::path& contentDir) {
     std::cout << "Checked " << levels << " levels of " << contentDir.string() << "\n";
     std::cout << std::left << std::setw(6) << "level" << std::setw(18) << "file" << std::right
               << std::setw(7) << "towers" << std::setw(7) << "units" << std::setw(10) << "winnable"
-              << std::setw(7) << "moves" << std::setw(11) << "solve ms"
+              << std::setw(7) << "moves" << std::setw(5) << "par" << std::setw(7) << "top y"
+              << std::setw(11) << "solve ms"
               << "  replay" << std::endl;
 }
 
@@ -80,8 +101,14 @@ void PrintRow(std::size_t index, const GameData::LevelInfo& level, const Row& ro
               << UnitCount(level) << std::setw(10) << (row.solved.winnable ? "yes" : "NO")
               << std::setw(7)
               << (row.solved.winnable ? std::to_string(row.solved.moves.size()) : "-")
+              << std::setw(5) << (level.par ? std::to_string(*level.par) : "-") << std::setw(7)
+              << (row.solved.winnable ? std::to_string(std::lround(row.framing.highestTop)) : "-")
               << std::setw(11) << std::fixed << std::setprecision(2) << row.solveMilliseconds
               << "  " << row.replay << std::endl;
+    if (!row.parProblem.empty())
+        std::cout << "      " << level.sourceFile << ": " << row.parProblem << std::endl;
+    if (!row.framing.ok)
+        std::cout << "      " << level.sourceFile << ": " << row.framing.problem << std::endl;
 }
 
 }  // namespace
@@ -95,6 +122,7 @@ int RunCheck(const LevelToolOptions& options) {
     const auto& levels = content->provider->Levels();
     const SolverLimits limits = LimitsFor(*content->provider);
     const float blendSpeed = PreviewBlendSpeed(*content->provider);
+    const TowerTopExtents tops = MeasureTowerTops(*content->provider);
     std::error_code missing;
     const bool canReplay = std::filesystem::is_regular_file(GameBinary(), missing);
 
@@ -108,11 +136,16 @@ int RunCheck(const LevelToolOptions& options) {
         row.solveMilliseconds =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
                 .count();
+        row.parProblem = ParProblem(*levels[i], row.solved);
         if (!row.solved.winnable) {
             row.replay = row.solved.exhausted ? "-" : "- (search stopped at the state limit)";
             row.problem = true;
             continue;
         }
+        row.framing = CheckFraming(*levels[i], PlayLine(*levels[i], row.solved.moves, limits),
+                                   limits.layout, tops);
+        if (!row.parProblem.empty() || !row.framing.ok)
+            row.problem = true;
         if (!canReplay) {
             row.replay = "failed: no game at " + GameBinary().string();
             row.problem = true;
@@ -157,11 +190,14 @@ int RunCheck(const LevelToolOptions& options) {
     const auto problems =
         std::count_if(rows.begin(), rows.end(), [](const Row& row) { return row.problem; });
     if (problems > 0) {
-        std::cout << problems << " of " << levels.size()
-                  << " levels are unwinnable or failed their replay" << std::endl;
+        std::cout
+            << problems << " of " << levels.size()
+            << " levels are unwinnable, failed their replay, lack their par or leave the frame"
+            << std::endl;
         return 1;
     }
-    std::cout << "All " << levels.size() << " levels are winnable and won on replay" << std::endl;
+    std::cout << "All " << levels.size()
+              << " levels are winnable, won on replay, at their par and in frame" << std::endl;
     return 0;
 }
 

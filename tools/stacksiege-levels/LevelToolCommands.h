@@ -9,6 +9,11 @@ namespace Game {
 // otherwise, 2 for refused content.
 [[nodiscard]] int RunCheck(const LevelToolOptions& options);
 
+// `par`: solves every level of the content and writes the fewest moves of a winning line into
+// its file as `par` (taking it out of a level the solver cannot finish). 0 when every level got
+// its par, 1 when some could not be solved or written, 2 for refused content.
+[[nodiscard]] int RunPar(const LevelToolOptions& options);
+
 // `solve FILE`: prints a shortest winning line as script drag commands. 0 with a line, 1
 // without one, 2 for a refused file.
 [[nodiscard]] int RunSolve(const LevelToolOptions& options);
