@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "data/Enums.h"
 #include "data/LevelMaps.h"
@@ -24,6 +25,11 @@ public:
             gameState;
         const Engine::Template* tutorialPrefab = nullptr;
         Engine::Ref<Engine::Transform> uiRoot;
+        // Where the units stand, and the level: the hint runs from the player's first unit to
+        // the first enemy of its type, as they stand on screen. Either may be left empty (the
+        // hint then stays where its template puts it).
+        std::shared_ptr<const GameData::UnitsTransforms> unitsTransforms;
+        const GameData::LevelInfo* levelInfo = nullptr;
     };
 
     // Copies the record, creates `show` (false), then the model and the view.
@@ -39,6 +45,10 @@ protected:
 private:
     void CreatePM();
     void CreateView();
+    // The transform of the first unit of `tower` of the given side (and type, when one is
+    // given); empty when there is none.
+    [[nodiscard]] Engine::Ref<Engine::Transform> FirstUnit(
+        const GameData::TowerInfo* tower, std::optional<GameData::UnitType> type) const;
 
     Ctx _ctx;
     Engine::Ref<TutorialView> view;

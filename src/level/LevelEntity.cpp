@@ -182,6 +182,8 @@ void LevelEntity::CreateTutorialEntity() {
         .gameState = _ctx.gameState,
         .tutorialPrefab = _ctx.levelInfo->tutorial,
         .uiRoot = _ctx.uiRoot,
+        .unitsTransforms = _channels->unitsTransforms,
+        .levelInfo = _ctx.levelInfo,
     }));
 }
 

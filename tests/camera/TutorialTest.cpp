@@ -29,7 +29,8 @@ protected:
     void CreateTutorial(GameState state) {
         gameState->SetValue(state);
         tutorial = std::make_unique<Game::TutorialEntity>(Game::TutorialEntity::Ctx{
-            blocks, gameState, &runtime.templates().Load("camera/tutorial_hint.json"), uiRoot});
+            blocks, gameState, &runtime.templates().Load("camera/tutorial_hint.json"), uiRoot,
+            nullptr, nullptr});
         view = tutorial->GetView().Get();
         ASSERT_NE(view, nullptr);
     }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "camera/CameraEntity.h"
+#include "camera/HintDragMotion.h"
 #include "engine/Scene.h"
 #include "level/LevelTestWorld.h"
 #include "level/LevelView.h"
@@ -80,6 +82,32 @@ TEST(LevelBuild, BuildsTheTutorialOnlyWhenTheLevelNamesOne) {
     EXPECT_EQ(withHint.CountObjectsNamed("TutorialHint"), 1);
     withHint.DisposeLevel();
     EXPECT_EQ(withHint.CountObjectsNamed("TutorialHint"), 0);
+}
+
+// The hint's hand runs from the player's soldier to the enemy of its type, where they stand on
+// screen, with the words above them.
+TEST(LevelBuild, TutorialHintRunsBetweenTheUnitsOnScreen) {
+    LevelWorld::Options options;
+    options.tutorial = "templates/tutorial_first_drag.json";
+    LevelWorld world(MakeLevel({PlayerSoldier(3)}, {{EnemyGiant(2), EnemySoldier(1)}}), options);
+    world.Frames(2);
+    Engine::Transform* hint = nullptr;
+    for (const auto& object : world.runtime().objects()) {
+        if (object->name() == "TutorialHint")
+            hint = &object->transform();
+    }
+    ASSERT_NE(hint, nullptr);
+    auto hand = hint->Find("Hint/Hand")->GetComponent<Game::HintDragMotion>();
+    ASSERT_TRUE(hand);
+    const Engine::Vector2 soldier = world.ScreenOf(kPlayerTower, 1);
+    const Engine::Vector2 enemy = world.ScreenOf(EnemyTower(0), 2);
+    // At the unit's figure, which stands in the block whose centre the references aim at.
+    EXPECT_NEAR(hand->from.x, soldier.x, 5);
+    EXPECT_NEAR(hand->from.y, soldier.y, 40);
+    EXPECT_NEAR(hand->to.x, enemy.x, 5);
+    EXPECT_NEAR(hand->to.y, enemy.y, 40);
+    EXPECT_LT(hint->Find("Hint/Bubble")->position().y, std::min(hand->from.y, hand->to.y) - 100);
+    EXPECT_GT(hint->Find("Hint/Bubble")->position().y, 200) << "under the top band";
 }
 
 TEST(LevelBuild, WithAPreviewPlayStartsWhenTheCameraEndsIt) {

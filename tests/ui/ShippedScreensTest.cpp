@@ -168,6 +168,30 @@ INSTANTIATE_TEST_SUITE_P(
                       WordsRow{"skip", GameState::ACTION, "Skip level", 0, 200}),
     [](const auto& info) { return std::string(info.param.id); });
 
+// Clouds and towers must not show through the bar, and level numbers of any length stay
+// inside their circles.
+TEST_F(ShippedScreensTest, RoadMapBarIsOpaqueAndItsNumbersFitTheirCircles) {
+    auto level = CamuiTest::MakeLevel(2);
+    levelIndex->SetValue(1'999'999'998);
+    auto currentEnemyTower =
+        std::make_shared<ObservableValue<const GameData::TowerInfo*>>(level->enemyTowers[0].get());
+    Game::UI::RoadMapUIEntity roadMap({levelIndex, currentEnemyTower,
+                                       std::make_shared<ReactiveTrigger>(), level.get(), uiRoot,
+                                       &content});
+    Engine::Transform* strip = roadMap.GetView()->transform().Find("Strip");
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->GetComponent<Engine::RectShape>()->color.a, 255);
+    for (const char* circle : {"Current", "Next"}) {
+        SCOPED_TRACE(circle);
+        Engine::Transform* at = strip->Find(circle);
+        ASSERT_NE(at, nullptr);
+        auto label = at->Find("Label")->GetComponent<Engine::TextShape>();
+        EXPECT_EQ(label->text.size(), 10u);
+        EXPECT_GT(label->maxWidth, 0);
+        EXPECT_LE(label->maxWidth, 2 * at->GetComponent<Engine::CircleShape>()->radius * 0.85f);
+    }
+}
+
 TEST_F(ShippedScreensTest, RoadMapCellsStandApartInTheTopBand) {
     auto level = CamuiTest::MakeLevel(5);
     auto currentEnemyTower =
