@@ -25,6 +25,7 @@
 #include "engine/UI.h"
 #include "framework/DebugLog.h"
 #include "sdk/SdkSetup.h"
+#include "ui/LevelInfoScreenUIView.h"
 
 namespace {
 
@@ -75,7 +76,9 @@ std::unique_ptr<GameData::LevelInfo> MakeLevel(bool showPreview) {
 // store on disk, with the SDK stand-ins installed.
 class GameRun {
 public:
-    explicit GameRun(int levelCount = 3, bool firstHasPreview = false) {
+    explicit GameRun(
+        int levelCount = 3, bool firstHasPreview = false,
+        Sdk::AdsOptions::Availability rewarded = Sdk::AdsOptions::Availability::Ready) {
         content = GameData::LoadContent(runtime.templates());
         content->levels.clear();
         for (int i = 0; i < levelCount; ++i)
@@ -84,6 +87,7 @@ public:
         Sdk::SdkOptions sdk;
         sdk.ads.loadSeconds = 0;
         sdk.ads.adSeconds = 0.5;
+        sdk.ads.rewarded = rewarded;
         sdk.analyticsFile = data.dir() / "analytics.jsonl";
         sdk.sdkCallsFile = data.dir() / "sdk-calls.jsonl";
         Sdk::Install(sdk);
@@ -178,6 +182,27 @@ TEST(GameEntity, UnreadableProfileStartsAtLevelZeroAndKeepsTheText) {
     EXPECT_EQ(store.value("GameProfile.unreadable", ""), "{levelIndex: 4");
     EXPECT_NE(diagnostic.find("\"GameProfile\" is unreadable (not valid JSON)"), std::string::npos)
         << diagnostic;
+}
+
+// A skip that finds no video tells the player so, on the level-information bar, and the level
+// stays.
+TEST(GameEntity, SkipWithoutAVideoShowsTheNoticeAndKeepsTheLevel) {
+    GameRun run(3, false, Sdk::AdsOptions::Availability::None);
+    run.Start();
+    for (int i = 0; i < 30; ++i)
+        run.runtime.Frame();
+    ASSERT_NE(Engine::FindActiveButton("skip"), nullptr);
+    const auto* level = run.game().currentLevelInfo();
+    auto bar =
+        run.uiRoot->GetChild(2)->gameObject().GetComponent<Game::UI::LevelInfoScreenUIView>();
+    ASSERT_TRUE(bar);
+    EXPECT_FALSE(bar->IsNoVideoNoticeShown());
+    Engine::FindActiveButton("skip")->Click();
+    EXPECT_TRUE(bar->IsNoVideoNoticeShown());
+    for (int i = 0; i < 30; ++i)
+        run.runtime.Frame();
+    EXPECT_EQ(run.game().currentLevelInfo(), level);
+    EXPECT_EQ(run.game().levelIndex()->Value(), 0);
 }
 
 TEST(GameEntity, WatchedRewardedSkipReplacesTheLevelAndSavesTheNextIndex) {
