@@ -160,20 +160,27 @@ void AdsControllerPmIronSource::InterstitialAdClickedEvent() {
     OnInterstitialClicked();
 }
 
-void AdsControllerPmIronSource::InterstitialAdOpenedEvent() {}
+void AdsControllerPmIronSource::InterstitialAdOpenedEvent() {
+    _sounds.OnOpened();
+}
 
 void AdsControllerPmIronSource::InterstitialAdClosedEvent() {
+    _sounds.OnClosed();
     OnInterstitialHidden();
     Agent().LoadInterstitial();
 }
 
-void AdsControllerPmIronSource::RewardedVideoAdOpenedEvent() {}
+void AdsControllerPmIronSource::RewardedVideoAdOpenedEvent() {
+    _sounds.OnOpened();
+}
 
 void AdsControllerPmIronSource::RewardedVideoAdClickedEvent(const Sdk::AdPlacement& placement) {
     (void)placement;
 }
 
-void AdsControllerPmIronSource::RewardedVideoAdClosedEvent() {}
+void AdsControllerPmIronSource::RewardedVideoAdClosedEvent() {
+    _sounds.OnClosed();
+}
 
 void AdsControllerPmIronSource::RewardedVideoAvailabilityChangedEvent(bool available) {
     if (available)
@@ -188,6 +195,7 @@ void AdsControllerPmIronSource::RewardedVideoAdEndedEvent() {}
 
 void AdsControllerPmIronSource::RewardedVideoAdRewardedEvent(const Sdk::AdPlacement& placement) {
     (void)placement;
+    _sounds.OnRewarded();
     OnRewardedAdWatched();
 }
 

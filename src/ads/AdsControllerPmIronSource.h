@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "ads/AdSounds.h"
 #include "ads/AdsControllerPMBase.h"
 #include "sdk/AdMediation.h"
 
@@ -66,6 +67,7 @@ private:
     void RewardedVideoAdRewardedEvent(const Sdk::AdPlacement& placement);
     void RewardedVideoAdShowFailedEvent(const Sdk::AdError& error);
 
+    AdSounds _sounds;
     // Lives exactly as long as the binding; the registered handlers hold it weakly.
     std::shared_ptr<AdsControllerPmIronSource*> _self =
         std::make_shared<AdsControllerPmIronSource*>(this);

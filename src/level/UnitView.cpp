@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "audio/EffectRecipe.h"
+#include "audio/SoundSystem.h"
 #include "engine/Animator.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
@@ -69,6 +71,56 @@ void UnitViewBase::SetCtx(Ctx ctx) {
         _ctx.onMerge->Subscribe([this](const GameData::UnitInfo* unit, int) { OnMerge(unit); }),
         *this);
     Engine::AddTo(Engine::EveryUpdate([this] { EveryUpdate(); }), *this);
+    BindSounds();
+}
+
+// Sounds follow what the unit shows: lifted when it starts following the pointer; when it
+// stops, a drop if it now stands in another block, a refusal if it jumps back to its own
+// (a fight has its own sound, and a unit merged away is gone); the fight's outcome on the
+// player's unit; the merge on the unit that stays, higher for more health.
+void UnitViewBase::BindSounds() {
+    _health = _ctx.unitInfo->startingHealth;
+    Engine::AddTo(_ctx.followPointer->SubscribeWithSkip(
+                      [this](const bool& follow) { OnFollowPointerChanged(follow); }),
+                  *this);
+    Engine::AddTo(_ctx.onFight->SubscribeWithSkip([this](const GameData::UnitInfo* winner,
+                                                         const GameData::UnitInfo* looser,
+                                                         int gained) {
+        if (winner == _ctx.unitInfo)
+            _health =
+                static_cast<int>(static_cast<unsigned>(_health) + static_cast<unsigned>(gained));
+        if (winner != _ctx.unitInfo && looser != _ctx.unitInfo)
+            return;
+        _foughtInDrag = true;
+        if (_ctx.unitInfo->unitSide == GameData::UnitSide::PLAYER) {
+            Audio::Sounds::Play(winner == _ctx.unitInfo ? Audio::SoundEffect::FightWon
+                                                        : Audio::SoundEffect::FightLost);
+        }
+    }),
+                  *this);
+    Engine::AddTo(
+        _ctx.onMerge->SubscribeWithSkip([this](const GameData::UnitInfo* unit, int gained) {
+            if (unit != _ctx.unitInfo)
+                return;
+            _health =
+                static_cast<int>(static_cast<unsigned>(_health) + static_cast<unsigned>(gained));
+            Audio::Sounds::Play(Audio::SoundEffect::Merge, Audio::MergePitch(_health));
+        }),
+        *this);
+}
+
+void UnitViewBase::OnFollowPointerChanged(bool follow) {
+    if (follow) {
+        _dragging = true;
+        _foughtInDrag = false;
+        _blockAtPickUp = transform().parent();
+        Audio::Sounds::Play(Audio::SoundEffect::PickUp);
+        return;
+    }
+    if (!std::exchange(_dragging, false) || gameObject().IsDestroyed() || _foughtInDrag)
+        return;
+    Audio::Sounds::Play(transform().parent() != _blockAtPickUp ? Audio::SoundEffect::Drop
+                                                               : Audio::SoundEffect::RefusedDrop);
 }
 
 void UnitViewBase::EveryUpdate() {

@@ -91,6 +91,8 @@ private:
     // Keeps the badge beside a unit held over this one, on the side away from the pointer.
     void PlaceBadges();
     [[nodiscard]] bool IsDropTarget() const;
+    void BindSounds();
+    void OnFollowPointerChanged(bool follow);
 
     Engine::Ref<Engine::Animator> animator;
     Engine::Ref<Engine::Transform> vfxSpawnTransform;
@@ -117,6 +119,13 @@ private:
     // Where in its block the unit rests: aside during a fight, else the block's origin.
     Engine::Vector3 _standOffset{};
     UnitSettleMotion _settle;
+
+    // For the sounds: the unit's health as the rules change it (it sets the merge's pitch),
+    // and what the current drag has done so far.
+    int _health = 0;
+    bool _dragging = false;
+    bool _foughtInDrag = false;
+    Engine::Transform* _blockAtPickUp = nullptr;
 };
 
 // The view on the player's unit templates.

@@ -121,6 +121,12 @@ const std::vector<Flag>& Flags() {
          [](ProgramOptions& o, const std::string& v, std::string&) {
              return SetPath(o.screenshotDir, v);
          }},
+        {"--mute", "",
+         [](ProgramOptions& o, const std::string&, std::string&) { return o.mute = true; }},
+        {"--audio-out", "FILE",
+         [](ProgramOptions& o, const std::string& v, std::string&) {
+             return SetPath(o.audioOut, v);
+         }},
     };
     return flags;
 }
@@ -176,7 +182,7 @@ std::string UsageText() {
     return "Usage: stacksiege [--headless] [--content DIR] [--data-dir DIR] [--log FILE]\n"
            "                  [--analytics-out FILE] [--script FILE | --autoplay] [--frames N]\n"
            "                  [--seed N] [--ads LIST] [--offline] [--social ok|fail]\n"
-           "                  [--screenshot-dir DIR]\n"
+           "                  [--screenshot-dir DIR] [--mute] [--audio-out FILE]\n"
            "\n"
            "  --headless            no window: offscreen drawing, fixed 1/60 s step, full speed\n"
            "  --content DIR         the folder holding content.json (default: the shipped one)\n"
@@ -196,6 +202,10 @@ std::string UsageText() {
            "  --offline             the device reports no network\n"
            "  --social ok|fail      whether the social SDK initialises (default ok)\n"
            "  --screenshot-dir DIR  with --autoplay, a PNG of the first frame of every level\n"
+           "  --mute                start with the sound off (the mute button's saved setting\n"
+           "                        stays as it is)\n"
+           "  --audio-out FILE      write the whole run's mixed sound as a WAV file (16-bit PCM,\n"
+           "                        44.1 kHz, mono), in step with the frames\n"
            "  --help                print this text\n";
 }
 

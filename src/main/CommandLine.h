@@ -33,6 +33,10 @@ struct ProgramOptions {
     bool offline = false;
     bool socialOk = true;
     std::optional<std::filesystem::path> screenshotDir;
+    // --mute: start with the sound off (the saved mute setting is left as it is).
+    bool mute = false;
+    // --audio-out: record the whole run's mixed sound as a WAV file.
+    std::optional<std::filesystem::path> audioOut;
 };
 
 // Reads the arguments after the program name. A bad command line gives no options and a

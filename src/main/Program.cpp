@@ -14,6 +14,8 @@
 
 #include "app/EnterPoint.h"
 #include "app/GameComponents.h"
+#include "audio/MuteSetting.h"
+#include "audio/SoundSetup.h"
 #include "data/ContentLoader.h"
 #include "engine/ContentError.h"
 #include "engine/Log.h"
@@ -136,6 +138,30 @@ void CheckFolder(const char* flag, const std::filesystem::path& folder) {
     }
 }
 
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code error;
+    return std::filesystem::weakly_canonical(a, error) ==
+           std::filesystem::weakly_canonical(b, error);
+}
+
+// The sound file is rewritten from the start, so it must not be one of the run's other
+// outputs, nor a folder.
+void CheckAudioOut(const ProgramOptions& options) {
+    const std::filesystem::path& file = *options.audioOut;
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error))
+        throw BadInput{"stacksiege: --audio-out: '" + file.string() + "' is a folder"};
+    const std::pair<const char*, const std::optional<std::filesystem::path>*> others[] = {
+        {"--log", &options.logFile}, {"--analytics-out", &options.analyticsOut}};
+    for (const auto& [flag, other] : others) {
+        if (*other && SameFile(file, **other)) {
+            throw BadInput{"stacksiege: --audio-out: '" + file.string() + "' is also the " + flag +
+                           " file"};
+        }
+    }
+    CheckWritable("--audio-out", file);
+}
+
 std::uint64_t ClockSeed() {
     return static_cast<std::uint64_t>(
         std::chrono::high_resolution_clock::now().time_since_epoch().count());
@@ -175,6 +201,8 @@ RunPlan Prepare(const std::vector<std::string>& args) {
 
     if (plan.options.logFile)
         CheckWritable("--log", *plan.options.logFile);
+    if (plan.options.audioOut)
+        CheckAudioOut(plan.options);
 
     plan.headless = plan.options.headless;
     if (!plan.headless && !Engine::Sdl::DisplayAvailable()) {
@@ -259,6 +287,19 @@ int Play(const RunPlan& plan) {
         }
     } platformGuard(runtime);
 
+    // The sound starts before the start scene, so the mute button finds it.
+    auto sound =
+        Audio::StartSound({.muted = options.mute || Audio::ReadMuteSetting(runtime.prefs()),
+                           .wavFile = options.audioOut,
+                           .device = !plan.headless});
+    Audio::SoundSystem::SetCurrent(sound);
+    struct SoundGuard {
+        SoundGuard() = default;
+        SoundGuard(const SoundGuard&) = delete;
+        SoundGuard& operator=(const SoundGuard&) = delete;
+        ~SoundGuard() { Audio::SoundSystem::SetCurrent(nullptr); }
+    } soundGuard;
+
     Engine::SceneManager::LoadSceneAdditive("start");
 
     std::optional<std::int64_t> frameLimit = options.frames;
@@ -270,6 +311,7 @@ int Play(const RunPlan& plan) {
                       ? FrameDriver::Timing::Fixed
                       : FrameDriver::Timing::RealTime;
     FrameDriver frames(runtime, platform.get(), timing, frameLimit);
+    frames.AttachSound(sound.get());
 
     StepResult result;
     switch (options.driver) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/SoundSystem.h"
 #include "engine/Platform.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
@@ -38,11 +39,13 @@ bool FrameDriver::Step() {
         return false;
 
     double frameStart = Engine::Sdl::SecondsNow();
-    if (_timing == Timing::RealTime) {
-        _runtime.Frame(std::clamp(frameStart - _lastFrameStart, 0.0, kLongestFrameSeconds));
-    } else {
-        _runtime.Frame();
-    }
+    const double step = _timing == Timing::RealTime
+                            ? std::clamp(frameStart - _lastFrameStart, 0.0, kLongestFrameSeconds)
+                            : _runtime.options().fixedDeltaTime;
+    _runtime.Frame(step);
+    // The frame's sound is mixed once the frame has run, so what it started is heard with it.
+    if (_sound)
+        _sound->AdvanceFrame(step);
     _lastFrameStart = frameStart;
     ++_framesRun;
 
@@ -65,6 +68,8 @@ bool FrameDriver::PumpWindowEvents() {
     // Hidden or minimised: the game is told it is paused and nothing is drawn until the
     // window shows again.
     Engine::Application::NotifyPause(true);
+    if (_sound)
+        _sound->FadeOutLive();
     bool hidden = true;
     while (hidden) {
         _platform->WaitForEvent();

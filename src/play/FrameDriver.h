@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <optional>
 
+namespace Audio {
+class SoundSystem;
+}
+
 namespace Engine {
 class Platform;
 class Runtime;
@@ -27,6 +31,9 @@ public:
     FrameDriver(Engine::Runtime& runtime, Engine::Platform* platform, Timing timing,
                 std::optional<std::int64_t> frameLimit);
 
+    // After every frame, `sound` mixes that frame's time of sound (null: no sound).
+    void AttachSound(Audio::SoundSystem* sound) { _sound = sound; }
+
     // Runs one frame; false (running none) once the run is over.
     [[nodiscard]] bool Step();
     // True once the frame limit is reached or the window was closed.
@@ -39,6 +46,7 @@ private:
 
     Engine::Runtime& _runtime;
     Engine::Platform* _platform = nullptr;
+    Audio::SoundSystem* _sound = nullptr;
     Timing _timing = Timing::Fixed;
     std::optional<std::int64_t> _frameLimit;
     std::int64_t _framesRun = 0;

@@ -253,8 +253,8 @@ std::int64_t WaitFrames(double seconds) {
 }
 
 const std::vector<std::string>& ScriptButtonNames() {
-    static const std::vector<std::string> names = {"play", "continue", "restart",
-                                                   "skip", "ad-close", "ad-click"};
+    static const std::vector<std::string> names = {"play",     "continue", "restart", "skip",
+                                                   "ad-close", "ad-click", "mute"};
     return names;
 }
 

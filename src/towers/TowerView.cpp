@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "audio/SoundSystem.h"
 #include "engine/Random.h"
 #include "engine/Scheduler.h"
 #include "engine/Template.h"
@@ -28,6 +29,13 @@ void TowerViewBase::SetCtx(Ctx ctx) {
     _transform = RefOf(transform());
     Engine::AddTo(_ctx.destroyFloor->SubscribeWithSkip([this](int) { PutDownTheTop(); }), *this);
     Engine::AddTo(_ctx.gainFloor->Subscribe([this] { GainFloor(); }), *this);
+    // The tower's sounds: an enemy floor crumbling, the player's tower growing.
+    Engine::AddTo(_ctx.destroyFloor->SubscribeWithSkip(
+                      [](int) { Audio::Sounds::Play(Audio::SoundEffect::FloorLost); }),
+                  *this);
+    Engine::AddTo(
+        _ctx.gainFloor->Subscribe([] { Audio::Sounds::Play(Audio::SoundEffect::FloorGained); }),
+        *this);
     SetPosition();
     BuildTower();
 }

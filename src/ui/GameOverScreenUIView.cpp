@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "audio/SoundSystem.h"
 #include "engine/Scheduler.h"
 #include "engine/Template.h"
 
@@ -31,8 +32,10 @@ void GameOverScreenUIView::OnGameStateChanged(GameData::GameState state) {
 }
 
 void GameOverScreenUIView::ShowScreen() {
-    if (auto root = viewRoot.Get())
+    if (auto root = viewRoot.Get()) {
         root->SetActive(true);
+        Audio::Sounds::Play(Audio::SoundEffect::LevelLost);
+    }
 }
 
 }  // namespace Game::UI

@@ -1,8 +1,10 @@
 #include "ui/UiComponents.h"
 
 #include "engine/Template.h"
+#include "ui/ButtonSound.h"
 #include "ui/GameOverScreenUIView.h"
 #include "ui/LevelInfoScreenUIView.h"
+#include "ui/MuteButtonView.h"
 #include "ui/RoadMapUICellView.h"
 #include "ui/RoadMapUIView.h"
 #include "ui/RowLayout.h"
@@ -19,6 +21,8 @@ void RegisterUiComponents(Engine::ComponentRegistry& registry) {
     registry.Register<RoadMapUIView>("RoadMapUIView");
     registry.Register<RoadMapUICellView>("RoadMapUICellView");
     registry.Register<RowLayout>("RowLayout");
+    registry.Register<MuteButtonView>("MuteButtonView");
+    registry.Register<ButtonSound>("ButtonSound");
 }
 
 }  // namespace Game::UI

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "audio/SoundSystem.h"
 #include "engine/Scheduler.h"
 #include "engine/Template.h"
 #include "ui/WinStars.h"
@@ -66,8 +67,10 @@ int WinScreenUIView::StarsShown() const {
 
 void WinScreenUIView::EnableScreenWithDelay() {
     Engine::StartOneFrameCoroutine(*this, [this] {
-        if (auto root = viewRoot.Get())
+        if (auto root = viewRoot.Get()) {
             root->SetActive(true);
+            Audio::Sounds::Play(Audio::SoundEffect::LevelWon);
+        }
     });
 }
 

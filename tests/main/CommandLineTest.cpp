@@ -28,6 +28,8 @@ TEST(CommandLine, NoArgumentsGiveTheDefaults) {
     EXPECT_FALSE(options->seed);
     EXPECT_TRUE(options->socialOk);
     EXPECT_FALSE(options->offline);
+    EXPECT_FALSE(options->mute);
+    EXPECT_FALSE(options->audioOut);
     EXPECT_EQ(options->ads.interstitial, Sdk::AdsOptions::Availability::Ready);
 }
 
@@ -54,7 +56,10 @@ TEST(CommandLine, EveryFlagSetsItsField) {
                           "--social",
                           "fail",
                           "--screenshot-dir",
-                          "shots"},
+                          "shots",
+                          "--mute",
+                          "--audio-out",
+                          "run.wav"},
                          error);
     ASSERT_TRUE(options) << error;
     EXPECT_TRUE(options->headless);
@@ -71,6 +76,8 @@ TEST(CommandLine, EveryFlagSetsItsField) {
     EXPECT_TRUE(options->offline);
     EXPECT_FALSE(options->socialOk);
     EXPECT_EQ(options->screenshotDir, std::filesystem::path("shots"));
+    EXPECT_TRUE(options->mute);
+    EXPECT_EQ(options->audioOut, std::filesystem::path("run.wav"));
 }
 
 TEST(CommandLine, AutoplayAndHelpAreSwitches) {

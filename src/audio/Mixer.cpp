@@ -1,0 +1,92 @@
+#include "audio/Mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Audio {
+
+Mixer::Mixer(std::size_t voices) : _voices(voices) {
+    _fading.reserve(voices);
+}
+
+void Mixer::Play(std::shared_ptr<const SampleBuffer> samples, float gain, float rate) {
+    if (!_open || !samples || samples->empty() || _voices.empty() || rate <= 0)
+        return;
+    auto free = std::find_if(_voices.begin(), _voices.end(),
+                             [](const Voice& voice) { return !voice.playing(); });
+    if (free == _voices.end()) {
+        free = std::min_element(_voices.begin(), _voices.end(), [](const Voice& a, const Voice& b) {
+            return a.started < b.started;
+        });
+        Voice cut = std::move(*free);
+        cut.fadeLeft = kFadeSamples;
+        if (_fading.size() < _fading.capacity())
+            _fading.push_back(std::move(cut));
+    }
+    *free = Voice{std::move(samples), 0, rate, gain, 0, ++_starts};
+}
+
+void Mixer::SetMasterVolume(float volume) {
+    _masterTarget = std::clamp(volume, 0.0F, 1.0F);
+}
+
+void Mixer::SetOpen(bool open) {
+    _open = open;
+}
+
+bool Mixer::MixVoice(Voice& voice, std::span<float> out) {
+    const SampleBuffer& samples = *voice.samples;
+    const double last = static_cast<double>(samples.size() - 1);
+    for (float& sample : out) {
+        if (voice.position > last)
+            return false;
+        // Linear interpolation between neighbouring samples, for rates other than 1.
+        const auto index = static_cast<std::size_t>(voice.position);
+        const auto frac = static_cast<float>(voice.position - static_cast<double>(index));
+        const float next = index + 1 < samples.size() ? samples[index + 1] : 0.0F;
+        float value = samples[index] + (next - samples[index]) * frac;
+        const bool fading = voice.fadeLeft > 0;
+        if (fading)
+            value *= static_cast<float>(voice.fadeLeft) / static_cast<float>(kFadeSamples);
+        sample += value * voice.gain;
+        voice.position += voice.rate;
+        if (fading && --voice.fadeLeft == 0)
+            return false;
+    }
+    return true;
+}
+
+void Mixer::Render(std::span<float> out) {
+    std::fill(out.begin(), out.end(), 0.0F);
+    for (Voice& voice : _voices) {
+        if (voice.playing() && !MixVoice(voice, out))
+            voice = Voice{};
+    }
+    std::erase_if(_fading, [&out](Voice& voice) { return !MixVoice(voice, out); });
+
+    const float target = _open ? _masterTarget : 0.0F;
+    const float step = 1.0F / static_cast<float>(kMasterRampSamples);
+    for (float& sample : out) {
+        if (_master < target) {
+            _master = std::min(target, _master + step);
+        } else if (_master > target) {
+            _master = std::max(target, _master - step);
+        }
+        sample *= _master;
+    }
+    // Silent and closed: what was sounding is over, not merely held.
+    if (!_open && _master == 0.0F) {
+        for (Voice& voice : _voices)
+            voice = Voice{};
+        _fading.clear();
+    }
+    _limiter.Process(out);
+}
+
+std::size_t Mixer::activeVoices() const {
+    return _fading.size() +
+           static_cast<std::size_t>(std::count_if(
+               _voices.begin(), _voices.end(), [](const Voice& voice) { return voice.playing(); }));
+}
+
+}  // namespace Audio

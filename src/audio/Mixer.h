@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "audio/Limiter.h"
+#include "audio/Synthesizer.h"
+
+namespace Audio {
+
+// Mixes the effects that are sounding into one mono stream: a fixed set of voices, a master
+// volume, and the limiter last. Every change of level is a short ramp, never a step: a voice
+// cut short (taken for a newer sound) fades out over kFadeSamples, and the master level moves
+// to its target over kMasterRampSamples, so muting, pausing or a full house of voices never
+// clicks.
+class Mixer {
+public:
+    // 1.5 ms: the fade of a voice that is cut short.
+    static constexpr std::size_t kFadeSamples = 64;
+    // 10 ms: how long the master level takes to reach a new target.
+    static constexpr std::size_t kMasterRampSamples = 441;
+
+    explicit Mixer(std::size_t voices = 16);
+
+    // Starts `samples` at `gain` (1: as synthesised), played `rate` times faster (a higher
+    // pitch, shorter). When every voice is busy the oldest one fades out to make room.
+    void Play(std::shared_ptr<const SampleBuffer> samples, float gain = 1, float rate = 1);
+
+    // The master volume, 0 to 1; reached over kMasterRampSamples.
+    void SetMasterVolume(float volume);
+    [[nodiscard]] float masterVolume() const { return _masterTarget; }
+    // Closed, the mix fades to silence over kMasterRampSamples, the voices then stop, and new
+    // sounds are not started until it opens again.
+    void SetOpen(bool open);
+    [[nodiscard]] bool open() const { return _open; }
+
+    // Mixes the next samples into `out` (overwriting it).
+    void Render(std::span<float> out);
+
+    // Voices sounding now, cut-short ones still fading included.
+    [[nodiscard]] std::size_t activeVoices() const;
+
+private:
+    struct Voice {
+        std::shared_ptr<const SampleBuffer> samples;
+        double position = 0;
+        float rate = 1;
+        float gain = 1;
+        // Samples left of the fade-out of a cut-short voice; 0 while it plays normally.
+        std::size_t fadeLeft = 0;
+        unsigned long long started = 0;
+        [[nodiscard]] bool playing() const { return samples != nullptr; }
+    };
+
+    // Adds one voice into `out`; false once it has finished.
+    static bool MixVoice(Voice& voice, std::span<float> out);
+
+    std::vector<Voice> _voices;
+    // Voices cut short, finishing their fade-out.
+    std::vector<Voice> _fading;
+    unsigned long long _starts = 0;
+    float _masterTarget = 1;
+    float _master = 1;
+    bool _open = true;
+    Limiter _limiter;
+};
+
+}  // namespace Audio

@@ -1,0 +1,115 @@
+#include "audio/SoundSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/Runtime.h"
+#include "engine/Time.h"
+
+namespace Audio {
+
+namespace {
+
+std::shared_ptr<SoundSystem>& Installed() {
+    static std::shared_ptr<SoundSystem> installed;
+    return installed;
+}
+
+std::int16_t ToPcm(float sample) {
+    const float scaled = std::clamp(sample, -1.0F, 1.0F) * 32767.0F;
+    return static_cast<std::int16_t>(std::lround(scaled));
+}
+
+}  // namespace
+
+SoundSystem::SoundSystem(bool muted) : _muted(muted) {
+    _mixer.SetOpen(!silent());
+}
+
+SoundSystem* SoundSystem::Current() {
+    return Installed().get();
+}
+
+void SoundSystem::SetCurrent(std::shared_ptr<SoundSystem> system) {
+    Installed() = std::move(system);
+}
+
+void SoundSystem::AddOutput(std::unique_ptr<SoundOutput> output) {
+    if (output)
+        _outputs.push_back(std::move(output));
+}
+
+bool SoundSystem::silent() const {
+    return _muted || _advertisement ||
+           (Engine::Runtime::HasCurrent() && Engine::Application::isPaused());
+}
+
+void SoundSystem::Play(SoundEffect effect, float rate) {
+    if (_outputs.empty() || silent())
+        return;
+    _mixer.SetOpen(true);
+    _mixer.Play(_bank.Samples(effect), 1, rate);
+}
+
+void SoundSystem::SetMuted(bool muted) {
+    _muted = muted;
+}
+
+void SoundSystem::SetAdvertisementPlaying(bool playing) {
+    _advertisement = playing;
+}
+
+void SoundSystem::AdvanceFrame(double seconds) {
+    _owedSamples += std::max(0.0, seconds) * kSampleRate;
+    const auto count = static_cast<std::size_t>(std::floor(_owedSamples + 1e-6));
+    _owedSamples = std::max(0.0, _owedSamples - static_cast<double>(count));
+    if (_outputs.empty() || count == 0)
+        return;
+    _mixer.SetOpen(!silent());
+    _mix.resize(count);
+    _mixer.Render(_mix);
+    WriteToOutputs(_mix, false);
+}
+
+void SoundSystem::FadeOutLive() {
+    _mixer.SetOpen(false);
+    _mix.resize(Mixer::kMasterRampSamples);
+    _mixer.Render(_mix);
+    WriteToOutputs(_mix, true);
+}
+
+void SoundSystem::WriteToOutputs(std::span<const float> mix, bool liveOnly) {
+    _pcm.resize(mix.size());
+    std::transform(mix.begin(), mix.end(), _pcm.begin(), ToPcm);
+    for (const auto& output : _outputs) {
+        if (!liveOnly || output->live())
+            output->Write(_pcm);
+    }
+}
+
+namespace Sounds {
+
+void Play(SoundEffect effect, float rate) {
+    if (SoundSystem* system = SoundSystem::Current())
+        system->Play(effect, rate);
+}
+
+bool IsMuted() {
+    SoundSystem* system = SoundSystem::Current();
+    return system != nullptr && system->muted();
+}
+
+void SetMuted(bool muted) {
+    if (SoundSystem* system = SoundSystem::Current())
+        system->SetMuted(muted);
+}
+
+void SetAdvertisementPlaying(bool playing) {
+    if (SoundSystem* system = SoundSystem::Current())
+        system->SetAdvertisementPlaying(playing);
+}
+
+}  // namespace Sounds
+
+}  // namespace Audio

@@ -1,0 +1,17 @@
+#include "ui/ButtonSound.h"
+
+#include "audio/SoundSystem.h"
+#include "engine/Scheduler.h"
+#include "engine/UI.h"
+
+namespace Game::UI {
+
+void ButtonSound::Awake() {
+    if (auto button = GetComponent<Engine::Button>()) {
+        Engine::AddTo(
+            button->onClick().Subscribe([] { Audio::Sounds::Play(Audio::SoundEffect::Button); }),
+            *this);
+    }
+}
+
+}  // namespace Game::UI

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "audio/Mixer.h"
+#include "audio/SoundBank.h"
+
+namespace {
+
+using Audio::Mixer;
+using Audio::SampleBuffer;
+using Audio::SoundEffect;
+
+std::shared_ptr<const SampleBuffer> Constant(float level, std::size_t count) {
+    return std::make_shared<const SampleBuffer>(count, level);
+}
+
+std::vector<float> Render(Mixer& mixer, std::size_t count) {
+    std::vector<float> out(count, 123.0F);
+    mixer.Render(out);
+    return out;
+}
+
+float Peak(const std::vector<float>& samples) {
+    float peak = 0;
+    for (float sample : samples)
+        peak = std::max(peak, std::abs(sample));
+    return peak;
+}
+
+float SteepestStep(const std::vector<float>& samples) {
+    float steepest = 0;
+    for (std::size_t i = 1; i < samples.size(); ++i)
+        steepest = std::max(steepest, std::abs(samples[i] - samples[i - 1]));
+    return steepest;
+}
+
+TEST(Mixer, PlaysOneEffectExactlyAsSynthesised) {
+    const Audio::SoundBank bank;
+    Mixer mixer;
+    const auto& merge = bank.Samples(SoundEffect::Merge);
+    mixer.Play(merge);
+    const auto out = Render(mixer, merge->size() + 100);
+    for (std::size_t i = 0; i < merge->size(); ++i)
+        ASSERT_FLOAT_EQ(out[i], (*merge)[i]) << i;
+    EXPECT_EQ(std::count(out.begin() + static_cast<long>(merge->size()), out.end(), 0.0F), 100);
+    EXPECT_EQ(mixer.activeVoices(), 0U);
+}
+
+TEST(Mixer, EveryEffectAtOnceStaysUnderTheLimiterCeiling) {
+    const Audio::SoundBank bank;
+    Mixer mixer;
+    for (int round = 0; round < 2; ++round) {
+        for (SoundEffect effect : Audio::kAllSoundEffects)
+            mixer.Play(bank.Samples(effect));
+    }
+    const auto out = Render(mixer, Audio::kSampleRate);
+    EXPECT_LE(Peak(out), Audio::Limiter::kCeiling);
+    // Limited, not cut off: the loud start is still loud.
+    EXPECT_GT(Peak(out), 0.7F);
+}
+
+TEST(Mixer, PlaysFasterForAHigherPitch) {
+    Mixer mixer;
+    mixer.Play(Constant(0.25F, 1000), 1, 2);
+    const auto out = Render(mixer, 1000);
+    EXPECT_EQ(std::count(out.begin(), out.end(), 0.25F), 500);
+    EXPECT_EQ(out[500], 0.0F);
+}
+
+TEST(Mixer, ClosingFadesToSilenceAndEndsWhatWasSounding) {
+    Mixer mixer;
+    mixer.Play(Constant(0.4F, 10 * Audio::kSampleRate));
+    const auto before = Render(mixer, 100);
+    mixer.SetOpen(false);
+    const auto closing = Render(mixer, 1000);
+    EXPECT_FLOAT_EQ(before.back(), 0.4F);
+    // A ramp, no step: each sample falls by at most the ramp's slope.
+    EXPECT_LE(SteepestStep(closing), 0.4F / Mixer::kMasterRampSamples + 1e-6F);
+    EXPECT_EQ(closing[Mixer::kMasterRampSamples], 0.0F);
+    EXPECT_EQ(mixer.activeVoices(), 0U);
+    // Nothing starts while closed, nor resumes when it opens again.
+    mixer.Play(Constant(0.4F, 1000));
+    mixer.SetOpen(true);
+    EXPECT_EQ(Peak(Render(mixer, 1000)), 0.0F);
+}
+
+TEST(Mixer, MasterVolumeMovesOnARamp) {
+    Mixer mixer;
+    mixer.Play(Constant(0.5F, Audio::kSampleRate));
+    (void)Render(mixer, 10);
+    mixer.SetMasterVolume(0.5F);
+    const auto out = Render(mixer, 1000);
+    EXPECT_LE(SteepestStep(out), 0.5F / Mixer::kMasterRampSamples + 1e-6F);
+    EXPECT_FLOAT_EQ(out.back(), 0.25F);
+}
+
+TEST(Mixer, AFullHouseFadesTheOldestVoiceOutForANewOne) {
+    Mixer mixer(2);
+    mixer.Play(Constant(0.2F, 10000));
+    mixer.Play(Constant(0.2F, 10000));
+    const auto before = Render(mixer, 10);
+    mixer.Play(Constant(0.1F, 10000));
+    const auto after = Render(mixer, 200);
+    EXPECT_FLOAT_EQ(before.back(), 0.4F);
+    // The newcomer is there at once and the oldest fades over kFadeSamples: 0.2 + 0.1 + 0.2.
+    EXPECT_NEAR(after.front(), 0.5F, 1e-6F);
+    EXPECT_LE(SteepestStep(after), 0.2F / Mixer::kFadeSamples + 1e-6F);
+    EXPECT_NEAR(after.back(), 0.3F, 1e-6F);
+    EXPECT_EQ(mixer.activeVoices(), 2U);
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "common/MainProcess.h"
+#include "common/WavFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using MainTest::ProcessResult;
+using MainTest::ReadFile;
+using MainTest::RunProcess;
+using MainTest::TempFolder;
+using MainTest::WriteFile;
+
+// Samples of one frame of the fixed 1/60 s step at 44.1 kHz.
+constexpr std::size_t kSamplesPerFrame = 735;
+
+// The shipped first level: the player's 7 beats the enemy's 5. The drag presses in frame 11
+// and releases in frame 17, which resolves the fight; the pick-up sound has ended by then.
+constexpr const char* kFightScript = "frames 10\ndrag player:1 enemy:0:1\n";
+constexpr int kPressFrame = 11;
+constexpr int kFightFrame = 17;
+
+// Headless runs of the shipped game on a data folder of their own, recording the sound.
+class SoundRun : public testing::Test {
+protected:
+    ProcessResult Run(const std::string& script, std::vector<std::string> args = {}) {
+        const fs::path file = _folder / ("script-" + std::to_string(++_runs) + ".txt");
+        WriteFile(file, script);
+        std::vector<std::string> all = {"--headless",
+                                        "--content",
+                                        STACKSIEGE_CONTENT_DIR_FOR_TESTS,
+                                        "--data-dir",
+                                        (_folder / "data").string(),
+                                        "--log",
+                                        (_folder / "log.txt").string(),
+                                        "--seed",
+                                        "7",
+                                        "--script",
+                                        file.string(),
+                                        "--audio-out",
+                                        wav().string()};
+        all.insert(all.end(), args.begin(), args.end());
+        return RunProcess(STACKSIEGE_BINARY, all);
+    }
+
+    [[nodiscard]] fs::path wav() const { return _folder / "sound.wav"; }
+
+    // The loudest sample of each frame of the recorded run, frame 1 first.
+    [[nodiscard]] std::vector<int> FramePeaks() const {
+        const MainTest::WavFile file = MainTest::ReadWav(wav());
+        EXPECT_EQ(file.sampleRate, 44100U);
+        EXPECT_EQ(file.bitsPerSample, 16);
+        EXPECT_EQ(file.samples.size() % kSamplesPerFrame, 0U);
+        std::vector<int> peaks;
+        for (std::size_t at = 0; at + kSamplesPerFrame <= file.samples.size();
+             at += kSamplesPerFrame) {
+            int peak = 0;
+            for (std::size_t i = at; i < at + kSamplesPerFrame; ++i)
+                peak = std::max(peak, std::abs(static_cast<int>(file.samples[i])));
+            peaks.push_back(peak);
+        }
+        return peaks;
+    }
+
+    // Whether frames first to last (counted from 1, both included) are all silent.
+    static bool SilentFrom(const std::vector<int>& peaks, int first, int last) {
+        return std::all_of(peaks.begin() + first - 1, peaks.begin() + last,
+                           [](int peak) { return peak == 0; });
+    }
+    static bool HeardIn(const std::vector<int>& peaks, int first, int last) {
+        return std::any_of(peaks.begin() + first - 1, peaks.begin() + last,
+                           [](int peak) { return peak > 300; });
+    }
+
+    TempFolder _folder;
+    int _runs = 0;
+};
+
+TEST_F(SoundRun, ADragIsSilentBeforeItsPressAndHeardAsItsReleaseResolvesTheFight) {
+    auto result = Run(std::string(kFightScript) + "frames 20\n");
+    ASSERT_EQ(result.exitStatus, 0) << result.standardError;
+    const auto peaks = FramePeaks();
+    // In step with the frames: exactly one frame of sound per frame run.
+    ASSERT_EQ(peaks.size(), 10U + 8U + 20U);
+    EXPECT_TRUE(SilentFrom(peaks, 1, kPressFrame - 1));
+    EXPECT_TRUE(HeardIn(peaks, kPressFrame, kPressFrame));
+    EXPECT_TRUE(HeardIn(peaks, kFightFrame, kFightFrame + 2));
+    // Every frame stays at or below −6 dBFS with one effect sounding at a time.
+    EXPECT_LE(*std::max_element(peaks.begin(), peaks.end()), 16422);
+}
+
+TEST_F(SoundRun, StartedWithMuteWritesSilence) {
+    auto result = Run(std::string(kFightScript) + "frames 20\n", {"--mute"});
+    ASSERT_EQ(result.exitStatus, 0) << result.standardError;
+    const auto peaks = FramePeaks();
+    ASSERT_EQ(peaks.size(), 38U);
+    EXPECT_TRUE(SilentFrom(peaks, 1, 38));
+}
+
+TEST_F(SoundRun, TheMuteButtonSilencesFromTheNextFrameAndIsRememberedOnTheNextStart) {
+    // The fight still rings when "mute" is tapped: pressed in frame 19, clicked in frame 20.
+    auto muting = Run(std::string(kFightScript) + "tap mute\nframes 20\n");
+    ASSERT_EQ(muting.exitStatus, 0) << muting.standardError;
+    auto peaks = FramePeaks();
+    ASSERT_EQ(peaks.size(), 40U);
+    EXPECT_TRUE(HeardIn(peaks, 20, 20));
+    EXPECT_TRUE(SilentFrom(peaks, 21, 40));
+    auto prefs = nlohmann::json::parse(ReadFile(_folder / "data" / "prefs.json"));
+    EXPECT_EQ(prefs.value("SoundMuted", ""), "true");
+
+    auto restarted = Run(std::string(kFightScript) + "frames 20\n");
+    ASSERT_EQ(restarted.exitStatus, 0) << restarted.standardError;
+    EXPECT_TRUE(SilentFrom(FramePeaks(), 1, 38));
+
+    // Tapped again, the sound is back (with the button's own sound) and that is saved too.
+    auto unmuting = Run("frames 5\ntap mute\nframes 10\n");
+    ASSERT_EQ(unmuting.exitStatus, 0) << unmuting.standardError;
+    EXPECT_TRUE(HeardIn(FramePeaks(), 7, 10));
+    prefs = nlohmann::json::parse(ReadFile(_folder / "data" / "prefs.json"));
+    EXPECT_EQ(prefs.value("SoundMuted", ""), "false");
+}
+
+TEST_F(SoundRun, PausingSilencesTheGameUntilItResumes) {
+    // Paused in frame 19 while the fight rings, resumed in frame 30.
+    auto result = Run(std::string(kFightScript) + "pause\nframes 10\nresume\nframes 5\n");
+    ASSERT_EQ(result.exitStatus, 0) << result.standardError;
+    const auto peaks = FramePeaks();
+    ASSERT_EQ(peaks.size(), 35U);
+    EXPECT_TRUE(HeardIn(peaks, 18, 18));
+    EXPECT_TRUE(SilentFrom(peaks, 20, 29));
+}
+
+TEST_F(SoundRun, AnAdvertisementSilencesTheGameAndItsRewardIsHeardWhenItCloses) {
+    // "skip" is clicked in frame 12 and the rewarded advertisement opens in frame 13; it pays
+    // out after a second and "ad-close" is clicked in frame 91.
+    auto result = Run("frames 10\ntap skip\nframes 5\nwait 1.2\ntap ad-close\nframes 10\n",
+                      {"--ads", "load-seconds=0,ad-seconds=1"});
+    ASSERT_EQ(result.exitStatus, 0) << result.standardError;
+    const auto peaks = FramePeaks();
+    ASSERT_EQ(peaks.size(), 101U);
+    EXPECT_TRUE(HeardIn(peaks, 12, 12));
+    EXPECT_TRUE(SilentFrom(peaks, 14, 90));
+    EXPECT_TRUE(HeardIn(peaks, 91, 93));
+}
+
+TEST_F(SoundRun, TheSoundFileMayNotBeAnotherOutput) {
+    auto result = Run("frames 1\n", {"--analytics-out", wav().string()});
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.standardError, "stacksiege: --audio-out: '" + wav().string() +
+                                        "' is also the --analytics-out file\n");
+}
+
+TEST_F(SoundRun, AWindowlessRunWithoutAudioOutPlaysNothingAndSaysNothing) {
+    const fs::path file = _folder / "quiet.txt";
+    WriteFile(file, kFightScript);
+    auto result =
+        RunProcess(STACKSIEGE_BINARY, {"--headless", "--content", STACKSIEGE_CONTENT_DIR_FOR_TESTS,
+                                       "--data-dir", (_folder / "data").string(), "--log",
+                                       (_folder / "log.txt").string(), "--script", file.string()});
+    ASSERT_EQ(result.exitStatus, 0) << result.standardError;
+    EXPECT_EQ(result.standardError, "");
+    EXPECT_FALSE(fs::exists(wav()));
+}
+
+}  // namespace
