@@ -32,8 +32,13 @@ double Oscillator(Wave wave, double phase) {
         case Wave::Sine:
             return std::sin(phase);
         case Wave::Triangle: {
-            // 2/pi asin(sin x) is a triangle of the same phase as the sine.
-            return std::asin(std::sin(phase)) * (2.0 / std::numbers::pi);
+            // The triangle of the same phase as the sine: 0 at 0, 1 at a quarter turn.
+            const double turn = phase / kTwoPi;
+            if (turn < 0.25)
+                return 4 * turn;
+            if (turn < 0.75)
+                return 2 - 4 * turn;
+            return 4 * turn - 4;
         }
         case Wave::SoftSquare:
             return (std::sin(phase) + std::sin(3 * phase) / 5.0 + std::sin(5 * phase) / 14.0) / 1.1;
@@ -62,13 +67,15 @@ double EnvelopeAt(const Envelope& envelope, double t, double length) {
 void AddTone(const Tone& tone, std::uint32_t seed, SampleBuffer& out) {
     const auto first = static_cast<std::size_t>(std::lround(tone.startSeconds * kSampleRate));
     const auto count = static_cast<std::size_t>(std::lround(tone.seconds * kSampleRate));
-    const double ratio = static_cast<double>(tone.toHz) / tone.fromHz;
+    // The exponential sweep, one constant factor a sample.
+    const double sweep = std::pow(static_cast<double>(tone.toHz) / tone.fromHz,
+                                  1.0 / (static_cast<double>(tone.seconds) * kSampleRate));
     NoiseSource noise(seed);
+    double hz = tone.fromHz;
     double phase = 0;
     double lowPassed = 0;
-    for (std::size_t i = 0; i < count && first + i < out.size(); ++i) {
+    for (std::size_t i = 0; i < count && first + i < out.size(); ++i, hz *= sweep) {
         const double t = static_cast<double>(i) / kSampleRate;
-        const double hz = tone.fromHz * std::pow(ratio, t / tone.seconds);
         double sample = 0;
         if (tone.wave == Wave::Noise) {
             // The corner frequency of the low-pass follows the tone's pitch.
@@ -77,7 +84,9 @@ void AddTone(const Tone& tone, std::uint32_t seed, SampleBuffer& out) {
             sample = lowPassed;
         } else {
             sample = Oscillator(tone.wave, phase);
-            phase = std::fmod(phase + kTwoPi * hz / kSampleRate, kTwoPi);
+            phase += kTwoPi * hz / kSampleRate;
+            if (phase >= kTwoPi)
+                phase -= kTwoPi;
         }
         out[first + i] +=
             static_cast<float>(sample * tone.level * EnvelopeAt(tone.envelope, t, tone.seconds));

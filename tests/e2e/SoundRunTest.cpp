@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,7 @@ protected:
         WriteFile(file, script);
         std::vector<std::string> all = {"--headless",
                                         "--content",
-                                        STACKSIEGE_CONTENT_DIR_FOR_TESTS,
+                                        STACKSIEGE_CONTENT_DIR,
                                         "--data-dir",
                                         (_folder / "data").string(),
                                         "--log",
@@ -164,12 +165,75 @@ TEST_F(SoundRun, AWindowlessRunWithoutAudioOutPlaysNothingAndSaysNothing) {
     const fs::path file = _folder / "quiet.txt";
     WriteFile(file, kFightScript);
     auto result =
-        RunProcess(STACKSIEGE_BINARY, {"--headless", "--content", STACKSIEGE_CONTENT_DIR_FOR_TESTS,
+        RunProcess(STACKSIEGE_BINARY, {"--headless", "--content", STACKSIEGE_CONTENT_DIR,
                                        "--data-dir", (_folder / "data").string(), "--log",
                                        (_folder / "log.txt").string(), "--script", file.string()});
     ASSERT_EQ(result.exitStatus, 0) << result.standardError;
     EXPECT_EQ(result.standardError, "");
     EXPECT_FALSE(fs::exists(wav()));
+}
+
+// Sets an environment variable for the programs this test starts, and puts it back after.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : _name(name) {
+        if (const char* old = std::getenv(name))
+            _old = old;
+        ::setenv(name, value, 1);
+    }
+    ~ScopedEnvironment() {
+        if (_old) {
+            ::setenv(_name.c_str(), _old->c_str(), 1);
+        } else {
+            ::unsetenv(_name.c_str());
+        }
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    std::string _name;
+    std::optional<std::string> _old;
+};
+
+// The game at a window (the script keeps the fixed step). OpenAL Soft is told which device
+// kinds it may use: none at all, or its null device, which plays into nothing.
+class WindowRun : public SoundRun {
+protected:
+    ProcessResult RunAtWindow(const char* audioDrivers) {
+        const ScopedEnvironment drivers("ALSOFT_DRIVERS", audioDrivers);
+        const ScopedEnvironment video("SDL_VIDEODRIVER", "");
+        const fs::path file = _folder / "window.txt";
+        WriteFile(file, std::string(kFightScript) + "frames 5\n");
+        return RunProcess(STACKSIEGE_BINARY,
+                          {"--content", STACKSIEGE_CONTENT_DIR, "--data-dir",
+                           (_folder / "data").string(), "--log", (_folder / "log.txt").string(),
+                           "--script", file.string(), "--audio-out", wav().string()});
+    }
+};
+
+constexpr const char* kNoDisplay = "No display found; running headless.\n";
+
+TEST_F(WindowRun, WithoutAnAudioDeviceItPlaysSilentlyAndSaysSoOnce) {
+    auto result = RunAtWindow("none");
+    if (result.standardError.starts_with(kNoDisplay))
+        GTEST_SKIP() << "no display to open a window on";
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.standardError,
+              "No audio device (no audio device could be opened); the game plays silently.\n");
+    // The recording does not depend on a device.
+    const auto peaks = FramePeaks();
+    ASSERT_EQ(peaks.size(), 23U);
+    EXPECT_TRUE(HeardIn(peaks, kFightFrame, kFightFrame + 2));
+}
+
+TEST_F(WindowRun, OnAnAudioDeviceItPlaysAndSaysNothing) {
+    auto result = RunAtWindow("null");
+    if (result.standardError.starts_with(kNoDisplay))
+        GTEST_SKIP() << "no display to open a window on";
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.standardError, "");
+    EXPECT_EQ(FramePeaks().size(), 23U);
 }
 
 }  // namespace

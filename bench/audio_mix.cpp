@@ -1,0 +1,67 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "audio/Mixer.h"
+#include "audio/SoundBank.h"
+#include "audio/SoundSystem.h"
+
+namespace {
+
+// Samples of one frame of the fixed 1/60 s step.
+constexpr std::size_t kFrameSamples = Audio::kSampleRate / 60;
+
+// Mixing one frame with `range(0)` voices sounding the whole time (the longest effect, each
+// at its own pitch, started again as it ends), through the master ramp and the limiter.
+void BM_MixFrame(benchmark::State& state) {
+    const Audio::SoundBank bank;
+    const auto voices = static_cast<std::size_t>(state.range(0));
+    Audio::Mixer mixer;
+    const auto& jingle = bank.Samples(Audio::SoundEffect::LevelWon);
+    auto topUp = [&] {
+        for (std::size_t i = mixer.activeVoices(); i < voices; ++i)
+            mixer.Play(jingle, 1, 1.0F + 0.05F * static_cast<float>(i));
+    };
+    std::vector<float> frame(kFrameSamples);
+    for (auto _ : state) {
+        topUp();
+        mixer.Render(frame);
+        benchmark::DoNotOptimize(frame.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kFrameSamples));
+}
+BENCHMARK(BM_MixFrame)->Arg(1)->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+// What the game does after every frame with eight voices sounding: mix, convert to 16 bits
+// and hand the frame to an output (one that keeps nothing, to measure the game's own work).
+void BM_SoundSystemFrameEightVoices(benchmark::State& state) {
+    class Discard final : public Audio::SoundOutput {
+    public:
+        void Write(std::span<const std::int16_t> samples) override {
+            benchmark::DoNotOptimize(samples.data());
+        }
+        [[nodiscard]] bool live() const override { return false; }
+    };
+    Audio::SoundSystem sound(false);
+    sound.AddOutput(std::make_unique<Discard>());
+    for (auto _ : state) {
+        for (std::size_t i = sound.mixer().activeVoices(); i < 8; ++i)
+            sound.Play(Audio::SoundEffect::LevelLost, 1.0F + 0.05F * static_cast<float>(i));
+        sound.AdvanceFrame(1.0 / 60.0);
+    }
+}
+BENCHMARK(BM_SoundSystemFrameEightVoices)->Unit(benchmark::kMicrosecond);
+
+// The start-up cost: synthesising every effect from its recipe.
+void BM_SynthesizeAllEffects(benchmark::State& state) {
+    for (auto _ : state) {
+        Audio::SoundBank bank;
+        benchmark::DoNotOptimize(&bank);
+    }
+}
+BENCHMARK(BM_SynthesizeAllEffects)->Unit(benchmark::kMillisecond);
+
+}  // namespace
