@@ -152,8 +152,14 @@ void GameEntity::LoadNewLevel(const GameData::LevelInfo* levelInfo) {
     // The channel's empty initial value is no level; the game flow always names a real one.
     if (!levelInfo)
         return;
-    if (_levelEntity)
+    if (_levelEntity) {
         _levelEntity->Dispose();
+        // A replaced level leaves the owned list, or every level played would stay there
+        // until the game ends. It is kept until the next replacement, since a level may be
+        // replaced from inside one of its own notifications and must outlive that call.
+        ReleaseDisposed(*_levelEntity);
+        _replacedLevel = std::move(_levelEntity);
+    }
 
     LevelEntity::Ctx ctx;
     ctx.gameState = _gameState;

@@ -79,6 +79,7 @@ private:
     std::shared_ptr<AdEvent> _onAdWatched;
     std::shared_ptr<Trigger> _onPreviewRequested;
     std::shared_ptr<LevelEntity> _levelEntity;
+    std::shared_ptr<LevelEntity> _replacedLevel;
     std::shared_ptr<Orbant::Reactive::ObservableValue<GameData::GameState>> _gameState;
     // The moves made in the level played and that level's par (0 for none), for the win
     // screen's stars.

@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -60,6 +61,13 @@ EngineObjectPtr BaseDisposable::AttachComponent(EngineObjectPtr obj) {
     }
     _engineObjects->push_back(obj);
     return obj;
+}
+
+void BaseDisposable::ReleaseDisposed(const BaseDisposable& disposed) {
+    if (_isDisposed || !disposed._isDisposed || !_mainThreadDisposables)
+        return;
+    std::erase_if(*_mainThreadDisposables,
+                  [&disposed](const DisposablePtr& owned) { return owned.get() == &disposed; });
 }
 
 void BaseDisposable::Dispose() {

@@ -51,6 +51,12 @@ protected:
         return disposable;
     }
 
+    // Lets go of an owned object that has already been disposed, so that an owner which
+    // replaces its children for ever (one level after another) does not keep every one of
+    // them until it goes itself. Releasing a disposed object changes no disposal order, since
+    // disposing it again would do nothing. Ignored while this owner is being disposed.
+    void ReleaseDisposed(const BaseDisposable& disposed);
+
     // Registers an engine object to destroy after OnDispose.
     EngineObjectPtr AttachComponent(EngineObjectPtr obj);
 

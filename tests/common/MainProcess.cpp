@@ -1,6 +1,7 @@
 #include "common/MainProcess.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,10 +40,12 @@ ProcessResult RunProcess(const std::filesystem::path& program,
         _exit(127);
     }
     int status = 0;
-    if (waitpid(child, &status, 0) != child)
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child)
         throw std::runtime_error("waitpid failed");
 
     ProcessResult result;
+    result.peakResidentKilobytes = usage.ru_maxrss;
     // A crash shows as 128 + the signal, as a shell would report it.
     result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     result.standardOutput = ReadFile(outFile);

@@ -11,6 +11,8 @@ struct ProcessResult {
     int exitStatus = -1;
     std::string standardOutput;
     std::string standardError;
+    // The child's peak resident memory, as the kernel reports it.
+    long peakResidentKilobytes = 0;
 };
 
 // Runs `program` with `args` to completion, capturing both output streams.

@@ -41,6 +41,7 @@ public:
     std::shared_ptr<T> Own(std::shared_ptr<T> child) {
         return AddUnsafe(std::move(child));
     }
+    void Release(const BaseDisposable& disposed) { ReleaseDisposed(disposed); }
     Orbant::Framework::EngineObjectPtr Attach(Orbant::Framework::EngineObjectPtr object) {
         return AttachComponent(std::move(object));
     }
@@ -227,6 +228,25 @@ TEST(BaseDisposable, FreedAfterDisposeOrHoldingNothingSaysNothing) {
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(journal.events, std::vector<std::string>{"OnDispose disposed"});
+}
+
+// An owner that replaces its children lets go of the replaced ones; the ones still live, and
+// the order of the rest, are not touched.
+TEST(BaseDisposable, ReleasesOnlyADisposedChild) {
+    Journal journal;
+    auto owner = std::make_shared<Node>("owner", journal);
+    auto first = owner->Own(std::make_shared<Node>("first", journal));
+    auto live = owner->Own(std::make_shared<Node>("live", journal));
+    std::weak_ptr<Node> released = first;
+    first->Dispose();
+    owner->Release(*first);
+    owner->Release(*live);
+    first.reset();
+
+    EXPECT_TRUE(released.expired());
+    owner->Dispose();
+    EXPECT_EQ(journal.events,
+              (std::vector<std::string>{"OnDispose first", "OnDispose live", "OnDispose owner"}));
 }
 
 }  // namespace
