@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -19,11 +21,18 @@ namespace Engine {
 namespace {
 
 constexpr const char* kFileName = "prefs.json";
-constexpr const char* kTemporaryName = "prefs.json.tmp";
+// Saves write "prefs.json.tmp-PID-N"; older versions wrote "prefs.json.tmp".
+constexpr const char* kTemporaryPrefix = "prefs.json.tmp-";
+constexpr const char* kOldTemporaryName = "prefs.json.tmp";
+// Far above anything the game stores (one short profile and a few flags).
+constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
 
-// Writes all of `text` to a new file and forces it to the disk; false with errno set on failure.
-bool WriteDurably(const std::filesystem::path& path, const std::string& text) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+// Writes all of `text` to a file and forces it to the disk; false with errno set on failure.
+// An exclusive write refuses a file that already exists.
+bool WriteDurably(const std::filesystem::path& path, const std::string& text,
+                  bool exclusive = false) {
+    int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC), 0644);
     if (fd < 0)
         return false;
     const char* data = text.data();
@@ -48,6 +57,65 @@ bool WriteDurably(const std::filesystem::path& path, const std::string& text) {
         return false;
     }
     return ::close(fd) == 0;
+}
+
+// Reads a whole regular file; false with the system's reason on failure.
+bool ReadWhole(const std::filesystem::path& file, std::string& text, std::string& why) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    char buffer[16384];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            why = std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        if (got == 0)
+            break;
+        text.append(buffer, static_cast<size_t>(got));
+        if (text.size() > kMaxFileBytes) {
+            why = "it grew while being read";
+            ::close(fd);
+            return false;
+        }
+    }
+    ::close(fd);
+    return true;
+}
+
+// A save that stopped half way left its temporary file behind; prefs.json still holds the
+// last good store. Only the game holding the data folder's lock gets here, so no other
+// game's save is in progress.
+void RemoveLeftOverTemporaries(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::remove(folder / kOldTemporaryName, error);
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(kTemporaryPrefix, 0) == 0) {
+            std::error_code ignored;
+            std::filesystem::remove(it->path(), ignored);
+        }
+    }
+}
+
+std::string FirstFreeAsideName(const std::filesystem::path& folder) {
+    std::error_code error;
+    for (int n = 1;; ++n) {
+        std::string name = std::string(kFileName) + ".corrupt-" + std::to_string(n);
+        if (!std::filesystem::exists(std::filesystem::symlink_status(folder / name, error)))
+            return name;
+    }
+}
+
+std::string QuoteText(const std::string& text) {
+    return "\"" + text + "\"";
 }
 
 // Makes a rename inside the folder durable too.
@@ -84,57 +152,85 @@ void PlayerPrefs::DeleteKey(const std::string& key) {
 
 void PlayerPrefs::Load() {
     const std::filesystem::path file = *_dataDir / kFileName;
-    const std::filesystem::path temporary = *_dataDir / kTemporaryName;
     std::error_code error;
-    // A save that stopped half way left this behind; prefs.json still holds the last good store.
-    std::filesystem::remove(temporary, error);
+    RemoveLeftOverTemporaries(*_dataDir);
 
-    if (!std::filesystem::exists(file, error))
+    const auto status = std::filesystem::status(file, error);
+    if (!std::filesystem::exists(status) &&
+        !std::filesystem::is_symlink(std::filesystem::symlink_status(file, error)))
         return;
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    bool readable = static_cast<bool>(in) || in.eof();
+
+    // What is wrong with the file, or empty when it is a JSON object of strings.
+    std::string problem;
+    std::string text;
+    if (!std::filesystem::is_regular_file(status)) {
+        problem = "not a regular file";
+    } else if (std::filesystem::file_size(file, error) > kMaxFileBytes) {
+        problem = "larger than " + std::to_string(kMaxFileBytes / (1024 * 1024)) + " MB";
+    } else if (!ReadWhole(file, text, problem)) {
+        problem = "cannot be read (" + problem + ")";
+    }
 
     std::map<std::string, std::string> loaded;
-    bool valid = false;
-    if (readable) {
-        auto json = nlohmann::json::parse(text.str(), nullptr, false);
-        if (json.is_object()) {
-            valid = true;
+    std::vector<std::string> badMembers;
+    if (problem.empty()) {
+        auto json = nlohmann::json::parse(text, nullptr, false);
+        if (!json.is_object()) {
+            problem = "not a JSON object of strings";
+        } else {
             for (const auto& [key, value] : json.items()) {
-                if (!value.is_string()) {
-                    valid = false;
-                    break;
-                }
-                loaded[key] = value.get<std::string>();
+                if (value.is_string())
+                    loaded[key] = value.get<std::string>();
+                else
+                    badMembers.push_back(key);
             }
         }
     }
-    if (valid) {
+    if (problem.empty() && badMembers.empty()) {
         _values = std::move(loaded);
         return;
     }
-
-    // Keep the unreadable file for inspection under the first free name; never overwrite it.
-    for (int n = 1;; ++n) {
-        std::string asideName = std::string(kFileName) + ".corrupt-" + std::to_string(n);
-        std::filesystem::path aside = *_dataDir / asideName;
-        if (std::filesystem::exists(aside, error))
-            continue;
-        std::filesystem::rename(file, aside, error);
-        if (error) {
-            ReportDiagnostic(
-                file.string() + ": not a JSON object of strings and cannot be moved aside (" +
-                error.message() + "); starting with empty settings that will not be saved");
-            _readOnly = true;
-        } else {
-            SyncFolder(*_dataDir);
-            ReportDiagnostic(file.string() + ": not a JSON object of strings; kept aside as " +
-                             asideName + ", starting with empty settings");
-        }
+    if (problem.empty()) {
+        // The readable members are kept; a copy of the whole file keeps the others.
+        _values = std::move(loaded);
+        KeepCopyAside(file, text, badMembers);
         return;
     }
+    MoveAside(file, problem);
+}
+
+void PlayerPrefs::MoveAside(const std::filesystem::path& file, const std::string& problem) {
+    std::error_code error;
+    const std::string asideName = FirstFreeAsideName(*_dataDir);
+    std::filesystem::rename(file, *_dataDir / asideName, error);
+    if (error) {
+        ReportDiagnostic(file.string() + ": " + problem + " and cannot be moved aside (" +
+                         error.message() +
+                         "); starting with empty settings that will not be saved");
+        _readOnly = true;
+        return;
+    }
+    SyncFolder(*_dataDir);
+    ReportDiagnostic(file.string() + ": " + problem + "; kept aside as " + asideName +
+                     ", starting with empty settings");
+}
+
+void PlayerPrefs::KeepCopyAside(const std::filesystem::path& file, const std::string& text,
+                                const std::vector<std::string>& badMembers) {
+    const std::string asideName = FirstFreeAsideName(*_dataDir);
+    const std::string which = badMembers.size() == 1
+                                  ? "member " + QuoteText(badMembers.front()) + " is"
+                                  : std::to_string(badMembers.size()) + " members are";
+    if (!WriteDurably(*_dataDir / asideName, text, /*exclusive=*/true)) {
+        ReportDiagnostic(file.string() + ": " + which + " not a string and cannot be kept aside (" +
+                         std::strerror(errno) +
+                         "); the other settings are kept, and the file will not be saved over");
+        _readOnly = true;
+        return;
+    }
+    SyncFolder(*_dataDir);
+    ReportDiagnostic(file.string() + ": " + which + " not a string; the file is kept as " +
+                     asideName + " and the other settings are kept");
 }
 
 void PlayerPrefs::Save() {
@@ -152,8 +248,11 @@ void PlayerPrefs::Save() {
 
     std::error_code error;
     std::filesystem::create_directories(*_dataDir, error);
-    const std::filesystem::path temporary = *_dataDir / kTemporaryName;
-    if (!WriteDurably(temporary, text)) {
+    // A name of its own for every save, so that no other writer can ever share it.
+    const std::filesystem::path temporary =
+        *_dataDir / (std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
+                     std::to_string(++_saves));
+    if (!WriteDurably(temporary, text, /*exclusive=*/true)) {
         ReportDiagnostic(temporary.string() + ": cannot write the settings (" +
                          std::strerror(errno) + "); the saved settings are unchanged");
         std::filesystem::remove(temporary, error);

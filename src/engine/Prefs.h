@@ -4,15 +4,19 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Engine {
 
 // The key-value store: string keys to string values, kept in memory and written only by an
 // explicit Save, as one JSON object in prefs.json in the data folder. A save writes a
 // temporary file, flushes it and renames it over the old file, so a crash never leaves a
-// half-written store. A prefs.json that cannot be read is renamed aside
+// half-written store; every save has a temporary name of its own. A prefs.json that cannot be
+// read (not a regular file, past 1 MB, not openable, not a JSON object) is renamed aside
 // (prefs.json.corrupt-N, the first free N) with one line on standard error, and the store
-// starts empty. A left-over temporary file is ignored and removed.
+// starts empty. A JSON object with some members that are not strings keeps its string
+// members; a copy of the file is kept as prefs.json.corrupt-N. Left-over temporary files are
+// ignored and removed.
 class PlayerPrefs {
 public:
     // An in-memory store that never touches the disk.
@@ -35,11 +39,16 @@ public:
 
 private:
     void Load();
+    void MoveAside(const std::filesystem::path& file, const std::string& problem);
+    void KeepCopyAside(const std::filesystem::path& file, const std::string& text,
+                       const std::vector<std::string>& badMembers);
 
     std::optional<std::filesystem::path> _dataDir;
     std::map<std::string, std::string> _values;
     // Set when an unreadable prefs.json could not be moved aside: saving would overwrite it.
     bool _readOnly = false;
+    // Saves made by this store, which number its temporary files.
+    int _saves = 0;
 };
 
 }  // namespace Engine

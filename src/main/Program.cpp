@@ -18,6 +18,7 @@
 #include "audio/SoundSetup.h"
 #include "data/ContentLoader.h"
 #include "engine/ContentError.h"
+#include "engine/DataFolderLock.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
@@ -120,6 +121,18 @@ std::filesystem::path ResolveDataFolder(const ProgramOptions& options) {
     return folder;
 }
 
+std::unique_ptr<Engine::DataFolderLock> LockDataFolder(const std::filesystem::path& folder) {
+    Engine::DataFolderLock::Outcome outcome{};
+    std::string why;
+    auto lock = Engine::DataFolderLock::Acquire(folder, outcome, why);
+    if (outcome == Engine::DataFolderLock::Outcome::InUse)
+        throw BadInput{"stacksiege: the data folder '" + folder.string() +
+                       "' is in use by another running game"};
+    if (!lock)
+        throw BadInput{"stacksiege: --data-dir: cannot lock '" + folder.string() + "': " + why};
+    return lock;
+}
+
 // Checks that an output file can be appended to, so that a bad path is refused up front
 // rather than lines being lost during the run.
 void CheckWritable(const char* flag, const std::filesystem::path& file) {
@@ -175,6 +188,8 @@ struct RunPlan {
     std::filesystem::path dataDir;
     bool headless = true;
     std::shared_ptr<Engine::DebugLogSink> log;
+    // Held for the whole run: one game at a time writes a data folder.
+    std::unique_ptr<Engine::DataFolderLock> dataLock;
 };
 
 RunPlan Prepare(const std::vector<std::string>& args) {
@@ -193,16 +208,18 @@ RunPlan Prepare(const std::vector<std::string>& args) {
     plan.contentDir = ResolveContent(plan.options);
     CheckContent(plan.contentDir);
 
-    plan.dataDir = ResolveDataFolder(plan.options);
+    // Outputs are checked before the data folder is made, so that a refused one leaves
+    // nothing behind.
     if (plan.options.analyticsOut)
         CheckWritable("--analytics-out", *plan.options.analyticsOut);
-    if (plan.options.screenshotDir)
-        CheckFolder("--screenshot-dir", *plan.options.screenshotDir);
-
     if (plan.options.logFile)
         CheckWritable("--log", *plan.options.logFile);
     if (plan.options.audioOut)
         CheckAudioOut(plan.options);
+    plan.dataDir = ResolveDataFolder(plan.options);
+    plan.dataLock = LockDataFolder(plan.dataDir);
+    if (plan.options.screenshotDir)
+        CheckFolder("--screenshot-dir", *plan.options.screenshotDir);
 
     plan.headless = plan.options.headless;
     if (!plan.headless && !Engine::Sdl::DisplayAvailable()) {

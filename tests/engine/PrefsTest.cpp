@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/Prefs.h"
 
@@ -81,7 +86,7 @@ TEST_F(PlayerPrefsFolder, FailedSaveLeavesTheLastGoodStoreAndSaysSo) {
     Engine::PlayerPrefs prefs(_folder);
     prefs.SetString("GameProfile", "newer");
     // The temporary file cannot be written where a folder of that name stands.
-    fs::create_directories(File("prefs.json.tmp"));
+    fs::create_directories(File("prefs.json.tmp-" + std::to_string(::getpid()) + "-1"));
 
     testing::internal::CaptureStderr();
     prefs.Save();
@@ -90,6 +95,87 @@ TEST_F(PlayerPrefsFolder, FailedSaveLeavesTheLastGoodStoreAndSaysSo) {
     EXPECT_EQ(ReadFile(File("prefs.json")), R"({"GameProfile":"good"})");
     EXPECT_NE(diagnostic.find("the saved settings are unchanged"), std::string::npos) << diagnostic;
     EXPECT_EQ(std::count(diagnostic.begin(), diagnostic.end(), '\n'), 1);
+}
+
+// Two stores on one folder (two games before the folder was locked) never share a temporary
+// file, and left-overs of either are removed at the next start.
+TEST_F(PlayerPrefsFolder, EverySaveWritesATemporaryFileOfItsOwn) {
+    Engine::PlayerPrefs first(_folder);
+    Engine::PlayerPrefs second(_folder);
+    fs::create_directories(File("prefs.json.tmp-" + std::to_string(::getpid()) + "-2"));
+    first.SetString("k", "first");
+    first.Save();
+    first.SetString("k", "first again");
+    testing::internal::CaptureStderr();
+    first.Save();
+    EXPECT_NE(testing::internal::GetCapturedStderr(), "");
+    second.SetString("k", "second");
+    second.Save();
+    EXPECT_EQ(ReadFile(File("prefs.json")), R"({"k":"second"})");
+
+    WriteFile(File("prefs.json.tmp"), "old");
+    WriteFile(File("prefs.json.tmp-1-1"), "half");
+    Engine::PlayerPrefs next(_folder);
+    EXPECT_EQ(next.GetString("k"), "second");
+    for (const auto& entry : fs::directory_iterator(_folder))
+        EXPECT_EQ(entry.path().filename().string().rfind("prefs.json.tmp", 0), std::string::npos)
+            << entry.path();
+}
+
+// One member that is not a string costs only that member: the others (the profile) are kept,
+// and the whole file is copied aside so that nothing is lost.
+TEST_F(PlayerPrefsFolder, MemberThatIsNotAStringIsSetAsideAlone) {
+    const std::string text = R"({"GameProfile":"{\"levelIndex\":4}","volume":0.5})";
+    WriteFile(File("prefs.json"), text);
+
+    testing::internal::CaptureStderr();
+    Engine::PlayerPrefs prefs(_folder);
+    const std::string diagnostic = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(prefs.GetString("GameProfile"), R"({"levelIndex":4})");
+    EXPECT_FALSE(prefs.HasKey("volume"));
+    EXPECT_EQ(ReadFile(File("prefs.json.corrupt-1")), text);
+    EXPECT_EQ(diagnostic, File("prefs.json").string() +
+                              ": member \"volume\" is not a string; the file is kept as "
+                              "prefs.json.corrupt-1 and the other settings are kept\n");
+    prefs.Save();
+    EXPECT_EQ(ReadFile(File("prefs.json")), R"({"GameProfile":"{\"levelIndex\":4}"})");
+}
+
+// A prefs.json that is no regular file, or is far too large, is never read: it is unreadable
+// like a broken one, kept aside, and the game starts fresh.
+TEST_F(PlayerPrefsFolder, NoRegularFileOrTooLargeIsKeptAsideUnread) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* problem;
+    };
+    const std::vector<Case> cases = {
+        {"folder", [](const fs::path& p) { fs::create_directories(p); }, "not a regular file"},
+        {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "not a regular file"},
+        {"device link", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         "not a regular file"},
+        {"too large", [](const fs::path& p) { WriteFile(p, std::string(2 * 1024 * 1024, ' ')); },
+         "larger than 1 MB"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(_folder);
+        fs::create_directories(_folder);
+        row.make(File("prefs.json"));
+
+        testing::internal::CaptureStderr();
+        Engine::PlayerPrefs prefs(_folder);
+        const std::string diagnostic = testing::internal::GetCapturedStderr();
+
+        EXPECT_TRUE(prefs.values().empty());
+        EXPECT_FALSE(fs::exists(fs::symlink_status(File("prefs.json"))));
+        EXPECT_TRUE(fs::exists(fs::symlink_status(File("prefs.json.corrupt-1"))));
+        EXPECT_EQ(diagnostic, File("prefs.json").string() + ": " + row.problem +
+                                  "; kept aside as prefs.json.corrupt-1, starting with empty "
+                                  "settings\n");
+    }
 }
 
 struct CorruptRow {
@@ -124,7 +210,6 @@ TEST_P(CorruptPrefs, IsKeptAsideUnderTheFirstFreeNameAndNeverOverwritten) {
 INSTANTIATE_TEST_SUITE_P(PlayerPrefs, CorruptPrefs,
                          testing::Values(CorruptRow{"truncated", R"({"GameProfile":"{\"lev)"},
                                          CorruptRow{"not_an_object", "[1, 2]"},
-                                         CorruptRow{"value_not_a_string", R"({"volume": 0.5})"},
                                          CorruptRow{"empty", ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
