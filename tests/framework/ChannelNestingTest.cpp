@@ -19,19 +19,27 @@ using namespace Orbant::Reactive;
 using Orbant::Framework::DisposablePtr;
 using Heard = std::vector<std::string>;
 
+// "a" and 3 give "a3". Built by appending: g++ 12 mistakes `"a" + std::to_string(3)` for an
+// overlapping copy when warnings are errors.
+std::string Tagged(const char* name, int value) {
+    std::string tag(name);
+    tag.append(std::to_string(value));
+    return tag;
+}
+
 TEST(TriggerNesting, InnerPushCompletesBeforeTheOuterGoesOn) {
     ReactiveTrigger trigger;
     Heard heard;
     int depth = 0;
     auto a = trigger.Subscribe([&] {
-        heard.push_back("a" + std::to_string(depth));
+        heard.push_back(Tagged("a", depth));
         if (depth == 0) {
             ++depth;
             trigger.Notify();
             --depth;
         }
     });
-    auto b = trigger.Subscribe([&] { heard.push_back("b" + std::to_string(depth)); });
+    auto b = trigger.Subscribe([&] { heard.push_back(Tagged("b", depth)); });
     trigger.Notify();
     EXPECT_EQ(heard, (Heard{"a0", "a1", "b1", "b0"}));
 }
@@ -44,7 +52,7 @@ TEST(TriggerNesting, EachPushKeepsTheListItBeganWith) {
     DisposablePtr c;
     DisposablePtr late;
     auto a = trigger.Subscribe([&] {
-        heard.push_back("a" + std::to_string(depth));
+        heard.push_back(Tagged("a", depth));
         if (depth == 0) {
             // Disposed before the inner push begins: the inner push skips b, the outer one
             // (begun before) still reaches it.
@@ -54,18 +62,18 @@ TEST(TriggerNesting, EachPushKeepsTheListItBeganWith) {
             --depth;
         }
     });
-    b = trigger.Subscribe([&] { heard.push_back("b" + std::to_string(depth)); });
+    b = trigger.Subscribe([&] { heard.push_back(Tagged("b", depth)); });
     c = trigger.Subscribe([&] {
-        heard.push_back("c" + std::to_string(depth));
+        heard.push_back(Tagged("c", depth));
         if (depth == 1) {
             // Disposed during the inner push, after the outer began: both still reach c
             // where they have not yet passed it; added during the inner push: neither
             // reaches late.
             c->Dispose();
-            late = trigger.Subscribe([&] { heard.push_back("late" + std::to_string(depth)); });
+            late = trigger.Subscribe([&] { heard.push_back(Tagged("late", depth)); });
         }
     });
-    auto d = trigger.Subscribe([&] { heard.push_back("d" + std::to_string(depth)); });
+    auto d = trigger.Subscribe([&] { heard.push_back(Tagged("d", depth)); });
 
     trigger.Notify();
     EXPECT_EQ(heard, (Heard{"a0", "a1", "c1", "d1", "b0", "c0", "d0"}));
@@ -97,7 +105,7 @@ TEST(TriggerNesting, HandlerErrorInANestedPushLeavesTheTriggerSound) {
     int depth = 0;
     DisposablePtr gone;
     auto a = trigger.Subscribe([&] {
-        heard.push_back("a" + std::to_string(depth));
+        heard.push_back(Tagged("a", depth));
         if (depth == 0) {
             gone->Dispose();
             ++depth;
@@ -114,7 +122,7 @@ TEST(TriggerNesting, HandlerErrorInANestedPushLeavesTheTriggerSound) {
             throw std::runtime_error("handler failed");
         heard.push_back("thrower");
     });
-    auto last = trigger.Subscribe([&] { heard.push_back("last" + std::to_string(depth)); });
+    auto last = trigger.Subscribe([&] { heard.push_back(Tagged("last", depth)); });
 
     EXPECT_THROW(trigger.Notify(), std::runtime_error);
     EXPECT_EQ(heard, (Heard{"a0", "a1"}));
@@ -178,12 +186,12 @@ TEST(DictionaryNesting, NoticeRaisedInsideANoticeIsDeliveredFirst) {
     ObservableDictionary<int, int> map;
     Heard heard;
     auto add = map.ObserveAdd().Subscribe([&](const auto& e) {
-        heard.push_back("add " + std::to_string(e.Key));
+        heard.push_back(Tagged("add ", e.Key));
         if (e.Key == 1)
             map.Set(2, 0);
     });
-    auto count = map.ObserveCountChanged().Subscribe(
-        [&](int n) { heard.push_back("count " + std::to_string(n)); });
+    auto count =
+        map.ObserveCountChanged().Subscribe([&](int n) { heard.push_back(Tagged("count ", n)); });
     map.Set(1, 0);
     EXPECT_EQ(heard, (Heard{"add 1", "add 2", "count 2", "count 2"}));
 }
@@ -192,11 +200,11 @@ TEST(ValueNesting, InnerWriteIsDeliveredToEveryoneBeforeTheOuterGoesOn) {
     ObservableValue<int> cell;
     Heard heard;
     auto a = cell.SubscribeWithSkip([&](int v) {
-        heard.push_back("a" + std::to_string(v));
+        heard.push_back(Tagged("a", v));
         if (v == 1)
             cell.SetValue(2);
     });
-    auto b = cell.SubscribeWithSkip([&](int v) { heard.push_back("b" + std::to_string(v)); });
+    auto b = cell.SubscribeWithSkip([&](int v) { heard.push_back(Tagged("b", v)); });
     cell.SetValue(1);
     EXPECT_EQ(heard, (Heard{"a1", "a2", "b2", "b1"}));
     EXPECT_EQ(cell.Value(), 2);
@@ -208,18 +216,18 @@ TEST(ValueNesting, NestedDeliveriesWorkOnTheLiveList) {
     DisposablePtr b;
     DisposablePtr late;
     auto a = cell.SubscribeWithSkip([&](int v) {
-        heard.push_back("a" + std::to_string(v));
+        heard.push_back(Tagged("a", v));
         if (v == 1)
             cell.SetValue(2);
     });
     b = cell.SubscribeWithSkip([&](int v) {
-        heard.push_back("b" + std::to_string(v));
+        heard.push_back(Tagged("b", v));
         // Ended during the inner delivery: the outer one skips it too. Added during it:
         // both the inner and the outer delivery reach the newcomer.
         b->Dispose();
-        late = cell.SubscribeWithSkip([&](int w) { heard.push_back("late" + std::to_string(w)); });
+        late = cell.SubscribeWithSkip([&](int w) { heard.push_back(Tagged("late", w)); });
     });
-    auto c = cell.SubscribeWithSkip([&](int v) { heard.push_back("c" + std::to_string(v)); });
+    auto c = cell.SubscribeWithSkip([&](int v) { heard.push_back(Tagged("c", v)); });
 
     cell.SetValue(1);
     EXPECT_EQ(heard, (Heard{"a1", "a2", "b2", "c2", "late2", "c1", "late1"}));
@@ -233,15 +241,15 @@ TEST(ValueNesting, DisposedInANestedDeliveryStopsEveryLevel) {
     ObservableValue<int> cell;
     Heard heard;
     auto a = cell.SubscribeWithSkip([&](int v) {
-        heard.push_back("a" + std::to_string(v));
+        heard.push_back(Tagged("a", v));
         if (v == 1)
             cell.SetValue(2);
     });
     auto b = cell.SubscribeWithSkip([&](int v) {
-        heard.push_back("b" + std::to_string(v));
+        heard.push_back(Tagged("b", v));
         cell.Dispose();
     });
-    auto c = cell.SubscribeWithSkip([&](int v) { heard.push_back("c" + std::to_string(v)); });
+    auto c = cell.SubscribeWithSkip([&](int v) { heard.push_back(Tagged("c", v)); });
     cell.SetValue(1);
     EXPECT_EQ(heard, (Heard{"a1", "a2", "b2"}));
     cell.SetValue(5);
@@ -254,7 +262,7 @@ TEST(ValueNesting, ErrorInANestedDeliveryLeavesTheCellSound) {
     Heard heard;
     DisposablePtr gone;
     auto a = cell.SubscribeWithSkip([&](int v) {
-        heard.push_back("a" + std::to_string(v));
+        heard.push_back(Tagged("a", v));
         if (v == 1) {
             gone->Dispose();
             cell.SetValue(2);
@@ -265,7 +273,7 @@ TEST(ValueNesting, ErrorInANestedDeliveryLeavesTheCellSound) {
         if (v == 2)
             throw std::runtime_error("handler failed");
     });
-    auto last = cell.SubscribeWithSkip([&](int v) { heard.push_back("last" + std::to_string(v)); });
+    auto last = cell.SubscribeWithSkip([&](int v) { heard.push_back(Tagged("last", v)); });
 
     EXPECT_THROW(cell.SetValue(1), std::runtime_error);
     EXPECT_EQ(heard, (Heard{"a1", "a2"}));
@@ -278,10 +286,10 @@ TEST(ValueNesting, CellReleasedDuringItsDeliveryFinishesIt) {
     auto cell = std::make_shared<ObservableValue<int>>();
     Heard heard;
     auto a = cell->SubscribeWithSkip([&](int v) {
-        heard.push_back("a" + std::to_string(v));
+        heard.push_back(Tagged("a", v));
         cell.reset();
     });
-    auto b = cell->SubscribeWithSkip([&](int v) { heard.push_back("b" + std::to_string(v)); });
+    auto b = cell->SubscribeWithSkip([&](int v) { heard.push_back(Tagged("b", v)); });
     cell->SetValue(4);
     EXPECT_EQ(heard, (Heard{"a4", "b4"}));
     a->Dispose();
