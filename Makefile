@@ -5,7 +5,12 @@ WERROR ?= OFF
 ARGS ?=
 export JOBS WERROR
 
-.PHONY: run test asan deps build check-levels format clean
+PORT ?= 8000
+# Emscripten's optimiser loads acorn from Debian's node modules, which a node installed from
+# elsewhere does not look in.
+WEB_ENV = NODE_PATH=/usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
+
+.PHONY: run test asan deps build check-levels format clean web serve-web test-web
 
 deps:
 	@bash scripts/install-deps
@@ -17,10 +22,25 @@ build: deps
 run: build
 	@bash scripts/run-game $(ARGS)
 
-# Everything (tests and benchmarks too), then the tests.
+# Everything (tests and benchmarks too), then the tests; then the browser game and its tests,
+# which run here once (`make asan` does not repeat them).
 test: deps
 	@bash scripts/build release
 	@bash scripts/run-tests release
+	@$(MAKE) --no-print-directory web
+	@$(MAKE) --no-print-directory test-web
+
+# The browser game, into build/web (the page, its WebAssembly, fonts and content).
+web: deps
+	@$(WEB_ENV) bash scripts/build web
+
+# Serves build/web on 127.0.0.1 for a look in a browser (PORT=8000 by default).
+serve-web: web
+	@node web/serve.js build/web $(PORT)
+
+# The browser tests alone, on the last build of the page.
+test-web:
+	@node web/tests/run-tests.js
 
 asan: deps
 	@bash scripts/build asan

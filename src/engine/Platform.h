@@ -31,7 +31,17 @@ public:
     virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
     // Blocks until an event arrives (used while the window is hidden).
     virtual void WaitForEvent() = 0;
+    // Waits out what is left of a frame begun at `frameStartSeconds` (a SecondsNow reading)
+    // at `framesPerSecond`. A platform whose frames follow the display (the browser's
+    // animation frames) has nothing to wait for.
+    virtual void PaceFrame(double frameStartSeconds, int framesPerSecond) {
+        (void)frameStartSeconds;
+        (void)framesPerSecond;
+    }
     [[nodiscard]] virtual bool headless() const = 0;
 };
+
+// Seconds on a clock that never goes back, for measuring frames.
+[[nodiscard]] double SecondsNow();
 
 }  // namespace Engine

@@ -1,11 +1,7 @@
 #include "main/Folders.h"
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <system_error>
-
-#include "engine/sdl/SdlPlatform.h"
 
 namespace Game {
 
@@ -57,32 +53,13 @@ std::vector<std::filesystem::path> FontCandidates(const std::filesystem::path& e
     return candidates;
 }
 
-std::filesystem::path FindFonts() {
-    const std::filesystem::path configured = Engine::Sdl::ConfiguredFontDir();
+std::filesystem::path FindFonts(const std::filesystem::path& configuredFolder) {
     std::error_code error;
-    for (const auto& candidate : FontCandidates(ThisExecutable(), configured)) {
+    for (const auto& candidate : FontCandidates(ThisExecutable(), configuredFolder)) {
         if (std::filesystem::is_regular_file(candidate / "DejaVuSans.ttf", error))
             return candidate;
     }
-    return configured;
-}
-
-std::optional<std::filesystem::path> UserDataFolder(std::string& error) {
-    // An empty XDG_DATA_HOME means "unset" (the XDG rule), but SDL would take it as the root
-    // folder and put the data in /stacksiege.
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    if (xdg && !*xdg && home && *home) {
-        return std::filesystem::path(home) / ".local" / "share" / "stacksiege";
-    }
-    char* path = SDL_GetPrefPath("", "stacksiege");
-    if (!path) {
-        error = SDL_GetError();
-        return std::nullopt;
-    }
-    std::filesystem::path folder(path);
-    SDL_free(path);
-    return folder;
+    return configuredFolder;
 }
 
 }  // namespace Game

@@ -25,10 +25,6 @@ namespace Game {
 
 // The first candidate that holds DejaVuSans.ttf; the configured folder when none does, so
 // that the drawing reports the missing file by its expected path.
-[[nodiscard]] std::filesystem::path FindFonts();
-
-// The user's data folder for the game (SDL_GetPrefPath; created if missing), or empty with
-// `error` set when the system has none.
-[[nodiscard]] std::optional<std::filesystem::path> UserDataFolder(std::string& error);
+[[nodiscard]] std::filesystem::path FindFonts(const std::filesystem::path& configuredFolder);
 
 }  // namespace Game

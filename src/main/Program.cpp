@@ -22,7 +22,6 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
-#include "engine/sdl/SdlPlatform.h"
 #include "main/CommandLine.h"
 #include "main/Folders.h"
 #include "play/Autoplay.h"
@@ -47,10 +46,6 @@ constexpr std::int64_t kDefaultHeadlessFrames = 600;
 struct BadInput {
     std::string line;
 };
-
-void SayError(const std::string& line) {
-    std::cerr << line << std::endl;
-}
 
 Script ReadScript(const std::filesystem::path& file) {
     std::error_code error;
@@ -99,13 +94,13 @@ void CheckContent(const std::filesystem::path& contentDir) {
     }
 }
 
-std::filesystem::path ResolveDataFolder(const ProgramOptions& options) {
+std::filesystem::path ResolveDataFolder(const ProgramOptions& options, const ProgramHost& host) {
     std::filesystem::path folder;
     if (options.dataDir) {
         folder = *options.dataDir;
     } else {
         std::string why;
-        auto user = UserDataFolder(why);
+        auto user = host.userDataFolder(why);
         if (!user) {
             throw BadInput{"stacksiege: no user data folder (" + why +
                            "); give one with --data-dir"};
@@ -192,7 +187,7 @@ struct RunPlan {
     std::unique_ptr<Engine::DataFolderLock> dataLock;
 };
 
-RunPlan Prepare(const std::vector<std::string>& args) {
+RunPlan Prepare(const std::vector<std::string>& args, const ProgramHost& host) {
     RunPlan plan;
     std::string error;
     auto options = ParseCommandLine(args, error);
@@ -216,13 +211,14 @@ RunPlan Prepare(const std::vector<std::string>& args) {
         CheckWritable("--log", *plan.options.logFile);
     if (plan.options.audioOut)
         CheckAudioOut(plan.options);
-    plan.dataDir = ResolveDataFolder(plan.options);
-    plan.dataLock = LockDataFolder(plan.dataDir);
+    plan.dataDir = ResolveDataFolder(plan.options, host);
+    if (host.lockDataFolder)
+        plan.dataLock = LockDataFolder(plan.dataDir);
     if (plan.options.screenshotDir)
         CheckFolder("--screenshot-dir", *plan.options.screenshotDir);
 
     plan.headless = plan.options.headless;
-    if (!plan.headless && !Engine::Sdl::DisplayAvailable()) {
+    if (!plan.headless && !host.displayAvailable()) {
         Engine::ReportDiagnostic("No display found; running headless.");
         plan.headless = true;
     }
@@ -252,7 +248,7 @@ void TearDown(Engine::Runtime& runtime) {
     runtime.FlushDestruction();
 }
 
-int Play(const RunPlan& plan) {
+ProgramExit Play(const RunPlan& plan, const ProgramHost& host) {
     const ProgramOptions& options = plan.options;
     Engine::Runtime runtime({.contentDir = plan.contentDir,
                              .dataDir = plan.dataDir,
@@ -264,8 +260,7 @@ int Play(const RunPlan& plan) {
     try {
         content = GameData::LoadContent(runtime.templates());
     } catch (const Engine::ContentError& error) {
-        SayError(error.what());
-        return kExitBadInput;
+        return {kExitBadInput, error.what()};
     }
     const GameData::ContentProvider* provider = content.get();
     runtime.templates().RegisterAsset("content.json", std::any(provider));
@@ -282,10 +277,9 @@ int Play(const RunPlan& plan) {
         ~SdkGuard() { Sdk::Uninstall(); }
     } sdkGuard;
 
-    auto platform =
-        Engine::Sdl::CreatePlatform({.headless = plan.headless, .fontDir = FindFonts()});
+    auto platform = host.createPlatform(plan.headless);
     if (!platform)
-        return kExitFailure;
+        return {kExitFailure, {}};
     runtime.AttachPlatform(platform.get());
     // Whatever remains is destroyed before the platform goes. A destructor cannot throw, so
     // a failure here is reported on its own line.
@@ -349,30 +343,25 @@ int Play(const RunPlan& plan) {
     }
 
     TearDown(runtime);
-    if (result.status == StepResult::Status::Failed) {
-        SayError(result.error);
-        return kExitStepFailed;
-    }
-    return kExitDone;
+    if (result.status == StepResult::Status::Failed)
+        return {kExitStepFailed, result.error};
+    return {kExitDone, {}};
 }
 
 }  // namespace
 
-int RunProgram(int argc, char** argv) {
-    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+ProgramExit RunProgram(const std::vector<std::string>& args, const ProgramHost& host) {
     try {
-        RunPlan plan = Prepare(args);
+        RunPlan plan = Prepare(args, host);
         if (plan.options.help) {
             std::cout << UsageText();
-            return kExitDone;
+            return {kExitDone, {}};
         }
-        return Play(plan);
+        return Play(plan, host);
     } catch (const BadInput& bad) {
-        SayError(bad.line);
-        return kExitBadInput;
+        return {kExitBadInput, bad.line};
     } catch (const std::exception& error) {
-        SayError(std::string("stacksiege: ") + error.what());
-        return kExitFailure;
+        return {kExitFailure, std::string("stacksiege: ") + error.what()};
     }
 }
 

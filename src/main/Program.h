@@ -1,8 +1,39 @@
 #pragma once
 
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Platform.h"
+
 namespace Game {
 
-// The stacksiege executable: command line, content, engine, start scene, main loop.
-int RunProgram(int argc, char** argv);
+// What the desktop and the browser start-ups do differently; the rest of the program is one.
+struct ProgramHost {
+    // Makes the platform the game runs on (drawing offscreen when `headless`); null when it
+    // cannot, having said why on standard error.
+    std::function<std::unique_ptr<Engine::Platform>(bool headless)> createPlatform;
+    // True when a window can open; without one the game runs headless and says so.
+    std::function<bool()> displayAvailable;
+    // The data folder used when none is given, or empty with the reason in `why`.
+    std::function<std::optional<std::filesystem::path>(std::string& why)> userDataFolder;
+    // Whether the run holds the data folder against other running games. The page's data
+    // folder lives in its own memory (mirrored to its localStorage): no other process sees it.
+    bool lockDataFolder = true;
+};
+
+// How a run ended: the exit status, and the one line saying why when it was refused or a
+// step failed (empty otherwise). The entry shows the line where its platform shows errors.
+struct ProgramExit {
+    int status = 0;
+    std::string errorLine;
+};
+
+// The stacksiege program on the arguments after the program name: command line, content,
+// engine, start scene, main loop. --help prints the usage on standard output.
+[[nodiscard]] ProgramExit RunProgram(const std::vector<std::string>& args, const ProgramHost& host);
 
 }  // namespace Game

@@ -6,7 +6,6 @@
 #include "engine/Platform.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
-#include "engine/sdl/SdlPlatform.h"
 
 namespace Game {
 namespace {
@@ -25,7 +24,7 @@ FrameDriver::FrameDriver(Engine::Runtime& runtime, Engine::Platform* platform, T
       _platform(platform),
       _timing(timing),
       _frameLimit(frameLimit),
-      _lastFrameStart(Engine::Sdl::SecondsNow()) {}
+      _lastFrameStart(Engine::SecondsNow()) {}
 
 bool FrameDriver::over() {
     return _closed || (_frameLimit && _framesRun >= *_frameLimit);
@@ -38,7 +37,7 @@ bool FrameDriver::Step() {
     if (windowed && !PumpWindowEvents())
         return false;
 
-    double frameStart = Engine::Sdl::SecondsNow();
+    double frameStart = Engine::SecondsNow();
     const double step = _timing == Timing::RealTime
                             ? std::clamp(frameStart - _lastFrameStart, 0.0, kLongestFrameSeconds)
                             : _runtime.options().fixedDeltaTime;
@@ -51,7 +50,7 @@ bool FrameDriver::Step() {
 
     if (windowed) {
         int target = Engine::Application::targetFrameRate();
-        Engine::Sdl::PaceFrame(frameStart, target > 0 ? target : kDefaultFramesPerSecond);
+        _platform->PaceFrame(frameStart, target > 0 ? target : kDefaultFramesPerSecond);
     }
     return true;
 }
@@ -83,7 +82,7 @@ bool FrameDriver::PumpWindowEvents() {
     }
     Engine::Application::NotifyPause(false);
     // The time spent hidden is not game time.
-    _lastFrameStart = Engine::Sdl::SecondsNow();
+    _lastFrameStart = Engine::SecondsNow();
     return true;
 }
 

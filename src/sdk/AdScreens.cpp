@@ -1,7 +1,6 @@
 #include "sdk/AdScreens.h"
 
 #include <array>
-#include <ranges>
 #include <utility>
 
 #include "engine/Runtime.h"
@@ -182,8 +181,8 @@ bool AdCard::IsTopmost() const {
     if (!root)
         return true;
     const auto& objects = root->runtime().objects();
-    for (const auto& newest : std::views::reverse(objects)) {
-        const GameObject& object = *newest;
+    for (auto newest = objects.rbegin(); newest != objects.rend(); ++newest) {
+        const GameObject& object = **newest;
         if (&object == root.get())
             return true;
         if (object.IsDestroyed() || object.transform().parent() != nullptr)

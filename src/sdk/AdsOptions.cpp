@@ -1,6 +1,7 @@
-#include <charconv>
 #include <initializer_list>
+#include <locale>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "sdk/SdkSetup.h"
@@ -47,10 +48,11 @@ std::optional<double> ParseSeconds(std::string_view value) {
     }
     if (!sawDigit)
         return std::nullopt;
+    // Read in the classic locale so the decimal point is always '.'.
+    std::istringstream in{std::string(value)};
+    in.imbue(std::locale::classic());
     double seconds = 0;
-    auto [end, status] = std::from_chars(value.data(), value.data() + value.size(), seconds,
-                                         std::chars_format::fixed);
-    if (status != std::errc{} || end != value.data() + value.size())
+    if (!(in >> seconds) || in.peek() != std::char_traits<char>::eof())
         return std::nullopt;
     return seconds;
 }

@@ -15,7 +15,9 @@ nlohmann::ordered_json LocalAnalytics::ToJson(const std::string& name,
                                               const EventParameters& parameters) {
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
     for (const auto& [key, value] : parameters.entries()) {
-        std::visit([&params, &key](const auto& v) { params[key] = v; }, value);
+        // A structured binding cannot be captured by every compiler the game is built with.
+        const std::string& entryKey = key;
+        std::visit([&params, &entryKey](const auto& v) { params[entryKey] = v; }, value);
     }
     nlohmann::ordered_json line = nlohmann::ordered_json::object();
     line["event"] = name;

@@ -306,4 +306,12 @@ void SdlBackend::WaitForEvent() {
     SDL_WaitEventTimeout(nullptr, kLongestWaitMilliseconds);
 }
 
+void SdlBackend::PaceFrame(double frameStartSeconds, int framesPerSecond) {
+    if (_window == nullptr || framesPerSecond <= 0)
+        return;
+    const double left = 1.0 / framesPerSecond - (SecondsNow() - frameStartSeconds);
+    if (left > 0)
+        SDL_Delay(static_cast<Uint32>(left * 1000));
+}
+
 }  // namespace Engine::Sdl

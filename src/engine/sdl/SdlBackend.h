@@ -38,6 +38,8 @@ public:
     // Headless, draws the frame kept by the last Present; windowed, frames are drawn as they
     // are presented, so there is nothing left to draw.
     void DrawPendingFrame() override;
+    // Sleeps what is left of the frame (windowed; headless frames run as fast as they can).
+    void PaceFrame(double frameStartSeconds, int framesPerSecond) override;
     [[nodiscard]] bool headless() const override { return _window == nullptr; }
     // The window, or null when headless.
     [[nodiscard]] SDL_Window* window() const { return _window.get(); }

@@ -42,17 +42,4 @@ std::unique_ptr<Platform> CreatePlatform(const PlatformOptions& options) {
     return SdlBackend::Create(options);
 }
 
-void PaceFrame(double frameStartSeconds, int framesPerSecond) {
-    if (framesPerSecond <= 0)
-        return;
-    const double left = 1.0 / framesPerSecond - (SecondsNow() - frameStartSeconds);
-    if (left > 0)
-        SDL_Delay(static_cast<Uint32>(left * 1000));
-}
-
-double SecondsNow() {
-    return static_cast<double>(SDL_GetPerformanceCounter()) /
-           static_cast<double>(SDL_GetPerformanceFrequency());
-}
-
 }  // namespace Engine::Sdl

@@ -28,9 +28,4 @@ struct PlatformOptions {
 // the same drawing offscreen when headless. Null with a message on stderr when SDL fails.
 [[nodiscard]] std::unique_ptr<Platform> CreatePlatform(const PlatformOptions& options);
 
-// Sleeps what is left of a frame at `framesPerSecond` since `frameStartSeconds` (a reading of
-// SecondsNow()).
-void PaceFrame(double frameStartSeconds, int framesPerSecond);
-[[nodiscard]] double SecondsNow();
-
 }  // namespace Engine::Sdl

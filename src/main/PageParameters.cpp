@@ -1,0 +1,72 @@
+#include "main/PageParameters.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+namespace Game {
+namespace {
+
+// URL parameters that are flags of the command line with a value.
+constexpr std::array<std::string_view, 3> kValueParameters = {"seed", "ads", "social"};
+
+const std::string* Find(const PageStart& start, std::string_view name) {
+    for (const auto& [key, value] : start.parameters) {
+        if (key == name)
+            return &value;
+    }
+    return nullptr;
+}
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+    if (from.empty())
+        return;
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+        text.replace(at, from.size(), to);
+        at += to.size();
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> PageArguments(const PageStart& start) {
+    std::vector<std::string> args = {"--content", start.contentFolder};
+    bool offline = !start.online;
+    for (const auto& [name, value] : start.parameters) {
+        for (std::string_view flag : kValueParameters) {
+            if (name == flag) {
+                args.push_back("--" + name);
+                args.push_back(value);
+            }
+        }
+        if (name == "offline")
+            offline = true;
+        if (name == "script") {
+            // A second ?script is refused as a flag given twice would be.
+            args.push_back("--script");
+            args.push_back(start.scriptFile);
+        }
+    }
+    if (offline)
+        args.push_back("--offline");
+    return args;
+}
+
+std::string PageErrorLine(std::string line, const PageStart& start) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kFlags = {{
+        {"--seed", "?seed"},
+        {"--ads", "?ads"},
+        {"--social", "?social"},
+        {"--offline", "?offline"},
+        {"--script", "?script"},
+    }};
+    for (const auto& [flag, parameter] : kFlags)
+        ReplaceAll(line, flag, parameter);
+    const std::string* content = Find(start, "content");
+    ReplaceAll(line, start.contentFolder, content ? *content : std::string("content/"));
+    if (const std::string* script = Find(start, "script"))
+        ReplaceAll(line, start.scriptFile, *script);
+    return line;
+}
+
+}  // namespace Game

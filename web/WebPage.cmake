@@ -1,0 +1,40 @@
+# The browser game: the canvas backend, the web start-up and the page, assembled in
+# STACKSIEGE_WEB_DIR (build/web) so that any static file server serves it as it is.
+set(STACKSIEGE_WEB_DIR ${CMAKE_SOURCE_DIR}/build/web CACHE PATH "Where the page is assembled")
+
+
+stacksiege_library(ss_engine_web engine/web ss_engine)
+# The letterbox and the one-pointer rule are the window backend's, free of SDL; the page
+# uses the same code so touch maps and holds the pointer exactly as a window does.
+target_sources(ss_engine_web PRIVATE ${CMAKE_SOURCE_DIR}/src/engine/sdl/Letterbox.cpp
+                                     ${CMAKE_SOURCE_DIR}/src/engine/sdl/PointerRouter.cpp)
+stacksiege_library(ss_main_web main/web ss_main ss_engine_web)
+
+add_executable(stacksiege ${CMAKE_SOURCE_DIR}/src/main/entry/WebMain.cpp)
+target_link_libraries(stacksiege PRIVATE ss_main_web)
+set_target_properties(stacksiege PROPERTIES SUFFIX ".js"
+                                            RUNTIME_OUTPUT_DIRECTORY ${STACKSIEGE_WEB_DIR})
+target_link_options(stacksiege PRIVATE
+  # The game's loop blocks between frames as it does at a window; asyncify turns each wait
+  # for an animation frame into a return to the browser.
+  -sASYNCIFY=1
+  -sASYNCIFY_STACK_SIZE=65536
+  -sALLOW_MEMORY_GROWTH=1
+  -sENVIRONMENT=web
+  -sFORCE_FILESYSTEM=1
+  -sINVOKE_RUN=0
+  -sEXIT_RUNTIME=1
+  -sEXPORTED_RUNTIME_METHODS=FS,callMain
+  --pre-js ${CMAKE_SOURCE_DIR}/web/engine-glue.js)
+set_property(TARGET stacksiege APPEND PROPERTY LINK_DEPENDS
+             ${CMAKE_SOURCE_DIR}/web/engine-glue.js)
+
+# The page, its fonts, the shipped content and the service worker, beside the WebAssembly.
+file(GLOB_RECURSE page_inputs CONFIGURE_DEPENDS
+     ${CMAKE_SOURCE_DIR}/web/page/* ${CMAKE_SOURCE_DIR}/content/*)
+add_custom_target(web ALL
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DWEB_DIR=${STACKSIEGE_WEB_DIR}
+          -DFONT_DIR=${STACKSIEGE_FONT_DIR} -P ${CMAKE_SOURCE_DIR}/web/AssemblePage.cmake
+  DEPENDS stacksiege ${page_inputs} ${CMAKE_SOURCE_DIR}/web/AssemblePage.cmake
+  COMMENT "Assembling the page in ${STACKSIEGE_WEB_DIR}"
+  VERBATIM)

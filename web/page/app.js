@@ -1,0 +1,303 @@
+// The page: checks that the browser can run the game, fetches the content (checked whole by
+// the game before it starts), the fonts and any script, mirrors the saved settings between
+// localStorage and the game's data folder, routes the game's outputs to the console and
+// starts the WebAssembly.
+(function () {
+  'use strict';
+
+  var canvas = document.getElementById('game');
+  var loading = document.getElementById('loading');
+  var message = document.getElementById('message');
+
+  // Where the game finds what the page fetched (main/web/WebHost.h).
+  var CONTENT = '/content';
+  var DATA = '/data';
+  var SCRIPT = '/page/script.txt';
+  // The module's file system, once the WebAssembly is running.
+  var FS = null;
+  // The saved settings' files and their localStorage keys: "stacksiege/" + file name.
+  var STORAGE_PREFIX = 'stacksiege/';
+  var KEPT_FILE = /^prefs\.json(\.corrupt-\d+)?$/;
+
+  function showMessage(title, line) {
+    loading.hidden = true;
+    message.textContent = '';
+    var heading = document.createElement('strong');
+    heading.textContent = title;
+    message.appendChild(heading);
+    if (line) {
+      var text = document.createElement('code');
+      text.textContent = line;
+      message.appendChild(text);
+    }
+    message.hidden = false;
+  }
+
+  // A refusal before the game could start: the one line on the page and the console.
+  function refuse(line) {
+    console.error(line);
+    showMessage('Stack Siege cannot start', line);
+    document.title = 'stacksiege exit 2';
+  }
+
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    showMessage('Stack Siege needs a newer browser',
+                'This browser cannot run WebAssembly. Open the game in a current Chrome, ' +
+                'Firefox, Safari or Edge.');
+    return;
+  }
+
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('sw.js').catch(function (error) {
+      console.warn('stacksiege: offline play is not available: ' + error);
+    });
+  }
+
+  var parameters = new URLSearchParams(location.search);
+
+  function folderUrl(name, value) {
+    var url = new URL(value.endsWith('/') ? value : value + '/', location.href);
+    if (url.origin !== location.origin)
+      throw new Error('stacksiege: ?' + name + ": '" + value + "' is not on this page's origin");
+    return url;
+  }
+
+  function fileUrl(name, value) {
+    var url = new URL(value, location.href);
+    if (url.origin !== location.origin)
+      throw new Error('stacksiege: ?' + name + ": '" + value + "' is not on this page's origin");
+    return url;
+  }
+
+  function fetchBytes(url) {
+    return fetch(url, { cache: 'no-cache' }).then(function (response) {
+      if (!response.ok) return null;
+      return response.arrayBuffer().then(function (buffer) { return new Uint8Array(buffer); });
+    }, function () { return null; });
+  }
+
+  // Every file the content names: content.json, what it lists, what those files name in
+  // turn (templates naming effect templates), the levels' scenery scenes and the start scene.
+  // A file that cannot be fetched is left out, so the game refuses it as a missing file.
+  function fetchContent(base) {
+    var files = new Map();
+    var asked = new Set();
+    function relative(path) {
+      var url = new URL(path, base);
+      if (url.origin !== base.origin || !url.pathname.startsWith(base.pathname)) return null;
+      return decodeURIComponent(url.pathname.slice(base.pathname.length));
+    }
+    function named(json, into) {
+      if (typeof json === 'string') {
+        if (/\.json$/.test(json) && !/^[a-z]+:/i.test(json)) into.push(json);
+      } else if (Array.isArray(json)) {
+        json.forEach(function (item) { named(item, into); });
+      } else if (json && typeof json === 'object') {
+        Object.keys(json).forEach(function (key) {
+          var value = json[key];
+          if (key === 'environmentSceneName' && typeof value === 'string' && value)
+            into.push('scenes/' + value + '.json');
+          named(value, into);
+        });
+      }
+    }
+    function fetchFile(path) {
+      var name = relative(path);
+      if (name === null || asked.has(name)) return Promise.resolve();
+      asked.add(name);
+      return fetchBytes(new URL(name, base)).then(function (bytes) {
+        if (!bytes) return;
+        files.set(name, bytes);
+        var json;
+        try {
+          json = JSON.parse(new TextDecoder().decode(bytes));
+        } catch (e) {
+          return;  // the game reports where the file stops being JSON
+        }
+        var more = [];
+        named(json, more);
+        return Promise.all(more.map(fetchFile));
+      });
+    }
+    return Promise.all([fetchFile('content.json'), fetchFile('scenes/start.json')])
+      .then(function () { return files; });
+  }
+
+  function loadFonts() {
+    if (!document.fonts || !document.fonts.load) return Promise.resolve();
+    // The game's text is drawn in these faces from the first frame on: no fallback font flashes.
+    return Promise.all([document.fonts.load('20px "StackSiege Sans"'),
+                        document.fonts.load('bold 20px "StackSiege Sans"')])
+      .catch(function () {});
+  }
+
+  // A device file of the data folder whose every line is one console call.
+  var nextDevice = 0;
+  function consoleDevice(path, print) {
+    var id = FS.makedev(64 + nextDevice++, 0);
+    var pending = [];
+    FS.registerDevice(id, {
+      open: function () {},
+      close: function () {},
+      read: function () { return 0; },
+      // Appending asks for the end first; a stream of lines has no positions.
+      llseek: function () { return 0; },
+      write: function (stream, buffer, offset, length) {
+        for (var i = 0; i < length; ++i) {
+          var byte = buffer[offset + i];
+          if (byte === 10) {
+            print(new TextDecoder().decode(new Uint8Array(pending)));
+            pending = [];
+          } else {
+            pending.push(byte);
+          }
+        }
+        return length;
+      },
+    });
+    FS.mkdev(path, id);
+  }
+
+  var storage = null;
+  try {
+    storage = window.localStorage;
+    storage.getItem(STORAGE_PREFIX + 'prefs.json');
+  } catch (e) {
+    storage = null;
+    console.warn('stacksiege: this browser keeps no saved settings (localStorage is not available)');
+  }
+  // What each kept file held when it was last mirrored: its time and size, and its text.
+  var mirrored = new Map();
+
+  function readKeptFiles() {
+    if (!storage) return;
+    for (var i = 0; i < storage.length; ++i) {
+      var key = storage.key(i);
+      if (!key.startsWith(STORAGE_PREFIX)) continue;
+      var name = key.slice(STORAGE_PREFIX.length);
+      if (!KEPT_FILE.test(name)) continue;
+      var text = storage.getItem(key);
+      FS.writeFile(DATA + '/' + name, text);
+      var stat = FS.stat(DATA + '/' + name);
+      mirrored.set(name, { stamp: stat.mtime.getTime() + ':' + stat.size, text: text });
+    }
+  }
+
+  // Copies the saved settings' files that changed since the last turn into localStorage, and
+  // drops the keys of files that are gone (an unreadable prefs.json renamed aside).
+  function syncKeptFiles() {
+    if (!storage) return;
+    var present = new Set();
+    FS.readdir(DATA).forEach(function (name) {
+      if (!KEPT_FILE.test(name)) return;
+      present.add(name);
+      var stat = FS.stat(DATA + '/' + name);
+      var stamp = stat.mtime.getTime() + ':' + stat.size;
+      var known = mirrored.get(name);
+      if (known && known.stamp === stamp) return;
+      var text = FS.readFile(DATA + '/' + name, { encoding: 'utf8' });
+      if (!known || known.text !== text) {
+        try {
+          storage.setItem(STORAGE_PREFIX + name, text);
+        } catch (e) {
+          console.warn('stacksiege: the settings could not be saved: ' + e);
+          return;
+        }
+      }
+      mirrored.set(name, { stamp: stamp, text: text });
+    });
+    mirrored.forEach(function (value, name) {
+      if (present.has(name)) return;
+      storage.removeItem(STORAGE_PREFIX + name);
+      mirrored.delete(name);
+    });
+  }
+
+  function writeFile(path, bytes) {
+    var folder = path.slice(0, path.lastIndexOf('/'));
+    if (folder) FS.mkdirTree(folder);
+    FS.writeFile(path, bytes);
+  }
+
+  // Measurements the performance notes read back: navigation to the first drawn frame, and
+  // the page's cost of each frame, the game's update and the canvas drawing apart.
+  var stats = { firstFrameMs: null, frames: 0, updateMs: 0, drawMs: 0, turnStart: 0 };
+  window.stacksiegeStats = stats;
+  var screenshots = {};
+  window.stacksiegeScreenshots = screenshots;
+
+  var runtimeReady;
+  var whenRuntimeReady = new Promise(function (resolve) { runtimeReady = resolve; });
+
+  window.Module = {
+    canvas: canvas,
+    screenshots: screenshots,
+    // Whatever else the game prints goes to console.warn: log, info and debug carry only
+    // the debug log, the analytics lines and the SDK stand-ins' calls.
+    print: function (text) { console.warn(text); },
+    printErr: function (text) { console.warn(text); },
+    onRuntimeInitialized: function () { runtimeReady(); },
+    onTurn: function () { syncKeptFiles(); },
+    onFrameStart: function () { stats.turnStart = performance.now(); },
+    onFrameDrawn: function (drawMs) {
+      var now = performance.now();
+      if (stats.firstFrameMs === null) {
+        stats.firstFrameMs = now;
+        loading.hidden = true;
+      }
+      if (stats.turnStart) {
+        stats.frames += 1;
+        stats.drawMs += drawMs;
+        stats.updateMs += Math.max(0, now - stats.turnStart - drawMs);
+        stats.turnStart = 0;
+      }
+    },
+    onGameExit: function (status, line) {
+      syncKeptFiles();
+      loading.hidden = true;
+      if (line) {
+        console.error(line);
+        showMessage(status === 2 ? 'Stack Siege cannot start' : 'Stack Siege stopped', line);
+      }
+      document.title = 'stacksiege exit ' + status;
+    },
+  };
+
+  var contentBase, scriptUrl = null;
+  try {
+    contentBase = folderUrl('content', parameters.get('content') || 'content/');
+    if (parameters.has('script')) scriptUrl = fileUrl('script', parameters.get('script'));
+  } catch (error) {
+    refuse(error.message);
+    return;
+  }
+
+  var engine = document.createElement('script');
+  engine.src = 'stacksiege.js';
+  engine.onerror = function () { refuse('stacksiege: stacksiege.js could not be loaded'); };
+  document.body.appendChild(engine);
+
+  Promise.all([
+    fetchContent(contentBase),
+    scriptUrl ? fetchBytes(scriptUrl) : Promise.resolve(null),
+    loadFonts(),
+    whenRuntimeReady,
+  ]).then(function (loaded) {
+    var files = loaded[0], script = loaded[1];
+    FS = Module.FS;
+    FS.mkdirTree(CONTENT);
+    files.forEach(function (bytes, name) { writeFile(CONTENT + '/' + name, bytes); });
+    FS.mkdirTree(DATA);
+    consoleDevice(DATA + '/debug.log', function (line) { console.log(line); });
+    consoleDevice(DATA + '/analytics.jsonl', function (line) { console.info(line); });
+    consoleDevice(DATA + '/sdk-calls.jsonl', function (line) { console.debug(line); });
+    readKeptFiles();
+    // A script that could not be fetched is not written, and the game refuses it as unreadable.
+    if (script) writeFile(SCRIPT, script);
+    var args = [navigator.onLine === false ? 'offline' : 'online'];
+    parameters.forEach(function (value, name) { args.push(name, value); });
+    Module.callMain(args);
+  }).catch(function (error) {
+    refuse('stacksiege: ' + (error && error.message ? error.message : error));
+  });
+})();
