@@ -8,7 +8,7 @@ export JOBS WERROR
 PORT ?= 8000
 # Emscripten's optimiser loads acorn from Debian's node modules, which a node installed from
 # elsewhere does not look in.
-WEB_ENV = NODE_PATH=/usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
+WEB_ENV = MAKEFLAGS= NODE_PATH=/usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
 
 .PHONY: run test asan deps build check-levels format clean web serve-web test-web
 

@@ -2,7 +2,6 @@
 # STACKSIEGE_WEB_DIR (build/web) so that any static file server serves it as it is.
 set(STACKSIEGE_WEB_DIR ${CMAKE_SOURCE_DIR}/build/web CACHE PATH "Where the page is assembled")
 
-
 stacksiege_library(ss_engine_web engine/web ss_engine)
 # The letterbox and the one-pointer rule are the window backend's, free of SDL; the page
 # uses the same code so touch maps and holds the pointer exactly as a window does.
