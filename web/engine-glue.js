@@ -7,10 +7,17 @@ var StackSiegePage = (function () {
   var DOWN = 1, MOVE = 2, UP = 3, HIDDEN = 4, SHOWN = 5;
   var queue = [];
   var eventWaiter = null;
+  // A hidden page gets no animation frames: hiding it also ends the wait for one.
+  var frameWaiter = null;
   var installed = false;
 
   function push(kind, id, touch, x, y) {
     queue.push([kind, id, touch, x, y]);
+    if (kind === HIDDEN && frameWaiter) {
+      var frame = frameWaiter;
+      frameWaiter = null;
+      frame();
+    }
     if (eventWaiter) {
       var wake = eventWaiter;
       eventWaiter = null;
@@ -58,7 +65,10 @@ var StackSiegePage = (function () {
       install();
       if (Module.onTurn) Module.onTurn();
       return new Promise(function (resolve) {
+        frameWaiter = resolve;
         requestAnimationFrame(function () {
+          if (frameWaiter !== resolve) return;
+          frameWaiter = null;
           if (Module.onFrameStart) Module.onFrameStart();
           resolve();
         });

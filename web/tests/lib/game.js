@@ -15,9 +15,11 @@ const FIXTURES = path.join(REPO, 'tests', 'fixtures');
 // The browser tests' own scripts.
 const WEB_FIXTURES = path.join(__dirname, '..', 'fixtures');
 
-// A page of the game with every console call kept by level, in order.
+// A page of the game with every console call kept by level, in order. Each page has a
+// browser context of its own: its own localStorage and service worker, as a new visitor.
 async function openGame(browser, viewport) {
-  const page = await browser.newPage();
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
   await page.setViewport(viewport);
   const consoleLines = [];
   const pageErrors = [];
@@ -26,6 +28,8 @@ async function openGame(browser, viewport) {
   const lines = (type) => consoleLines.filter((line) => line.type === type).map((line) => line.text);
   return {
     page,
+    context,
+    close: () => context.close(),
     pageErrors,
     consoleLines,
     // console.log: the debug log; console.info: analytics; console.debug: SDK calls.

@@ -72,13 +72,11 @@ test('the first level is won by touch, and a reload starts the next one', async 
   assert.equal(run.analytics()[0], '{"event":"level_start","params":{"level":2}}');
   assert.deepEqual(run.errors(), []);
   assert.deepEqual(run.pageErrors, []);
-  await run.page.close();
+  await run.close();
 });
 
 test('a second finger is ignored while the first holds the pointer', async () => {
   const run = await game.openGame(browser, PHONE);
-  // A fresh profile of the page: start from the first level again.
-  await run.page.evaluateOnNewDocument(() => localStorage.clear());
   await run.page.goto(server.url);
   await game.waitForLog(run, 'ACTION');
   await new Promise((resolve) => setTimeout(resolve, 1500));
@@ -103,5 +101,5 @@ test('a second finger is ignored while the first holds the pointer', async () =>
   assert.ok(!run.log().includes('Fight Start'), 'a fight started before the fingers lifted');
   await touch('touchEnd', []);
   await game.waitForLog(run, 'Fight Start');
-  await run.page.close();
+  await run.close();
 });

@@ -20,6 +20,7 @@ const ROWS = [
   { script: 'win.script', levels: ['win', 'lose'] },
   { script: 'merge.script', levels: ['merge'] },
   { script: 'lose-restart.script', levels: ['win', 'lose'], prefs: SECOND_LEVEL },
+  { script: 'pause-resume.script', levels: ['win'], folder: game.WEB_FIXTURES },
 ];
 
 describe('scripts in the page', () => {
@@ -48,11 +49,13 @@ describe('scripts in the page', () => {
     test(`${row.script} on ${row.levels.join(', ')} equals the desktop run`, async () => {
       const name = row.levels.join('-');
       const desktop = await game.runDesktop({
-        content: folders[name], script: path.join(SCRIPTS, row.script), prefs: row.prefs ?? null,
+        content: folders[name], script: path.join(row.folder ?? SCRIPTS, row.script),
+        prefs: row.prefs ?? null,
       });
       assert.equal(desktop.status, 0, desktop.stderr.join('\n'));
       assert.ok(desktop.log.length > 0 && desktop.analytics.length > 0);
 
+      const scriptUrl = `${row.folder ? '/web-fixtures/' : '/scripts/'}${row.script}`;
       const run = await game.openGame(browser, PHONE);
       if (row.prefs) {
         // Saved progress lives in localStorage: put it there before the page's scripts run.
@@ -61,7 +64,7 @@ describe('scripts in the page', () => {
         }, row.prefs);
       }
       await run.page.goto(
-        `${server.url}?content=/fixture-${name}/&script=/scripts/${row.script}&seed=7`);
+        `${server.url}?content=/fixture-${name}/&script=${scriptUrl}&seed=7`);
       const status = await game.waitForExit(run);
       assert.equal(status, 0, run.errors().join('\n'));
       assert.deepEqual(run.log(), desktop.log);
@@ -69,7 +72,7 @@ describe('scripts in the page', () => {
       assert.deepEqual(run.sdkCalls(), desktop.sdkCalls);
       assert.deepEqual(run.errors(), []);
       assert.deepEqual(run.pageErrors, []);
-      await run.page.close();
+      await run.close();
     });
   }
 
@@ -87,6 +90,6 @@ describe('scripts in the page', () => {
     // The canvas's own pixels: the phone's CSS size times its pixel ratio.
     assert.deepEqual(size, [PHONE.width * PHONE.deviceScaleFactor,
                             PHONE.height * PHONE.deviceScaleFactor]);
-    await run.page.close();
+    await run.close();
   });
 });
