@@ -63,7 +63,11 @@ function serve(root, mounts = {}, port = 0) {
       const { port } = server.address();
       resolve({
         url: `http://127.0.0.1:${port}/`,
-        close: () => new Promise((done) => server.close(done)),
+        // Ends open connections too: after close nothing of the page can be fetched.
+        close: () => new Promise((done) => {
+          server.close(done);
+          server.closeAllConnections();
+        }),
       });
     });
   });

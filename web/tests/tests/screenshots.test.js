@@ -1,0 +1,93 @@
+// The page on a phone and on a landscape desktop: the canvas fills the viewport at the
+// device's pixel ratio, the portrait screen is letterboxed with the page's sky in the bars,
+// the loading indicator is gone once the first frame is drawn. The screenshots are kept in
+// build/web-screenshots/ to look at.
+'use strict';
+
+const assert = require('node:assert/strict');
+const fs = require('fs');
+const path = require('path');
+const { after, before, test } = require('node:test');
+
+const { launch, PHONE, DESKTOP } = require('../lib/browser.js');
+const { serve } = require('../lib/server.js');
+const game = require('../lib/game.js');
+
+const SHOTS = path.join(game.REPO, 'build', 'web-screenshots');
+
+let browser;
+let server;
+
+before(async () => {
+  fs.mkdirSync(SHOTS, { recursive: true });
+  server = await serve(game.WEB_DIR);
+  browser = await launch();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.close();
+});
+
+// The canvas's alpha at a point in CSS pixels: 0 in the bars, 255 on the game's screen.
+function alphaAt(page, x, y) {
+  return page.evaluate((cssX, cssY) => {
+    const canvas = document.getElementById('game');
+    const ratio = window.devicePixelRatio;
+    return canvas.getContext('2d')
+      .getImageData(Math.round(cssX * ratio), Math.round(cssY * ratio), 1, 1).data[3];
+  }, x, y);
+}
+
+const ROWS = [
+  // A portrait phone: bars above and below.
+  { name: 'phone', viewport: PHONE, bar: [195, 30], screen: [195, 420] },
+  // A landscape desktop window: bars on the left and right.
+  { name: 'desktop', viewport: DESKTOP, bar: [150, 400], screen: [640, 400] },
+];
+
+for (const row of ROWS) {
+  test(`the page on a ${row.name} viewport`, async () => {
+    const run = await game.openGame(browser, row.viewport);
+    await run.page.goto(server.url);
+    await game.waitForLog(run, 'ACTION');
+    // The camera's opening move settles before the picture.
+    await new Promise((resolve) => setTimeout(resolve, 2000));
+    const layout = await run.page.evaluate(() => {
+      const canvas = document.getElementById('game');
+      return {
+        canvas: [canvas.width, canvas.height],
+        loading: document.getElementById('loading').hidden,
+        message: document.getElementById('message').hidden,
+        title: document.title,
+        theme: document.querySelector('meta[name=theme-color]').content,
+        touchAction: getComputedStyle(canvas).touchAction,
+      };
+    });
+    const { width, height, deviceScaleFactor } = row.viewport;
+    assert.deepEqual(layout, {
+      canvas: [width * deviceScaleFactor, height * deviceScaleFactor], loading: true,
+      message: true, title: 'Stack Siege', theme: '#7ec8f2', touchAction: 'none',
+    });
+    assert.equal(await alphaAt(run.page, ...row.bar), 0);
+    assert.equal(await alphaAt(run.page, ...row.screen), 255);
+    await run.page.screenshot({ path: path.join(SHOTS, `${row.name}.png`) });
+    await run.close();
+  });
+}
+
+test('the manifest lets a phone install the game full-screen', async () => {
+  const run = await game.openGame(browser, PHONE);
+  await run.page.goto(server.url);
+  const manifest = await run.page.evaluate(async () => {
+    const link = document.querySelector('link[rel=manifest]');
+    return (await fetch(link.href)).json();
+  });
+  assert.equal(manifest.display, 'fullscreen');
+  assert.equal(manifest.orientation, 'portrait');
+  for (const icon of manifest.icons) {
+    const status = await run.page.evaluate(async (src) => (await fetch(src)).status, icon.src);
+    assert.equal(status, 200, icon.src);
+  }
+  await run.close();
+});
