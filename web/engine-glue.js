@@ -32,6 +32,17 @@ var StackSiegePage = (function () {
          event.clientX - box.left, event.clientY - box.top);
   }
 
+  // A browser keeps the game's audio context (Emscripten's OpenAL) suspended until the
+  // player's first gesture; every touch or click until then resumes it.
+  function resumeSound() {
+    if (typeof AL === 'undefined' || !AL.contexts) return;
+    for (var id in AL.contexts) {
+      var context = AL.contexts[id];
+      if (context && context.audioCtx && context.audioCtx.state === 'suspended')
+        context.audioCtx.resume();
+    }
+  }
+
   function install() {
     if (installed) return;
     installed = true;
@@ -43,11 +54,15 @@ var StackSiegePage = (function () {
       if (canvas.setPointerCapture) {
         try { canvas.setPointerCapture(event.pointerId); } catch (e) { /* already gone */ }
       }
-      if (Module.onPointerDown) Module.onPointerDown();
+      resumeSound();
       pointer(DOWN, event);
     });
     canvas.addEventListener('pointermove', function (event) { pointer(MOVE, event); });
-    canvas.addEventListener('pointerup', function (event) { pointer(UP, event); });
+    canvas.addEventListener('pointerup', function (event) {
+      // A touch counts as a gesture only once it ends.
+      resumeSound();
+      pointer(UP, event);
+    });
     canvas.addEventListener('pointercancel', function (event) { pointer(UP, event); });
     canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
     document.addEventListener('visibilitychange', function () {

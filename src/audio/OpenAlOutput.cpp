@@ -3,10 +3,6 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
-
 #include "audio/Synthesizer.h"
 
 namespace Audio {
@@ -118,21 +114,6 @@ void OpenAlOutput::Write(std::span<const std::int16_t> samples) {
         return;
     }
     _al->Queue(samples);
-}
-
-void OpenAlOutput::ResumeAfterGesture() {
-#ifdef __EMSCRIPTEN__
-    // The page's audio context starts suspended until a user gesture resumes it.
-    EM_ASM({
-        if (typeof AL != = 'undefined' && AL.contexts) {
-            for (var id in AL.contexts) {
-                var ctx = AL.contexts[id];
-                if (ctx&& ctx.audioCtx&& ctx.audioCtx.state == = 'suspended')
-                    ctx.audioCtx.resume();
-            }
-        }
-    });
-#endif
 }
 
 }  // namespace Audio

@@ -25,10 +25,6 @@ public:
     void Write(std::span<const std::int16_t> samples) override;
     [[nodiscard]] bool live() const override { return true; }
 
-    // Lets a browser start the device's sound: it must be called from the handler of a user
-    // gesture (a touch, a click, a key). Does nothing where sound needs no gesture.
-    void ResumeAfterGesture();
-
 private:
     struct Handles;
     explicit OpenAlOutput(std::unique_ptr<Handles> handles);
