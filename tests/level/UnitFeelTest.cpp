@@ -203,6 +203,34 @@ TEST(LevelEffects, EndWithTheirLevel) {
     EXPECT_EQ(world.CountObjectsNamed("DeathFx"), 0);
 }
 
+// The merge ring and its sparkles play over the survivor, but its number is drawn after them,
+// and after every figure.
+TEST(UnitBadge, IsDrawnOverEffectsAndFigures) {
+    LevelWorld world(MakeLevel({PlayerSoldier(3), PlayerSoldier(4)}, {{EnemySoldier(50)}}));
+    world.DragBlocks(kPlayerTower, 1, kPlayerTower, 2);
+    ASSERT_EQ(world.CountObjectsNamed("MergeFx"), 1);
+    const Engine::DrawList list = Engine::BuildDrawList();
+    const Engine::Color ring{0xff, 0xd9, 0x3b, 0xff};
+    int lastEffect = -1;
+    int badgeText = -1;
+    int lastFigure = -1;
+    const Engine::Color body{0x2f, 0x6f, 0xdc, 0xff};
+    for (int i = 0; i < static_cast<int>(list.commands.size()); ++i) {
+        const Engine::DrawCommand& command = list.commands[static_cast<size_t>(i)];
+        if (command.color == ring)
+            lastEffect = i;
+        if (command.color == body)
+            lastFigure = i;
+        if (command.kind == Engine::DrawCommand::Kind::Text && command.text == "7")
+            badgeText = i;
+    }
+    ASSERT_GE(lastEffect, 0);
+    ASSERT_GE(lastFigure, 0);
+    ASSERT_GE(badgeText, 0);
+    EXPECT_GT(badgeText, lastEffect);
+    EXPECT_GT(badgeText, lastFigure);
+}
+
 struct DropRow {
     std::string name;
     UnitSpec target;

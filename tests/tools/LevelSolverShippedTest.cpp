@@ -24,6 +24,7 @@ TEST(LevelSolver, EveryShippedLevelIsWinnable) {
         const Game::FramingResult framing = Game::CheckFraming(
             *level, line, limits.layout, Game::MeasureTowerTops(*content.provider));
         EXPECT_TRUE(framing.ok) << level->sourceFile << ": " << framing.problem;
+        EXPECT_FALSE(level->environmentSceneName.empty()) << level->sourceFile << " has no scenery";
     }
 }
 
