@@ -42,10 +42,12 @@ struct Tone {
 };
 
 // An effect described as data: its tones, mixed and then scaled so that the loudest sample
-// sits at the game's effect peak.
+// sits at `loudness` times the game's effect peak (1 for the loudest effects; less for the
+// frequent small ones, so that a held, low note does not sound louder than a jingle).
 struct EffectRecipe {
     SoundEffect effect = SoundEffect::Button;
     std::vector<Tone> tones;
+    float loudness = 1;
 
     // Seconds from the start of the first tone to the end of the last.
     [[nodiscard]] float Seconds() const;

@@ -29,15 +29,18 @@ const std::vector<EffectRecipe>& Table() {
         // A light upward blip: the unit leaves its floor.
         {SoundEffect::PickUp,
          {{Wave::Sine, 0, 0.09F, 520, 780, 1, {0.006F, 0.06F, 0.025F}},
-          {Wave::Triangle, 0, 0.07F, 1040, 1560, 0.25F, {0.006F, 0.04F, 0.02F}}}},
+          {Wave::Triangle, 0, 0.07F, 1040, 1560, 0.25F, {0.006F, 0.04F, 0.02F}}},
+         0.8F},
         // A soft wooden knock, pitch falling: the unit settles on an empty floor.
         {SoundEffect::Drop,
          {{Wave::Sine, 0, 0.13F, 330, 210, 1, {0.003F, 0.05F, 0.03F}},
-          {Wave::Noise, 0, 0.05F, 1400, 900, 0.35F, {0.002F, 0.015F, 0.02F}}}},
+          {Wave::Noise, 0, 0.05F, 1400, 900, 0.35F, {0.002F, 0.015F, 0.02F}}},
+         0.8F},
         // Two low, muted notes going down: "not there".
         {SoundEffect::RefusedDrop,
          {{Wave::SoftSquare, 0, 0.09F, 233, 233, 0.7F, {0.008F, 0.0F, 0.03F}},
-          {Wave::SoftSquare, 0.1F, 0.14F, 185, 175, 0.7F, {0.008F, 0.08F, 0.05F}}}},
+          {Wave::SoftSquare, 0.1F, 0.14F, 185, 175, 0.7F, {0.008F, 0.08F, 0.05F}}},
+         0.55F},
         // A bright chime with a fifth above it; played faster for bigger merges.
         {SoundEffect::Merge,
          {{Wave::Sine, 0, 0.38F, 660, 672, 1, {0.004F, 0.14F, 0.08F}},
@@ -63,7 +66,8 @@ const std::vector<EffectRecipe>& Table() {
         {SoundEffect::FloorGained,
          {{Wave::Sine, 0, 0.2F, 440, 880, 0.9F, {0.01F, 0.0F, 0.08F}},
           {Wave::Triangle, 0, 0.2F, 660, 1320, 0.25F, {0.01F, 0.0F, 0.08F}},
-          {Wave::Sine, 0.13F, 0.16F, 1760, 1760, 0.35F, {0.004F, 0.06F, 0.06F}}}},
+          {Wave::Sine, 0.13F, 0.16F, 1760, 1760, 0.35F, {0.004F, 0.06F, 0.06F}}},
+         0.85F},
         // C-E-G-C up, the last note held with its octave: the level is won.
         {SoundEffect::LevelWon,
          {{Wave::Triangle, 0, 0.13F, kC5, kC5, 0.8F, {0.006F, 0.1F, 0.04F}},
@@ -80,12 +84,14 @@ const std::vector<EffectRecipe>& Table() {
         // A short, round tick.
         {SoundEffect::Button,
          {{Wave::Sine, 0, 0.055F, 880, 820, 1, {0.002F, 0.025F, 0.02F}},
-          {Wave::Triangle, 0, 0.035F, 1760, 1700, 0.25F, {0.002F, 0.015F, 0.015F}}}},
+          {Wave::Triangle, 0, 0.035F, 1760, 1700, 0.25F, {0.002F, 0.015F, 0.015F}}},
+         0.7F},
         // The two-note coin: the rewarded advertisement has paid out.
         {SoundEffect::AdReward,
          {{Wave::SoftSquare, 0, 0.085F, kB5, kB5, 0.6F, {0.004F, 0.0F, 0.02F}},
           {Wave::SoftSquare, 0.08F, 0.34F, kE6, kE6, 0.6F, {0.004F, 0.16F, 0.12F}},
-          {Wave::Sine, 0.08F, 0.34F, kE6 / 2, kE6 / 2, 0.3F, {0.004F, 0.16F, 0.12F}}}},
+          {Wave::Sine, 0.08F, 0.34F, kE6 / 2, kE6 / 2, 0.3F, {0.004F, 0.16F, 0.12F}}},
+         0.85F},
     };
     return table;
 }

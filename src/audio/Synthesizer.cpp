@@ -107,7 +107,7 @@ SampleBuffer Synthesize(const EffectRecipe& recipe) {
     for (float sample : samples)
         peak = std::max(peak, std::abs(sample));
     if (peak > 0) {
-        const float scale = kEffectPeak / peak;
+        const float scale = kEffectPeak * std::clamp(recipe.loudness, 0.0F, 1.0F) / peak;
         for (float& sample : samples)
             sample *= scale;
     }

@@ -17,8 +17,8 @@ inline constexpr float kEffectPeak = 0.473F;
 using SampleBuffer = std::vector<float>;
 
 // Renders a recipe: each tone's oscillator shaped by its envelope, summed, then scaled so that
-// the loudest sample is exactly kEffectPeak. The noise is seeded from the effect, so the same
-// recipe always gives the same samples.
+// the loudest sample is exactly kEffectPeak times the recipe's loudness (at most 1). The noise is
+// seeded from the effect, so the same recipe always gives the same samples.
 [[nodiscard]] SampleBuffer Synthesize(const EffectRecipe& recipe);
 
 }  // namespace Audio

@@ -46,8 +46,11 @@ TEST_P(EffectSynthesis, IsShortSoftEdgedAndPeaksAtTheEffectLevel) {
     EXPECT_LE(seconds, range.longest);
     const float peak = Peak(samples);
     EXPECT_LE(peak, kMinus6Dbfs);
-    // Scaled to the common level, not merely quiet.
-    EXPECT_NEAR(peak, Audio::kEffectPeak, 1e-4F);
+    // Scaled to its recipe's level, and never so quiet that it is lost in the mix: at most
+    // 6 dB under the loudest effects.
+    const auto& recipe = Audio::EffectRecipes()[static_cast<std::size_t>(range.effect)];
+    EXPECT_NEAR(peak, Audio::kEffectPeak * recipe.loudness, 1e-4F);
+    EXPECT_GE(peak, Audio::kEffectPeak / 2);
     // Starts and ends at silence, so playing it never clicks.
     EXPECT_LT(std::abs(samples.front()), 0.01F);
     EXPECT_LT(std::abs(samples.back()), 0.01F);
