@@ -27,7 +27,8 @@ public:
 
 private:
     explicit DataFolderLock(int descriptor) : _descriptor(descriptor) {}
-    int _descriptor = -1;
+    // Unused where no lock is taken (the browser).
+    [[maybe_unused]] int _descriptor = -1;
 };
 
 }  // namespace Engine

@@ -212,8 +212,7 @@ RunPlan Prepare(const std::vector<std::string>& args, const ProgramHost& host) {
     if (plan.options.audioOut)
         CheckAudioOut(plan.options);
     plan.dataDir = ResolveDataFolder(plan.options, host);
-    if (host.lockDataFolder)
-        plan.dataLock = LockDataFolder(plan.dataDir);
+    plan.dataLock = LockDataFolder(plan.dataDir);
     if (plan.options.screenshotDir)
         CheckFolder("--screenshot-dir", *plan.options.screenshotDir);
 

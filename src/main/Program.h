@@ -20,9 +20,6 @@ struct ProgramHost {
     std::function<bool()> displayAvailable;
     // The data folder used when none is given, or empty with the reason in `why`.
     std::function<std::optional<std::filesystem::path>(std::string& why)> userDataFolder;
-    // Whether the run holds the data folder against other running games. The page's data
-    // folder lives in its own memory (mirrored to its localStorage): no other process sees it.
-    bool lockDataFolder = true;
 };
 
 // How a run ended: the exit status, and the one line saying why when it was refused or a

@@ -20,8 +20,7 @@ ProgramHost WebHost(bool scripted) {
             .displayAvailable = [] { return true; },
             .userDataFolder = [](std::string&) -> std::optional<std::filesystem::path> {
                 return std::filesystem::path(kDataFolder);
-            },
-            .lockDataFolder = false};
+            }};
 }
 
 PageStart ReadPageStart(const std::vector<std::string>& mainArguments) {

@@ -54,9 +54,14 @@ test('the first level is won by touch, and a reload starts the next one', async 
   // The camera settles on the towers before the drag.
   await new Promise((resolve) => setTimeout(resolve, 1500));
 
+  const soundState = () => run.page.evaluate(() =>
+    Object.values(window.AL.contexts).map((context) => context.audioCtx.state));
+  assert.deepEqual(await soundState(), ['suspended'], 'the sound started before a gesture');
   await drag(run.page, SOLDIER, ENEMY);
   await game.waitForLog(run, 'Fight Start');
   await game.waitForLog(run, 'WIN');
+  // The first touch let the sound start.
+  assert.deepEqual(await soundState(), ['running']);
 
   // Continue shows once the win screen is up.
   await new Promise((resolve) => setTimeout(resolve, 1000));
