@@ -221,7 +221,8 @@
 
   // Measurements the performance notes read back: navigation to the first drawn frame, and
   // the page's cost of each frame, the game's update and the canvas drawing apart.
-  var stats = { firstFrameMs: null, frames: 0, updateMs: 0, drawMs: 0, turnStart: 0 };
+  var stats = { mainStartMs: null, firstFrameMs: null, frames: 0, updateMs: 0, drawMs: 0,
+                turnStart: 0 };
   window.stacksiegeStats = stats;
   var screenshots = {};
   window.stacksiegeScreenshots = screenshots;
@@ -296,6 +297,7 @@
     if (script) writeFile(SCRIPT, script);
     var args = [navigator.onLine === false ? 'offline' : 'online'];
     parameters.forEach(function (value, name) { args.push(name, value); });
+    stats.mainStartMs = performance.now();
     Module.callMain(args);
   }).catch(function (error) {
     refuse('stacksiege: ' + (error && error.message ? error.message : error));
