@@ -100,7 +100,8 @@ private:
         bool hasDead = false;
     };
 
-    static void Deliver(const std::shared_ptr<Core>& core, T value) {
+    // Takes its own hold on the core: a handler may release the cell itself mid-delivery.
+    static void Deliver(std::shared_ptr<Core> core, T value) {
         ++core->delivering;
         struct Guard {
             Core& core;
