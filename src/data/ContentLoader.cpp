@@ -1,11 +1,15 @@
 #include "data/ContentLoader.h"
 
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
 
 #include "data/JsonReader.h"
 #include "engine/ContentError.h"
+#include "engine/ContentFile.h"
+#include "engine/MessageText.h"
 #include "engine/Scene.h"
 #include "engine/Template.h"
 
@@ -16,25 +20,35 @@ namespace {
 constexpr const char* kContentFile = "content.json";
 constexpr const char* kStartScene = "start";
 
-std::string Quoted(const std::string& text) {
-    return "\"" + text + "\"";
+// Names and paths from content files can hold anything; a message stays one line.
+std::string Quoted(std::string_view text) {
+    return Engine::QuoteForMessage(text);
 }
 
 // Reads a content file named relative to the content folder. `asker` is the place that named
-// it, so that a missing file is reported where the wrong name is written.
+// it, so that a missing file, or one outside the folder, is reported where the name is written.
 nlohmann::json ReadContentFile(const Engine::TemplateLibrary& templates,
                                const std::string& relativePath, const JsonNode* asker) {
-    const auto fullPath = templates.contentDir() / relativePath;
-    std::ifstream stream(fullPath, std::ios::binary);
-    if (!stream) {
-        if (asker)
-            asker->Fail("file not found " + Quoted(relativePath));
-        throw Engine::ContentError(relativePath, "$",
-                                   "file not found in " + templates.contentDir().string());
+    // Without an asker the program or its user named the file, not content.
+    Engine::ContentFileText read =
+        Engine::ReadContentFile(templates.contentDir(), relativePath,
+                                asker ? Engine::NamedBy::Content : Engine::NamedBy::User);
+    switch (read.problem) {
+        case Engine::ContentFileText::Problem::None:
+            return Engine::ParseContentJson(read.text, relativePath);
+        case Engine::ContentFileText::Problem::Missing:
+            if (asker)
+                asker->Fail("file not found " + Quoted(relativePath));
+            throw Engine::ContentError(relativePath, "$",
+                                       "file not found in " + templates.contentDir().string());
+        case Engine::ContentFileText::Problem::Outside:
+            if (asker)
+                asker->Fail("file " + Quoted(relativePath) + " " + read.why);
+            break;
+        case Engine::ContentFileText::Problem::Unusable:
+            break;
     }
-    std::ostringstream text;
-    text << stream.rdbuf();
-    return ParseJsonText(text.str(), relativePath);
+    throw Engine::ContentError(relativePath, "$", read.why);
 }
 
 // Loads the template a member names and checks that its root carries the component the slot
@@ -115,6 +129,9 @@ std::unique_ptr<TowerInfo> ReadTower(const JsonNode& node, UnitSide expectedSide
     blocks.ExpectArray();
     if (blocks.Size() == 0)
         blocks.Fail("must hold at least one block");
+    if (blocks.Size() > kMaxFloorsPerTower)
+        blocks.Fail("holds " + std::to_string(blocks.Size()) + " blocks; a tower holds at most " +
+                    std::to_string(kMaxFloorsPerTower));
     for (size_t i = 0; i < blocks.Size(); ++i) {
         const JsonNode blockNode = blocks.Element(i);
         blockNode.ExpectObject({"initialUnitInfo"});
@@ -147,6 +164,9 @@ std::unique_ptr<LevelInfo> ReadLevel(Engine::TemplateLibrary& templates,
     enemies.ExpectArray();
     if (enemies.Size() == 0)
         enemies.Fail("must hold at least one tower");
+    if (enemies.Size() > kMaxEnemyTowers)
+        enemies.Fail("holds " + std::to_string(enemies.Size()) + " towers; a level holds at most " +
+                     std::to_string(kMaxEnemyTowers));
     for (size_t i = 0; i < enemies.Size(); ++i) {
         level->enemyTowers.push_back(ReadTower(enemies.Element(i), UnitSide::ENEMY));
     }
@@ -165,6 +185,11 @@ std::unique_ptr<LevelInfo> ReadLevel(Engine::TemplateLibrary& templates,
     if (auto scene = root.OptionalMember("environmentSceneName")) {
         level->environmentSceneName = scene->AsString();
         if (!level->environmentSceneName.empty()) {
+            const std::string sceneFile = "scenes/" + level->environmentSceneName + ".json";
+            if (auto outside = Engine::OutsideContentFolder(templates.contentDir(), sceneFile);
+                !outside.empty()) {
+                scene->Fail("scene " + Quoted(level->environmentSceneName) + " " + outside);
+            }
             if (!Engine::SceneManager::Exists(templates, level->environmentSceneName)) {
                 scene->Fail("scene " + Quoted(level->environmentSceneName) + " not found (scenes/" +
                             level->environmentSceneName + ".json)");
@@ -172,6 +197,23 @@ std::unique_ptr<LevelInfo> ReadLevel(Engine::TemplateLibrary& templates,
             Engine::SceneManager::Check(templates, level->environmentSceneName);
         }
     }
+    // Health only ever moves between units (merges and won fights add one unit's health to
+    // another), so no sum can pass the total of all units: bounding it keeps every sum in
+    // 32 bits, where the game and the solver agree.
+    std::int64_t totalHealth = 0;
+    auto addHealth = [&totalHealth](const TowerInfo& tower) {
+        for (const auto& block : tower.towerBlocks) {
+            if (block->initialUnitInfo)
+                totalHealth +=
+                    std::abs(static_cast<std::int64_t>(block->initialUnitInfo->startingHealth));
+        }
+    };
+    addHealth(*level->playerTower);
+    for (const auto& tower : level->enemyTowers)
+        addHealth(*tower);
+    if (totalHealth > kMaxTotalHealth)
+        root.Fail("the units' health adds up to " + std::to_string(totalHealth) + ", more than " +
+                  std::to_string(kMaxTotalHealth));
     if (auto par = root.OptionalMember("par"); par && !par->value().is_null()) {
         level->par = par->AsInt();
         if (*level->par < 1)

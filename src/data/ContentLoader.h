@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -13,6 +15,13 @@ namespace GameData {
 
 // The asset name under which the start scene's entry component finds the content provider.
 inline constexpr const char* kContentProviderAssetName = "content.json";
+
+// Limits on a level, far above any designed level (the shipped ones stay under 20 floors and
+// 10 towers) and at what the game is measured to play smoothly; content past them is refused.
+inline constexpr std::size_t kMaxFloorsPerTower = 1000;
+inline constexpr std::size_t kMaxEnemyTowers = 100;
+// The health of all units of a level together (absolute values), so that no sum wraps.
+inline constexpr std::int64_t kMaxTotalHealth = 2'147'483'647;
 
 // Loads content.json from the library's content folder, every level and template it names and
 // every scene (the start scene and the levels' scenery), and checks them all. A refused file

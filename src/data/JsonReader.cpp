@@ -5,17 +5,15 @@
 #include <limits>
 
 #include "engine/ContentError.h"
+#include "engine/MessageText.h"
 
 namespace GameData {
 
 namespace {
 
+// Names and paths from content files can hold anything; a message stays one line.
 std::string Quoted(std::string_view text) {
-    // Built by appending: g++ 12 warns falsely about "literal" + std::string&&.
-    std::string quoted(1, '"');
-    quoted.append(text);
-    quoted.push_back('"');
-    return quoted;
+    return Engine::QuoteForMessage(text);
 }
 
 }  // namespace
@@ -122,20 +120,6 @@ std::string JsonNode::String(std::string_view name, const std::string& fallback)
 
 Engine::Vector3 JsonNode::Vector3(std::string_view name, Engine::Vector3 fallback) const {
     return Has(name) ? Member(name).AsVector3() : fallback;
-}
-
-nlohmann::json ParseJsonText(const std::string& text, const std::string& file) {
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
-        // The parser's message names the line and column; its "[json.exception...] " tag
-        // means nothing to a content author.
-        std::string what = error.what();
-        if (const size_t tagEnd = what.find("] "); tagEnd != std::string::npos) {
-            what = what.substr(tagEnd + 2);
-        }
-        throw Engine::ContentError(file, "$", "invalid JSON: " + what);
-    }
 }
 
 }  // namespace GameData

@@ -59,7 +59,4 @@ private:
     std::string _path;
 };
 
-// Parses a whole file's text; refuses text that is not JSON, naming the line and column.
-[[nodiscard]] nlohmann::json ParseJsonText(const std::string& text, const std::string& file);
-
 }  // namespace GameData

@@ -5,6 +5,8 @@
 
 #include "engine/Animator.h"
 #include "engine/Camera.h"
+#include "engine/ContentFile.h"
+#include "engine/MessageText.h"
 #include "engine/Physics.h"
 #include "engine/Runtime.h"
 #include "engine/Shapes.h"
@@ -19,12 +21,9 @@ using JsonValue = nlohmann::json;
 const char* const kObjectFields[] = {"name",  "active",     "position", "rotation",
                                      "scale", "components", "children"};
 
+// Names and paths from content files can hold anything; a message stays one line.
 std::string Quoted(std::string_view text) {
-    // Built by appending: g++ 12 warns falsely about "literal" + std::string&&.
-    std::string quoted(1, '"');
-    quoted.append(text);
-    quoted.push_back('"');
-    return quoted;
+    return Engine::QuoteForMessage(text);
 }
 
 std::string Index(const std::string& path, size_t index) {
@@ -379,29 +378,24 @@ const Template* TemplateLibrary::Find(const std::string& relativePath) const {
 
 nlohmann::json TemplateLibrary::ReadJson(const std::string& relativePath,
                                          const std::string& referencedFrom) {
-    const std::filesystem::path full = _contentDir / relativePath;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(full, error)) {
-        if (referencedFrom.empty())
-            throw ContentError(relativePath, "$", "file not found");
-        auto [file, path] = SplitLocation(referencedFrom);
-        throw ContentError(file, path, "file not found " + Quoted(relativePath));
+    ContentFileText read = ReadContentFile(_contentDir, relativePath);
+    switch (read.problem) {
+        case ContentFileText::Problem::None:
+            return ParseContentJson(read.text, relativePath);
+        case ContentFileText::Problem::Missing:
+        case ContentFileText::Problem::Outside: {
+            const std::string what = read.problem == ContentFileText::Problem::Missing
+                                         ? "file not found " + Quoted(relativePath)
+                                         : "file " + Quoted(relativePath) + " " + read.why;
+            if (referencedFrom.empty())
+                throw ContentError(relativePath, "$", read.why);
+            auto [file, path] = SplitLocation(referencedFrom);
+            throw ContentError(file, path, what);
+        }
+        case ContentFileText::Problem::Unusable:
+            break;
     }
-    std::ifstream in(full, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof())
-        throw ContentError(relativePath, "$", "cannot be read");
-    try {
-        return JsonValue::parse(text.str());
-    } catch (const JsonValue::parse_error& parseError) {
-        std::string what = parseError.what();
-        // Drop the library's "[json.exception.parse_error.101] " tag.
-        size_t tagEnd = what.find("] ");
-        if (tagEnd != std::string::npos)
-            what = what.substr(tagEnd + 2);
-        throw ContentError(relativePath, "$", "invalid JSON: " + what);
-    }
+    throw ContentError(relativePath, "$", read.why);
 }
 
 struct TemplateLibrary::CheckState {

@@ -460,6 +460,14 @@ SolveResult Search(const Rules& rules, const Position& start, const SolverLimits
     fewestMoves.emplace(CanonicalOf(rules, start), 0);
     result.statesExplored = 1;
     Node first{StorageOf(start), -1, {}, 0, false};
+    // What the kept positions cost: each is held twice (its node and its canonical key).
+    const auto bytesPerState = static_cast<std::int64_t>(2 * (first.storage.size() + sizeof(Node)) +
+                                                         CanonicalOf(rules, start).size());
+    if (bytesPerState > limits.maxBytes) {
+        result.exhausted = false;
+        result.tooLarge = true;
+        return result;
+    }
     const int firstEstimate = Estimate(first, start);
     enqueue(std::move(first), firstEstimate);
 
@@ -511,6 +519,11 @@ SolveResult Search(const Rules& rules, const Position& start, const SolverLimits
                     } else {
                         if (result.statesExplored >= limits.maxStates) {
                             result.exhausted = false;
+                            return result;
+                        }
+                        if ((result.statesExplored + 1) * bytesPerState > limits.maxBytes) {
+                            result.exhausted = false;
+                            result.tooLarge = true;
                             return result;
                         }
                         ++result.statesExplored;

@@ -48,6 +48,9 @@ struct SolverLayout {
 struct SolverLimits {
     // The search stops once it has seen this many distinct positions.
     std::int64_t maxStates = 5'000'000;
+    // ... or once the positions it keeps take about this many bytes, so that a level far past
+    // any shipped size stops the search instead of exhausting memory.
+    std::int64_t maxBytes = std::int64_t{1} << 30;
     Reach reach = Reach::OnScreen;
     SolverLayout layout;
 };
@@ -58,6 +61,7 @@ struct SolveResult {
     std::vector<SolverMove> moves;
     std::int64_t statesExplored = 0;
     bool exhausted = true;  // false when the state limit stopped the search
+    bool tooLarge = false;  // true when the memory bound stopped it: "too large to solve"
 };
 
 // Searches the level's rules (moves, merges, fights, floors lost and gained, the current enemy

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/AppContentFixtures.h"
 #include "data/ContentLoader.h"
@@ -211,6 +217,27 @@ INSTANTIATE_TEST_SUITE_P(
                  "content.json: $.levels: must be an array"},
         Breakage{"MissingLevelFile", "content.json", "/levels/1", "levels/404.json", "",
                  "content.json: $.levels[1]: file not found \"levels/404.json\""},
+        Breakage{"LevelOutsideTheFolder", "content.json", "/levels/1", "../outside/lvl.json", "",
+                 "content.json: $.levels[1]: file \"../outside/lvl.json\" is outside the "
+                 "content folder"},
+        Breakage{"LevelFarOutside", "content.json", "/levels/1", "../../../../etc/passwd", "",
+                 "content.json: $.levels[1]: file \"../../../../etc/passwd\" is outside the "
+                 "content folder"},
+        Breakage{"AbsoluteLevelPath", "content.json", "/levels/1", "/etc/passwd", "",
+                 "content.json: $.levels[1]: file \"/etc/passwd\" is not relative to the content "
+                 "folder"},
+        Breakage{"NulInAPath", "content.json", "/levels/1", std::string("levels/001.json\0x", 17),
+                 "",
+                 "content.json: $.levels[1]: file \"levels/001.json\\x00x\" holds a NUL "
+                 "character"},
+        Breakage{"SceneryOutsideTheFolder", "levels/001.json", "/environmentSceneName",
+                 "../../outside/scn", "",
+                 "levels/001.json: $.environmentSceneName: scene \"../../outside/scn\" is outside "
+                 "the content folder"},
+        Breakage{"UnknownMemberOnTwoLines", "levels/001.json", "/x\ny", 1, "",
+                 "levels/001.json: $: unknown member \"x\\ny\""},
+        Breakage{"HealthPastThirtyTwoBits", "levels/001.json", kEnemyUnit + "/startingHealth",
+                 2147483647, "", "levels/001.json: $: the units' health adds up to ", true},
         Breakage{"ParOfNoMoves", "levels/001.json", "/par", 0, "",
                  "levels/001.json: $.par: must be a whole number of moves, at least 1"},
         Breakage{"ParNotWhole", "levels/001.json", "/par", 2.5, "",
@@ -359,6 +386,77 @@ TEST(ContentLoader, RefusesMissingTemplateFilesAndScenes) {
     withoutProvider.files().Remove("content.json");
     EXPECT_EQ(withoutProvider.Refusal().rfind("content.json: $: file not found in ", 0), 0u)
         << withoutProvider.Refusal();
+}
+
+// Files that are no regular files are refused before anything reads them: a link to a
+// device would read for ever, a FIFO would block, a folder is no JSON.
+TEST(ContentLoader, RefusesWhatIsNoRegularFileOrTooLarge) {
+    struct Row {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        std::string message;
+    };
+    const std::vector<Row> rows = {
+        {"link to a device",
+         [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         "content.json: $.levels[1]: file \"levels/002.json\" is outside the content folder"},
+        {"fifo", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "levels/002.json: $: not a regular file"},
+        {"folder", [](const std::filesystem::path& p) { std::filesystem::create_directories(p); },
+         "levels/002.json: $: not a regular file"},
+        {"past 16 MB",
+         [](const std::filesystem::path& p) {
+             std::ofstream(p) << std::string(17 * 1024 * 1024, ' ');
+         },
+         "levels/002.json: $: larger than 16 MB"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ContentFolder folder;
+        const auto file = folder.files().dir() / "levels" / "002.json";
+        std::filesystem::remove(file);
+        row.make(file);
+        EXPECT_EQ(folder.Refusal(), row.message);
+    }
+}
+
+// Nesting is bounded once, without recursion, at a cost linear in the file: a template
+// nested 100,000 deep is refused with one line instead of overflowing the stack.
+TEST(ContentLoader, RefusesNestingPastTheLimit) {
+    ContentFolder folder;
+    std::string deep;
+    const int depth = 100000;
+    for (int i = 0; i < depth; ++i)
+        deep += "{\"children\":[";
+    deep += "{}";
+    for (int i = 0; i < depth; ++i)
+        deep += "]}";
+    folder.files().Write("templates/tutorial.json", deep);
+    const std::string refusal = folder.Refusal();
+    EXPECT_EQ(refusal.rfind("templates/tutorial.json: $.children[0].children[0]", 0), 0u)
+        << refusal.substr(0, 200);
+    EXPECT_NE(refusal.find(": nested deeper than 64 objects and arrays"), std::string::npos);
+    EXPECT_EQ(refusal.find('\n'), std::string::npos);
+}
+
+TEST(ContentLoader, RefusesLevelsPastTheStatedSize) {
+    ContentFolder folder;
+    json block = {{"initialUnitInfo", {{"unitSide", "ENEMY"}, {"startingHealth", 1}}}};
+    json tall = json::array();
+    for (size_t i = 0; i <= GameData::kMaxFloorsPerTower; ++i)
+        tall.push_back(block);
+    folder.files().Set("levels/002.json", "/enemyTowers/0/towerBlocks", tall);
+    EXPECT_EQ(folder.Refusal(),
+              "levels/002.json: $.enemyTowers[0].towerBlocks: holds 1001 blocks; a tower holds at "
+              "most 1000");
+
+    ContentFolder wide;
+    json towers = json::array();
+    for (size_t i = 0; i <= GameData::kMaxEnemyTowers; ++i)
+        towers.push_back({{"side", "ENEMY"}, {"towerBlocks", json::array({block})}});
+    wide.files().Set("levels/002.json", "/enemyTowers", towers);
+    EXPECT_EQ(wide.Refusal(),
+              "levels/002.json: $.enemyTowers: holds 101 towers; a level holds at most 100");
 }
 
 }  // namespace

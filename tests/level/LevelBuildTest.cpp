@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -125,8 +128,26 @@ TEST(LevelBuild, WithAPreviewPlayStartsWhenTheCameraEndsIt) {
 TEST(LevelBuild, LoadsTheSceneryFirstAndUnloadsItLast) {
     auto level = MakeLevel({PlayerSoldier(3)}, {{EnemySoldier(1)}});
     level->environmentSceneName = "hills";
+    // Content paths must stay inside their folder after links, so the shipped templates are
+    // copied beside the fixture's scenery rather than linked.
+    struct ScratchFolder {
+        std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("stacksiege-scenery-" + std::to_string(::getpid()));
+        ScratchFolder() {
+            std::filesystem::remove_all(dir);
+            std::filesystem::create_directories(dir);
+            std::filesystem::copy(std::filesystem::path(STACKSIEGE_CONTENT_DIR) / "templates",
+                                  dir / "templates", std::filesystem::copy_options::recursive);
+            std::filesystem::copy(std::string(STACKSIEGE_FIXTURES_DIR) + "/level/scenes",
+                                  dir / "scenes", std::filesystem::copy_options::recursive);
+        }
+        ~ScratchFolder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
+        }
+    } content;
     LevelWorld::Options options;
-    options.contentDir = std::string(STACKSIEGE_FIXTURES_DIR) + "/level";
+    options.contentDir = content.dir;
     LevelWorld world(std::move(level), options);
 
     const auto& objects = world.runtime().objects();

@@ -171,6 +171,25 @@ TEST(LevelSolver, StateLimitStopsTheSearch) {
     EXPECT_LE(result.statesExplored, 2);
 }
 
+// A level far past any shipped size stops the search at the memory bound, reported as too
+// large to solve, instead of exhausting memory.
+TEST(LevelSolver, MemoryBoundStopsTheSearchAsTooLarge) {
+    std::vector<std::string> player(1000, "S1");
+    const auto level = Level(player, {std::vector<std::string>(1000, "s1")});
+    SolverLimits limits;
+    limits.maxBytes = 1 << 20;
+
+    const auto result = Game::SolveLevel(*level, limits);
+
+    EXPECT_FALSE(result.winnable);
+    EXPECT_FALSE(result.exhausted);
+    EXPECT_TRUE(result.tooLarge);
+
+    const auto small = Game::SolveLevel(*Level({"S2"}, {{"s1"}}), limits);
+    EXPECT_TRUE(small.winnable);
+    EXPECT_FALSE(small.tooLarge);
+}
+
 struct LineCase {
     std::string name;
     std::vector<std::string> player;

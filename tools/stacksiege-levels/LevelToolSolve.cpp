@@ -15,6 +15,10 @@ int RunSolve(const LevelToolOptions& options) {
 
     const SolverLimits limits = LimitsFor(*content->provider);
     const SolveResult result = SolveLevel(*level, limits);
+    if (result.tooLarge) {
+        std::cout << options.levelFile.string() << ": too large to solve" << std::endl;
+        return 1;
+    }
     if (!result.winnable) {
         std::cout << options.levelFile.string() << ": no winning line";
         if (!result.exhausted) {

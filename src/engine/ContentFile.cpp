@@ -1,0 +1,138 @@
+#include "engine/ContentFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "engine/ContentError.h"
+
+namespace Engine {
+
+namespace {
+
+bool InsideFolder(const std::filesystem::path& folder, const std::filesystem::path& candidate) {
+    const auto relative = candidate.lexically_relative(folder);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+}  // namespace
+
+std::string OutsideContentFolder(const std::filesystem::path& contentDir,
+                                 const std::string& relativePath) {
+    if (relativePath.find('\0') != std::string::npos)
+        return "holds a NUL character";
+    const std::filesystem::path named(relativePath);
+    if (named.is_absolute())
+        return "is not relative to the content folder";
+    std::error_code error;
+    const auto root = std::filesystem::weakly_canonical(contentDir, error);
+    const auto full = std::filesystem::weakly_canonical(contentDir / named, error);
+    if (error || !InsideFolder(root, full))
+        return "is outside the content folder";
+    return {};
+}
+
+ContentFileText ReadContentFile(const std::filesystem::path& contentDir,
+                                const std::string& relativePath, NamedBy namedBy) {
+    ContentFileText result;
+    auto fail = [&result](ContentFileText::Problem problem, std::string why) {
+        result.problem = problem;
+        result.why = std::move(why);
+        return result;
+    };
+    if (namedBy == NamedBy::Content) {
+        if (auto outside = OutsideContentFolder(contentDir, relativePath); !outside.empty())
+            return fail(ContentFileText::Problem::Outside, std::move(outside));
+    }
+
+    std::error_code error;
+    const auto full = std::filesystem::weakly_canonical(contentDir / relativePath, error);
+
+    const auto status = std::filesystem::status(full, error);
+    if (!std::filesystem::exists(status))
+        return fail(ContentFileText::Problem::Missing, "file not found");
+    if (!std::filesystem::is_regular_file(status))
+        return fail(ContentFileText::Problem::Unusable, "not a regular file");
+    if (std::filesystem::file_size(full, error) > kMaxContentFileBytes)
+        return fail(ContentFileText::Problem::Unusable, "larger than 16 MB");
+
+    // Opened without blocking, so that a file swapped for a FIFO after the check cannot hang.
+    const int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return fail(ContentFileText::Problem::Unusable,
+                    std::string("cannot be read (") + std::strerror(errno) + ")");
+    std::vector<char> buffer(65536);
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int cause = errno;
+            ::close(fd);
+            return fail(ContentFileText::Problem::Unusable,
+                        std::string("cannot be read (") + std::strerror(cause) + ")");
+        }
+        if (got == 0)
+            break;
+        result.text.append(buffer.data(), static_cast<size_t>(got));
+        if (result.text.size() > kMaxContentFileBytes) {
+            ::close(fd);
+            result.text.clear();
+            return fail(ContentFileText::Problem::Unusable, "larger than 16 MB");
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+nlohmann::json ParseContentJson(const std::string& text, const std::string& file) {
+    nlohmann::json parsed;
+    try {
+        parsed = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& error) {
+        // The parser's message names the line and column; its "[json.exception...] " tag
+        // means nothing to a content author.
+        std::string what = error.what();
+        if (const size_t tagEnd = what.find("] "); tagEnd != std::string::npos)
+            what = what.substr(tagEnd + 2);
+        throw ContentError(file, "$", "invalid JSON: " + what);
+    }
+    // The readers walk the tree recursively: nesting is bounded here, once, without recursion.
+    struct Open {
+        const nlohmann::json* value;
+        std::string path;
+        int depth;
+    };
+    std::vector<Open> stack{{&parsed, "$", 0}};
+    while (!stack.empty()) {
+        Open at = std::move(stack.back());
+        stack.pop_back();
+        if (!at.value->is_structured())
+            continue;
+        if (at.depth >= kMaxContentNesting)
+            throw ContentError(
+                file, at.path,
+                "nested deeper than " + std::to_string(kMaxContentNesting) + " objects and arrays");
+        if (at.value->is_object()) {
+            for (const auto& [key, member] : at.value->items()) {
+                if (member.is_structured())
+                    stack.push_back({&member, at.path + "." + key, at.depth + 1});
+            }
+        } else {
+            size_t index = 0;
+            for (const auto& element : *at.value) {
+                if (element.is_structured())
+                    stack.push_back(
+                        {&element, at.path + "[" + std::to_string(index) + "]", at.depth + 1});
+                ++index;
+            }
+        }
+    }
+    return parsed;
+}
+
+}  // namespace Engine

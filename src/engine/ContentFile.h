@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace Engine {
+
+// Limits every content file is held to, far above anything a designer writes, so that a
+// hostile or broken file is refused with one line instead of exhausting memory or the stack.
+inline constexpr std::uintmax_t kMaxContentFileBytes = 16U * 1024U * 1024U;
+// Objects and arrays nested inside one another in one file.
+inline constexpr int kMaxContentNesting = 64;
+
+// A content file read as text, or why it cannot be.
+struct ContentFileText {
+    enum class Problem {
+        None,
+        // Named inside the folder but not there.
+        Missing,
+        // The name leaves the content folder (after links), is absolute, or holds a NUL.
+        Outside,
+        // There, but no regular file, too large, or unreadable: `why` says which.
+        Unusable,
+    };
+    Problem problem = Problem::None;
+    std::string why;
+    std::string text;
+};
+
+// Why the path that content names as `relativePath` does not stay inside `contentDir` (it is
+// absolute, holds a NUL, or leads out of the folder, also through links); empty when it stays.
+[[nodiscard]] std::string OutsideContentFolder(const std::filesystem::path& contentDir,
+                                               const std::string& relativePath);
+
+// Who named a file: a path that content names must stay inside the content folder; one that
+// the program or its user names (content.json itself, a level file given to a tool) may be
+// anywhere.
+enum class NamedBy { Content, User };
+
+// Reads the file named `relativePath`, relative to `contentDir`.
+[[nodiscard]] ContentFileText ReadContentFile(const std::filesystem::path& contentDir,
+                                              const std::string& relativePath,
+                                              NamedBy namedBy = NamedBy::Content);
+
+// Parses the text of content file `file`, refusing invalid JSON and nesting past the limit
+// with a ContentError.
+[[nodiscard]] nlohmann::json ParseContentJson(const std::string& text, const std::string& file);
+
+}  // namespace Engine
