@@ -20,6 +20,7 @@
 #include "engine/ContentError.h"
 #include "engine/DataFolderLock.h"
 #include "engine/Log.h"
+#include "engine/MessageText.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "main/CommandLine.h"
@@ -48,15 +49,27 @@ struct BadInput {
 };
 
 Script ReadScript(const std::filesystem::path& file) {
+    // A regular file, or a pipe (a script given as <(...)); a folder or a device is no script.
+    constexpr std::size_t kMaxScriptBytes = 16U * 1024U * 1024U;
     std::error_code error;
+    const auto status = std::filesystem::status(file, error);
+    const std::string name = "'" + Engine::EscapeForMessage(file.string(), 200) + "'";
     std::ifstream in;
-    // A folder opens as a stream on Linux and reads as nothing; it is not a script. Pipes
-    // are (a script given as <(...)).
-    if (!std::filesystem::is_directory(file, error))
+    if (!std::filesystem::is_directory(status)) {
+        if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+            !std::filesystem::is_fifo(status))
+            throw BadInput{"stacksiege: --script: " + name + " is not a regular file"};
         in.open(file, std::ios::binary);
+    }
     if (!in.is_open())
-        throw BadInput{"stacksiege: --script: cannot read '" + file.string() + "'"};
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        throw BadInput{"stacksiege: --script: cannot read " + name};
+    std::string text;
+    std::vector<char> buffer(65536);
+    while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
+        text.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxScriptBytes)
+            throw BadInput{"stacksiege: --script: " + name + " is larger than 16 MB"};
+    }
     std::string why;
     auto script = ParseScript(text, file.string(), why);
     if (!script)

@@ -6,10 +6,23 @@
 #include <map>
 #include <sstream>
 
+#include "engine/MessageText.h"
 #include "play/NumberText.h"
 
 namespace Game {
 namespace {
+
+// Far longer than any command; a longer line is no script.
+constexpr size_t kMaxLineBytes = 1024 * 1024;
+
+// A word of the script as a message quotes it: escaped and cut, so that a binary file or a
+// huge word still gives one short line.
+std::string Quoted(std::string_view word) {
+    std::string quoted(1, '\'');
+    quoted.append(Engine::EscapeForMessage(word, 80));
+    quoted.push_back('\'');
+    return quoted;
+}
 
 using Kind = ScriptCommand::Kind;
 
@@ -90,7 +103,7 @@ bool ReadArguments(const CommandShape& shape, const std::vector<std::string>& wo
             auto count = ParseWholeNumber(words[1]);
             if (!count ||
                 *count > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-                error = name + ": '" + words[1] + "' is not a non-negative whole number";
+                error = name + ": " + Quoted(words[1]) + " is not a non-negative whole number";
                 return false;
             }
             command.frames = static_cast<std::int64_t>(*count);
@@ -99,12 +112,12 @@ bool ReadArguments(const CommandShape& shape, const std::vector<std::string>& wo
         case Kind::Wait: {
             auto seconds = ParseNonNegativeDecimal(words[1]);
             if (!seconds) {
-                error = name + ": '" + words[1] + "' is not a non-negative decimal";
+                error = name + ": " + Quoted(words[1]) + " is not a non-negative decimal";
                 return false;
             }
             // Beyond this the frame count no longer fits; no run lasts that long anyway.
             if (*seconds > 1e15) {
-                error = name + ": '" + words[1] + "' is too long";
+                error = name + ": " + Quoted(words[1]) + " is too long";
                 return false;
             }
             command.frames = WaitFrames(*seconds);
@@ -134,7 +147,8 @@ bool ReadArguments(const CommandShape& shape, const std::vector<std::string>& wo
         case Kind::Tap: {
             const auto& buttons = ScriptButtonNames();
             if (std::find(buttons.begin(), buttons.end(), words[1]) == buttons.end()) {
-                error = name + ": no button named '" + words[1] + "' (" + JoinNames(buttons) + ")";
+                error = name + ": no button named " + Quoted(words[1]) + " (" + JoinNames(buttons) +
+                        ")";
                 return false;
             }
             command.button = words[1];
@@ -146,8 +160,8 @@ bool ReadArguments(const CommandShape& shape, const std::vector<std::string>& wo
         case Kind::ExpectState: {
             auto state = GameData::ParseGameState(words[1]);
             if (!state) {
-                error =
-                    name + ": no state named '" + words[1] + "' (" + JoinNames(StateNames()) + ")";
+                error = name + ": no state named " + Quoted(words[1]) + " (" +
+                        JoinNames(StateNames()) + ")";
                 return false;
             }
             command.state = *state;
@@ -169,11 +183,18 @@ std::optional<Script> ParseScript(std::string_view text, const std::string& file
     script.fileName = fileName;
     int lineNumber = 0;
     size_t position = 0;
+    // Editors that save UTF-8 with a byte-order mark put it before the first command.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        position = 3;
     while (position <= text.size()) {
         size_t end = text.find('\n', position);
         std::string_view line = text.substr(position, end - position);
         position = end == std::string_view::npos ? text.size() + 1 : end + 1;
         ++lineNumber;
+        if (line.size() > kMaxLineBytes) {
+            error = fileName + ":" + std::to_string(lineNumber) + ": the line is longer than 1 MB";
+            return std::nullopt;
+        }
         if (size_t hash = line.find('#'); hash != std::string_view::npos)
             line = line.substr(0, hash);
 
@@ -186,7 +207,7 @@ std::optional<Script> ParseScript(std::string_view text, const std::string& file
         };
         auto found = Commands().find(words.front());
         if (found == Commands().end())
-            return fail("unknown command '" + words.front() + "'");
+            return fail("unknown command " + Quoted(words.front()));
         const CommandShape& shape = found->second;
         size_t given = words.size() - 1;
         if (given < shape.arguments.size()) {
@@ -194,8 +215,8 @@ std::optional<Script> ParseScript(std::string_view text, const std::string& file
                         std::string(shape.arguments[given]));
         }
         if (given > shape.arguments.size()) {
-            return fail(words.front() + ": extra argument '" + words[shape.arguments.size() + 1] +
-                        "'");
+            return fail(words.front() + ": extra argument " +
+                        Quoted(words[shape.arguments.size() + 1]));
         }
         ScriptCommand command;
         command.kind = shape.kind;

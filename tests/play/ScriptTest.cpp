@@ -158,4 +158,13 @@ TEST(PointerTargetText, RoundTripsThroughDescribe) {
     }
 }
 
+// A script saved as UTF-8 with a byte-order mark reads as the same script.
+TEST(Script, AcceptsAByteOrderMark) {
+    std::string error;
+    auto script = ParseScript("\xEF\xBB\xBFwait 1\nframes 2\n", "bom.txt", error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->commands.size(), 2u);
+    EXPECT_EQ(script->commands[0].kind, Kind::Wait);
+}
+
 }  // namespace
