@@ -10,7 +10,7 @@ PORT ?= 8000
 # elsewhere does not look in.
 WEB_ENV = MAKEFLAGS= NODE_PATH=/usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
 
-.PHONY: run test asan deps build check-levels format clean web serve-web test-web
+.PHONY: run test asan soak deps build check-levels format clean web serve-web test-web
 
 deps:
 	@bash scripts/install-deps
@@ -45,6 +45,12 @@ test-web:
 asan: deps
 	@bash scripts/build asan
 	@bash scripts/run-tests asan
+
+# Autoplay under the sanitizers for FRAMES frames with each advertisement mode: levels played,
+# peak memory and any sanitizer line.
+FRAMES ?= 36000
+soak: deps
+	@bash scripts/soak $(FRAMES)
 
 check-levels: build
 	@build/release/bin/stacksiege-levels check

@@ -53,7 +53,10 @@ Script ReadScript(const std::filesystem::path& file) {
     constexpr std::size_t kMaxScriptBytes = 16U * 1024U * 1024U;
     std::error_code error;
     const auto status = std::filesystem::status(file, error);
-    const std::string name = "'" + Engine::EscapeForMessage(file.string(), 200) + "'";
+    // Built by appending: g++ 12 warns falsely about "literal" + std::string&&.
+    std::string name(1, '\'');
+    name.append(Engine::EscapeForMessage(file.string(), 200));
+    name.push_back('\'');
     std::ifstream in;
     if (!std::filesystem::is_directory(status)) {
         if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
