@@ -5,10 +5,20 @@
 #include <set>
 #include <string_view>
 
+#include "engine/MessageText.h"
 #include "play/NumberText.h"
 
 namespace Game {
 namespace {
+
+// A value from the command line as a message quotes it: escaped and cut, so the message stays
+// one short line.
+std::string Quoted(std::string_view value) {
+    std::string quoted(1, '\'');
+    quoted.append(Engine::EscapeForMessage(value, 80));
+    quoted.push_back('\'');
+    return quoted;
+}
 
 // One flag of the command line: its name, the placeholder of its value (empty for a switch)
 // and what it sets. `apply` returns false with `error` set when the value is refused.
@@ -27,11 +37,11 @@ bool ReadCount(std::string_view flag, const std::string& value, std::uint64_t li
                std::uint64_t& out, std::string& error) {
     auto number = ParseWholeNumber(value);
     if (!number) {
-        error = std::string(flag) + ": '" + value + "' is not a non-negative whole number";
+        error = std::string(flag) + ": " + Quoted(value) + " is not a non-negative whole number";
         return false;
     }
     if (*number > limit) {
-        error = std::string(flag) + ": '" + value + "' is too large";
+        error = std::string(flag) + ": " + Quoted(value) + " is too large";
         return false;
     }
     out = *number;
@@ -111,7 +121,7 @@ const std::vector<Flag>& Flags() {
         {"--social", "ok|fail",
          [](ProgramOptions& o, const std::string& v, std::string& error) {
              if (v != "ok" && v != "fail") {
-                 error = "--social: '" + v + "' is not ok or fail";
+                 error = "--social: " + Quoted(v) + " is not ok or fail";
                  return false;
              }
              o.socialOk = v == "ok";
@@ -152,9 +162,9 @@ std::optional<ProgramOptions> ParseCommandLine(const std::vector<std::string>& a
         const Flag* flag = FindFlag(arg);
         if (!flag) {
             if (arg.starts_with("-")) {
-                error = "unknown flag '" + arg + "' (see --help)";
+                error = "unknown flag " + Quoted(arg) + " (see --help)";
             } else {
-                error = "unexpected argument '" + arg + "' (see --help)";
+                error = "unexpected argument " + Quoted(arg) + " (see --help)";
             }
             return std::nullopt;
         }

@@ -302,6 +302,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   2,
                   "stacksiege: --script: cannot read '/nonexistent/s.txt'"},
+        FailedRun{"UnknownFlagIsQuotedEscaped",
+                  {"win"},
+                  {"--x\x1b[2J\n" + std::string(200, 'y')},
+                  "",
+                  2,
+                  "stacksiege: unknown flag '--x\\x1b[2J\\n" + std::string(72, 'y') +
+                      "\u2026' (see --help)"},
         FailedRun{"ScriptIsADevice",
                   {"win"},
                   {"--script", "/dev/zero"},
