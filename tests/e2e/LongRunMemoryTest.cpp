@@ -10,8 +10,9 @@ using MainTest::ProcessResult;
 using MainTest::RunProcess;
 using MainTest::TempFolder;
 
-// Autoplay over the shipped levels for a number of frames, on a data folder of its own.
-ProcessResult Autoplay(int frames) {
+// Autoplay over the shipped levels for a number of frames, on a data folder of its own (unused
+// in sanitizer builds, where the memory test skips).
+[[maybe_unused]] ProcessResult Autoplay(int frames) {
     TempFolder data;
     return RunProcess(STACKSIEGE_BINARY,
                       {"--headless", "--autoplay", "--frames", std::to_string(frames), "--data-dir",
