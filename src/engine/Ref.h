@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <memory>
 
 namespace Engine {
@@ -23,14 +24,22 @@ public:
     // The object, or null once it is gone.
     [[nodiscard]] T* Get() const { return _target.lock().get(); }
     [[nodiscard]] std::shared_ptr<T> Lock() const { return _target.lock(); }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // The object, which must still exist: reaching through a handle to a destroyed object is a
+    // fault of the caller, so debug builds stop there instead of handing out null.
+    T* operator->() const { return Alive(); }
+    T& operator*() const { return *Alive(); }
 
     friend bool operator==(const Ref& a, const Ref& b) {
         return !a._target.owner_before(b._target) && !b._target.owner_before(a._target);
     }
 
 private:
+    T* Alive() const {
+        T* target = Get();
+        assert(target != nullptr && "Engine::Ref: the object behind this handle is gone");
+        return target;
+    }
+
     std::weak_ptr<T> _target;
 };
 

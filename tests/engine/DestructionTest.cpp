@@ -120,6 +120,18 @@ TEST(Destroy, WithADelayWaitsForThatMuchGameTime) {
     EXPECT_FALSE(handle.IsAlive());
 }
 
+#ifndef NDEBUG
+TEST(DestroyDeathTest, ReachingThroughTheHandleOfADestroyedObjectStopsTheProgram) {
+    Engine::Runtime runtime(TestOptions(), TestRegistry());
+    auto& object = runtime.NewObject("gone", nullptr);
+    Engine::Ref<Engine::GameObject> handle(object.shared_from_this());
+    Engine::Destroy(*handle);
+    runtime.FlushDestruction();
+    EXPECT_DEATH((void)handle->name(), "the object behind this handle is gone");
+    EXPECT_DEATH((void)Engine::Ref<Engine::GameObject>()->name(), "handle is gone");
+}
+#endif
+
 TEST(Destroy, OwnershipBaseDestroysTheObjectThroughItsEngineHandle) {
     Engine::Runtime runtime(TestOptions(), TestRegistry());
     auto& object = runtime.NewObject("view", nullptr);
