@@ -91,7 +91,7 @@ Runtime::Runtime(Options options, ComponentRegistry registry)
     : _options(std::move(options)), _registry(std::move(registry)) {
     _prefs = _options.dataDir ? std::make_unique<PlayerPrefs>(*_options.dataDir)
                               : std::make_unique<PlayerPrefs>();
-    _templates = std::make_unique<TemplateLibrary>(_options.contentDir, _registry);
+    _templates = std::make_unique<TemplateLibrary>(_options.contentDir, _registry, *this);
     _impl = std::make_unique<Impl>(*this);
     _impl->random.seed(_options.seed);
     _impl->previousScheduler = Orbant::Reactive::TimerScheduler::SetDefault(&_impl->scheduler);

@@ -363,8 +363,8 @@ void FieldReader::RefuseUnreadFields() const {
 }
 
 TemplateLibrary::TemplateLibrary(std::filesystem::path contentDir,
-                                 const ComponentRegistry& registry)
-    : _contentDir(std::move(contentDir)), _registry(registry) {}
+                                 const ComponentRegistry& registry, Runtime& runtime)
+    : _contentDir(std::move(contentDir)), _registry(registry), _runtime(runtime) {}
 
 const std::any* TemplateLibrary::FindAsset(const std::string& name) const {
     auto found = _assets.find(name);
@@ -411,13 +411,11 @@ struct TemplateLibrary::CheckState {
 };
 
 void TemplateLibrary::CheckReferenceKinds(CheckState& state, const std::string& file) {
-    // Only a running engine can make the stand-in objects the references are tried on.
-    if (!Runtime::HasCurrent() || state.references.empty())
+    if (state.references.empty())
         return;
-    Runtime& runtime = Runtime::Current();
     std::map<std::string, std::shared_ptr<GameObject>> standIns;
     for (const auto& [path, types] : state.typesByPath) {
-        auto object = std::make_shared<GameObject>(runtime, path);
+        auto object = std::make_shared<GameObject>(_runtime, path);
         for (const auto& type : types)
             object->Attach(_registry.Create(type));
         standIns.emplace(path, std::move(object));
@@ -591,7 +589,7 @@ GameObject& TemplateLibrary::Build(const nlohmann::json& objectJson, const std::
 std::vector<GameObject*> TemplateLibrary::BuildTrees(const std::vector<BuildRoot>& roots,
                                                      const std::string& file, Transform* parent,
                                                      const Placement* placement) {
-    Runtime& runtime = Runtime::Current();
+    Runtime& runtime = _runtime;
     std::set<std::string> paths;
     for (const auto& root : roots)
         CollectPaths(*root.json, root.path, paths);

@@ -21,6 +21,7 @@
 
 namespace Engine {
 
+class Runtime;
 class Template;
 class TemplateLibrary;
 
@@ -178,7 +179,10 @@ private:
 // Loads and checks template files (relative to the content folder) and keeps them for the run.
 class TemplateLibrary {
 public:
-    TemplateLibrary(std::filesystem::path contentDir, const ComponentRegistry& registry);
+    // Templates build into `runtime`, the engine that owns this library; checking a file's
+    // object references makes stand-in objects there to try the references on.
+    TemplateLibrary(std::filesystem::path contentDir, const ComponentRegistry& registry,
+                    Runtime& runtime);
 
     // Loads, checks and keeps a template; refused files throw ContentError. `referencedFrom`
     // names the file and JSON path that asked for it, written "FILE: JSON-PATH"; a missing or
@@ -234,6 +238,7 @@ private:
 
     std::filesystem::path _contentDir;
     const ComponentRegistry& _registry;
+    Runtime& _runtime;
     std::unordered_map<std::string, std::unique_ptr<Template>> _templates;
     std::set<std::string> _loading;
     std::unordered_map<std::string, nlohmann::json> _scenes;

@@ -12,6 +12,7 @@
 #include "common/AppContentFixtures.h"
 #include "data/ContentLoader.h"
 #include "engine/ContentError.h"
+#include "engine/Runtime.h"
 #include "engine/Template.h"
 
 namespace {
@@ -19,7 +20,7 @@ namespace {
 using AppTest::ScratchContent;
 using nlohmann::json;
 
-// A content folder with the stand-in registry and a template library over it.
+// A content folder with the stand-in registry and an engine whose template library reads it.
 class ContentFolder {
 public:
     ContentFolder() : _scratch(AppTest::DataFixtureContent()) {}
@@ -27,8 +28,10 @@ public:
     ScratchContent& files() { return _scratch; }
 
     std::unique_ptr<GameData::ContentProvider> Load() {
-        _library.emplace(_scratch.dir(), _registry);
-        return GameData::LoadContent(*_library);
+        _runtime.emplace(
+            Engine::Runtime::Options{.contentDir = _scratch.dir(), .dataDir = std::nullopt},
+            AppTest::MakeStandInRegistry());
+        return GameData::LoadContent(_runtime->templates());
     }
 
     // The refusal message of a load, or "loaded" when nothing was refused.
@@ -43,8 +46,7 @@ public:
 
 private:
     ScratchContent _scratch;
-    Engine::ComponentRegistry _registry = AppTest::MakeStandInRegistry();
-    std::optional<Engine::TemplateLibrary> _library;
+    std::optional<Engine::Runtime> _runtime;
 };
 
 TEST(ContentLoader, LoadsLevelsInOrderWithEveryField) {
@@ -128,8 +130,9 @@ TEST(ContentLoader, SettingsMayBeLeftOut) {
 
 TEST(ContentLoader, LoadsOneLevelOnItsOwn) {
     ScratchContent scratch(AppTest::DataFixtureContent());
-    auto registry = AppTest::MakeStandInRegistry();
-    Engine::TemplateLibrary library(scratch.dir(), registry);
+    Engine::Runtime runtime({.contentDir = scratch.dir(), .dataDir = std::nullopt},
+                            AppTest::MakeStandInRegistry());
+    Engine::TemplateLibrary& library = runtime.templates();
     const auto level = GameData::LoadLevel(library, "levels/001.json");
     EXPECT_EQ(level->enemyTowers.size(), 2u);
 

@@ -136,6 +136,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "file not found"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Template, ChecksReferenceKindsInItsOwnEngineWhicheverIsCurrent) {
+    Engine::Runtime owner(TestOptions(), TestRegistry());
+    Engine::Runtime newer(TestOptions(), Engine::ComponentRegistry::WithEngineComponents());
+    EXPECT_THROW((void)owner.templates().Load("broken/wrong_kind.json"), Engine::ContentError);
+    EXPECT_TRUE(newer.objects().empty());
+}
+
 TEST(Scene, LoadsAdditivelyTagsItsObjectsAndUnloadsThemAtTheEndOfTheFrame) {
     Engine::Runtime runtime(TestOptions(), TestRegistry());
     auto& other = runtime.NewObject("other", nullptr);
