@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "sdk/InstalledService.h"
+
 namespace Sdk {
 
 namespace {
@@ -25,22 +27,16 @@ private:
     AdMediationEvents _events;
 };
 
-std::shared_ptr<AdMediationAgent>& Installed() {
-    static std::shared_ptr<AdMediationAgent> agent;
-    return agent;
-}
+using Installed = InstalledService<AdMediationAgent, IdleAdMediationAgent>;
 
 }  // namespace
 
 AdMediationAgent& AdMediationAgent::Current() {
-    auto& installed = Installed();
-    if (!installed)
-        installed = std::make_shared<IdleAdMediationAgent>();
-    return *installed;
+    return Installed::Current();
 }
 
 void AdMediationAgent::SetCurrent(std::shared_ptr<AdMediationAgent> agent) {
-    Installed() = std::move(agent);
+    Installed::Install(std::move(agent));
 }
 
 }  // namespace Sdk

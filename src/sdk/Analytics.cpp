@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "sdk/InstalledService.h"
+
 namespace Sdk {
 
 const EventValue* EventParameters::Find(std::string_view key) const {
@@ -28,22 +30,16 @@ public:
     void SendEventsBuffer() override {}
 };
 
-std::shared_ptr<AnalyticsReporter>& Installed() {
-    static std::shared_ptr<AnalyticsReporter> reporter;
-    return reporter;
-}
+using Installed = InstalledService<AnalyticsReporter, DroppingReporter>;
 
 }  // namespace
 
 AnalyticsReporter& AnalyticsReporter::Current() {
-    auto& installed = Installed();
-    if (!installed)
-        installed = std::make_shared<DroppingReporter>();
-    return *installed;
+    return Installed::Current();
 }
 
 void AnalyticsReporter::SetCurrent(std::shared_ptr<AnalyticsReporter> reporter) {
-    Installed() = std::move(reporter);
+    Installed::Install(std::move(reporter));
 }
 
 }  // namespace Sdk

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "sdk/InstalledService.h"
+
 namespace Sdk {
 
 namespace {
@@ -14,22 +16,16 @@ private:
     void Connect() override {}
 };
 
-std::shared_ptr<AttributionSdk>& Installed() {
-    static std::shared_ptr<AttributionSdk> sdk;
-    return sdk;
-}
+using Installed = InstalledService<AttributionSdk, IgnoringAttribution>;
 
 }  // namespace
 
 AttributionSdk& AttributionSdk::Current() {
-    auto& installed = Installed();
-    if (!installed)
-        installed = std::make_shared<IgnoringAttribution>();
-    return *installed;
+    return Installed::Current();
 }
 
 void AttributionSdk::SetCurrent(std::shared_ptr<AttributionSdk> sdk) {
-    Installed() = std::move(sdk);
+    Installed::Install(std::move(sdk));
 }
 
 }  // namespace Sdk

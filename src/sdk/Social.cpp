@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "sdk/InstalledService.h"
+
 namespace Sdk {
 
 namespace {
@@ -14,22 +16,16 @@ public:
     void ActivateApp() override {}
 };
 
-std::shared_ptr<SocialSdk>& Installed() {
-    static std::shared_ptr<SocialSdk> sdk;
-    return sdk;
-}
+using Installed = InstalledService<SocialSdk, InertSocial>;
 
 }  // namespace
 
 SocialSdk& SocialSdk::Current() {
-    auto& installed = Installed();
-    if (!installed)
-        installed = std::make_shared<InertSocial>();
-    return *installed;
+    return Installed::Current();
 }
 
 void SocialSdk::SetCurrent(std::shared_ptr<SocialSdk> sdk) {
-    Installed() = std::move(sdk);
+    Installed::Install(std::move(sdk));
 }
 
 }  // namespace Sdk
