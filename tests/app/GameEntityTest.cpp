@@ -18,6 +18,7 @@
 #include "app/Root.h"
 #include "app/RootEntity.h"
 #include "common/AppContentFixtures.h"
+#include "common/TestFiles.h"
 #include "data/ContentLoader.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -31,27 +32,6 @@ namespace {
 
 using Game::Root;
 using GameData::GameState;
-
-// A temporary folder for the store and the SDK stand-ins' files.
-class DataFolder {
-public:
-    DataFolder() {
-        static int counter = 0;
-        _dir =
-            std::filesystem::temp_directory_path() /
-            ("stacksiege-app-game-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(_dir);
-        std::filesystem::create_directories(_dir);
-    }
-    ~DataFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_dir, ignored);
-    }
-    [[nodiscard]] const std::filesystem::path& dir() const { return _dir; }
-
-private:
-    std::filesystem::path _dir;
-};
 
 // A level of one player soldier against one weaker enemy soldier.
 std::unique_ptr<GameData::LevelInfo> MakeLevel(bool showPreview) {
@@ -88,8 +68,8 @@ public:
         sdk.ads.loadSeconds = 0;
         sdk.ads.adSeconds = 0.5;
         sdk.ads.rewarded = rewarded;
-        sdk.analyticsFile = data.dir() / "analytics.jsonl";
-        sdk.sdkCallsFile = data.dir() / "sdk-calls.jsonl";
+        sdk.analyticsFile = data.path() / "analytics.jsonl";
+        sdk.sdkCallsFile = data.path() / "sdk-calls.jsonl";
         Sdk::Install(sdk);
         auto& uiObject = Engine::CreateGameObject("UIRoot");
         uiObject.AddComponent<Engine::UIRoot>();
@@ -116,7 +96,7 @@ public:
 
     // The store as written to disk.
     [[nodiscard]] nlohmann::json SavedStore() const {
-        std::ifstream stream(data.dir() / "prefs.json");
+        std::ifstream stream(data.path() / "prefs.json");
         if (!stream)
             return nlohmann::json::object();
         return nlohmann::json::parse(stream);
@@ -128,8 +108,8 @@ public:
         return done();
     }
 
-    DataFolder data;
-    Engine::Runtime runtime{{.contentDir = STACKSIEGE_CONTENT_DIR, .dataDir = data.dir()},
+    TestSupport::TempFolder data{"app-game"};
+    Engine::Runtime runtime{{.contentDir = STACKSIEGE_CONTENT_DIR, .dataDir = data.path()},
                             Game::CreateGameComponentRegistry()};
     std::shared_ptr<Engine::DebugLogCapture> log = std::make_shared<Engine::DebugLogCapture>();
     Engine::ScopedDebugLog logRoute{log};

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -38,30 +36,5 @@ struct AdsTestRuntime {
     Engine::ScopedDebugLog logRoute{log};
     Engine::Runtime runtime;
 };
-
-// A fresh, empty folder under the system's temporary folder, removed with the object.
-class AdsTempFolder {
-public:
-    explicit AdsTempFolder(const std::string& name)
-        : _path(std::filesystem::temp_directory_path() /
-                ("stacksiege-" + name + "-" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(_path);
-        std::filesystem::create_directories(_path);
-    }
-    ~AdsTempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_path, ignored);
-    }
-    AdsTempFolder(const AdsTempFolder&) = delete;
-    AdsTempFolder& operator=(const AdsTempFolder&) = delete;
-
-    [[nodiscard]] const std::filesystem::path& path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
-
-// The lines of a text file (none when it does not exist).
-std::vector<std::string> AdsReadLines(const std::filesystem::path& file);
 
 }  // namespace AdsTests

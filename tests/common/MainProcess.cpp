@@ -14,7 +14,7 @@ namespace MainTest {
 
 ProcessResult RunProcess(const std::filesystem::path& program,
                          const std::vector<std::string>& args) {
-    TempFolder capture;
+    TestSupport::TempFolder capture("process");
     const auto outFile = capture / "stdout";
     const auto errFile = capture / "stderr";
 
@@ -48,46 +48,9 @@ ProcessResult RunProcess(const std::filesystem::path& program,
     result.peakResidentKilobytes = usage.ru_maxrss;
     // A crash shows as 128 + the signal, as a shell would report it.
     result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.standardOutput = ReadFile(outFile);
-    result.standardError = ReadFile(errFile);
+    result.standardOutput = TestSupport::ReadFile(outFile);
+    result.standardError = TestSupport::ReadFile(errFile);
     return result;
-}
-
-TempFolder::TempFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "stacksiege-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a temporary folder");
-    _path = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(_path, ignored);
-}
-
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const std::filesystem::path& file, const std::string& text) {
-    if (file.has_parent_path())
-        std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out)
-        throw std::runtime_error("cannot write " + file.string());
-}
-
-std::vector<std::string> ReadLines(const std::filesystem::path& file) {
-    std::vector<std::string> lines;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 }  // namespace MainTest

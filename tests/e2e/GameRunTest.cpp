@@ -13,11 +13,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using MainTest::ProcessResult;
-using MainTest::ReadFile;
-using MainTest::ReadLines;
 using MainTest::RunProcess;
-using MainTest::TempFolder;
-using MainTest::WriteFile;
+using TestSupport::ReadFile;
+using TestSupport::ReadLines;
+using TestSupport::TempFolder;
+using TestSupport::WriteFile;
 
 const fs::path kFixtures = fs::path(STACKSIEGE_FIXTURES_DIR) / "e2e";
 

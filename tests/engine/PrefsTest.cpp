@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/TestFiles.h"
 #include "engine/Prefs.h"
 
 namespace {
@@ -31,17 +32,10 @@ void WriteFile(const fs::path& path, const std::string& text) {
 // A fresh data folder per test.
 class PlayerPrefsFolder : public testing::Test {
 protected:
-    void SetUp() override {
-        _folder = fs::temp_directory_path() /
-                  ("stacksiege-prefs-" + std::to_string(::getpid()) + "-" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(_folder);
-        fs::create_directories(_folder);
-    }
-    void TearDown() override { fs::remove_all(_folder); }
-    [[nodiscard]] fs::path File(const std::string& name) const { return _folder / name; }
+    [[nodiscard]] fs::path File(const std::string& name) const { return _temp / name; }
 
-    fs::path _folder;
+    TestSupport::TempFolder _temp{"prefs"};
+    const fs::path _folder = _temp.path();
 };
 
 TEST_F(PlayerPrefsFolder, SavedValuesComeBackInTheNextRun) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/TestFiles.h"
 #include "engine/Platform.h"
 #include "engine/Runtime.h"
 #include "engine/Template.h"
@@ -78,26 +79,6 @@ private:
            << int(expected.b) << ")";
 }
 
-// A folder for the test's screenshots, removed afterwards.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        _path = fs::temp_directory_path() / ("stacksiege-sdl-" + std::to_string(::getpid()) + "-" +
-                                             test->test_suite_name() + "-" + test->name());
-        fs::remove_all(_path);
-        fs::create_directories(_path);
-    }
-    ~ScratchFolder() { fs::remove_all(_path); }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    [[nodiscard]] fs::path File(const std::string& name) const { return _path / name; }
-
-private:
-    fs::path _path;
-};
-
 Engine::Runtime::Options FixtureOptions() {
     Engine::Runtime::Options options;
     options.contentDir = STACKSIEGE_FIXTURES_DIR "/engine";
@@ -142,7 +123,7 @@ DrawCommand Text(const std::string& text, Engine::TextAlign align, Vector2 ancho
 // projection puts each shape. The default camera shows world (0, 9) at the screen centre with
 // 41.56 pixels per unit at z = 0.
 TEST(SdlRender, DrawsTheSceneWhereTheCameraPutsIt) {
-    ScratchFolder folder;
+    TestSupport::TempFolder folder("sdl");
     auto platform = Headless();
     ASSERT_NE(platform, nullptr);
     EXPECT_TRUE(platform->headless());
@@ -150,10 +131,10 @@ TEST(SdlRender, DrawsTheSceneWhereTheCameraPutsIt) {
     runtime.AttachPlatform(platform.get());
     Engine::Instantiate(runtime.templates().Load("sdl_scene.json"));
     runtime.Frame();
-    ASSERT_TRUE(platform->SaveScreenshot(folder.File("scene.png")));
+    ASSERT_TRUE(platform->SaveScreenshot(folder / "scene.png"));
     runtime.Shutdown();
 
-    const Image image(folder.File("scene.png"));
+    const Image image(folder / "scene.png");
     ASSERT_TRUE(image.loaded());
     EXPECT_EQ(image.width(), 540);
     EXPECT_EQ(image.height(), 960);
@@ -205,14 +186,14 @@ constexpr Color kBlue{0, 0, 255, 255};
 
 TEST_P(SdlPaint, DrawsCommands) {
     const PaintCase& row = GetParam();
-    ScratchFolder folder;
+    TestSupport::TempFolder folder("sdl");
     auto platform = Headless();
     ASSERT_NE(platform, nullptr);
     Engine::DrawList list;
     list.commands = row.commands;
     platform->Present(list);
-    ASSERT_TRUE(platform->SaveScreenshot(folder.File("paint.png")));
-    const Image image(folder.File("paint.png"));
+    ASSERT_TRUE(platform->SaveScreenshot(folder / "paint.png"));
+    const Image image(folder / "paint.png");
     ASSERT_TRUE(image.loaded());
     for (const auto& [at, expected] : row.probes) {
         EXPECT_TRUE(Near(image.At(at.x, at.y), expected.value_or(kClear)))
@@ -276,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(SdlPaint, AlignsTextOnItsAnchor) {
-    ScratchFolder folder;
+    TestSupport::TempFolder folder("sdl");
     auto platform = Headless();
     ASSERT_NE(platform, nullptr);
     Engine::DrawList list;
@@ -284,8 +265,8 @@ TEST(SdlPaint, AlignsTextOnItsAnchor) {
                      Text("WWW", Engine::TextAlign::Center, {270, 300}),
                      Text("WWW", Engine::TextAlign::Right, {270, 500})};
     platform->Present(list);
-    ASSERT_TRUE(platform->SaveScreenshot(folder.File("text.png")));
-    const Image image(folder.File("text.png"));
+    ASSERT_TRUE(platform->SaveScreenshot(folder / "text.png"));
+    const Image image(folder / "text.png");
     ASSERT_TRUE(image.loaded());
 
     EXPECT_EQ(image.WhitePixels(0, 60, 268, 140), 0);
@@ -325,9 +306,9 @@ TEST(SdlPaint, ShrinksTextToItsWidestLine) {
 }
 
 TEST(SdlPlatform, DrawsNoTextAndSaysSoOnceWithoutFonts) {
-    ScratchFolder folder;
+    TestSupport::TempFolder folder("sdl");
     ::testing::internal::CaptureStderr();
-    auto platform = Headless(folder.File("no-fonts"));
+    auto platform = Headless(folder / "no-fonts");
     ASSERT_NE(platform, nullptr);
     Engine::DrawList list;
     list.commands = {Text("WWW", Engine::TextAlign::Center, {270, 300})};
@@ -337,17 +318,17 @@ TEST(SdlPlatform, DrawsNoTextAndSaysSoOnceWithoutFonts) {
 
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
     EXPECT_NE(errors.find("DejaVuSans.ttf"), std::string::npos) << errors;
-    ASSERT_TRUE(platform->SaveScreenshot(folder.File("text.png")));
-    const Image image(folder.File("text.png"));
+    ASSERT_TRUE(platform->SaveScreenshot(folder / "text.png"));
+    const Image image(folder / "text.png");
     ASSERT_TRUE(image.loaded());
     EXPECT_EQ(image.WhitePixels(0, 0, 540, 960), 0);
 }
 
 TEST(SdlPlatform, ReportsAScreenshotThatCannotBeWritten) {
-    ScratchFolder folder;
+    TestSupport::TempFolder folder("sdl");
     auto platform = Headless();
     ASSERT_NE(platform, nullptr);
-    const fs::path file = folder.File("missing-folder") / "shot.png";
+    const fs::path file = folder / "missing-folder" / "shot.png";
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(platform->SaveScreenshot(file));
     const std::string errors = ::testing::internal::GetCapturedStderr();
@@ -358,11 +339,11 @@ TEST(SdlPlatform, ReportsAScreenshotThatCannotBeWritten) {
 }
 
 TEST(SdlPlatform, ScreenshotBeforeAnyFrameShowsTheClearColour) {
-    ScratchFolder folder;
+    TestSupport::TempFolder folder("sdl");
     auto platform = Headless();
     ASSERT_NE(platform, nullptr);
-    ASSERT_TRUE(platform->SaveScreenshot(folder.File("first.png")));
-    const Image image(folder.File("first.png"));
+    ASSERT_TRUE(platform->SaveScreenshot(folder / "first.png"));
+    const Image image(folder / "first.png");
     ASSERT_TRUE(image.loaded());
     EXPECT_TRUE(Near(image.At(0, 0), kClear, 0));
     EXPECT_TRUE(Near(image.At(539, 959), kClear, 0));
@@ -476,16 +457,16 @@ protected:
 };
 
 TEST_F(DummyDriverWindow, DrawsTheLogicalScreenWhateverTheWindowSize) {
-    ScratchFolder folder;
+    TestSupport::TempFolder folder("sdl");
     EXPECT_FALSE(platform->headless());
     Engine::Runtime runtime{FixtureOptions(), Engine::ComponentRegistry::WithEngineComponents()};
     runtime.AttachPlatform(platform.get());
     Engine::Instantiate(runtime.templates().Load("sdl_scene.json"));
     runtime.Frame();
-    ASSERT_TRUE(platform->SaveScreenshot(folder.File("window.png")));
+    ASSERT_TRUE(platform->SaveScreenshot(folder / "window.png"));
     runtime.Shutdown();
 
-    const Image image(folder.File("window.png"));
+    const Image image(folder / "window.png");
     ASSERT_TRUE(image.loaded());
     EXPECT_EQ(image.width(), 540);
     EXPECT_EQ(image.height(), 960);
@@ -560,7 +541,7 @@ TEST_F(DummyDriverWindow, ReportsQuitAndVisibility) {
 }
 
 TEST_F(DummyDriverWindow, KeepsDrawingAfterTheDeviceLosesItsTextures) {
-    ScratchFolder folder;
+    TestSupport::TempFolder folder("sdl");
     Engine::DrawList list;
     list.commands = {Command(DrawCommand::Kind::Rect, kRed, {270, 300}, {100, 100}),
                      Text("WWW", Engine::TextAlign::Center, {270, 600})};
@@ -570,9 +551,9 @@ TEST_F(DummyDriverWindow, KeepsDrawingAfterTheDeviceLosesItsTextures) {
     Push(reset);
     (void)platform->PollEvents(pointer);
     platform->Present(list);
-    ASSERT_TRUE(platform->SaveScreenshot(folder.File("reset.png")));
+    ASSERT_TRUE(platform->SaveScreenshot(folder / "reset.png"));
 
-    const Image image(folder.File("reset.png"));
+    const Image image(folder / "reset.png");
     ASSERT_TRUE(image.loaded());
     EXPECT_TRUE(Near(image.At(270, 300), kRed));
     EXPECT_GT(image.WhitePixels(170, 560, 370, 640), 100);
@@ -581,7 +562,7 @@ TEST_F(DummyDriverWindow, KeepsDrawingAfterTheDeviceLosesItsTextures) {
 TEST(SdlWindow, DrawsTheSceneInAWindow) {
     if (!Engine::Sdl::DisplayAvailable())
         GTEST_SKIP() << "no display to open a window on";
-    ScratchFolder folder;
+    TestSupport::TempFolder folder("sdl");
     Engine::Sdl::PlatformOptions options;
     options.headless = false;
     auto platform = Engine::Sdl::CreatePlatform(options);
@@ -594,10 +575,10 @@ TEST(SdlWindow, DrawsTheSceneInAWindow) {
         (void)platform->PollEvents(runtime.pointer());
         runtime.Frame();
     }
-    ASSERT_TRUE(platform->SaveScreenshot(folder.File("window.png")));
+    ASSERT_TRUE(platform->SaveScreenshot(folder / "window.png"));
     runtime.Shutdown();
 
-    const Image image(folder.File("window.png"));
+    const Image image(folder / "window.png");
     ASSERT_TRUE(image.loaded());
     EXPECT_EQ(image.width(), 540);
     EXPECT_EQ(image.height(), 960);

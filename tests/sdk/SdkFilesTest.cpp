@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/AdsTestRuntime.h"
+#include "common/TestFiles.h"
 #include "engine/Time.h"
 #include "sdk/AdMediation.h"
 #include "sdk/Analytics.h"
@@ -31,13 +32,15 @@ struct InstalledSdks {
     InstalledSdks(const InstalledSdks&) = delete;
     InstalledSdks& operator=(const InstalledSdks&) = delete;
 
-    [[nodiscard]] Lines Calls() const { return AdsReadLines(folder.path() / "sdk-calls.jsonl"); }
+    [[nodiscard]] Lines Calls() const {
+        return TestSupport::ReadLines(folder.path() / "sdk-calls.jsonl");
+    }
     [[nodiscard]] Lines Analytics() const {
-        return AdsReadLines(folder.path() / "analytics.jsonl");
+        return TestSupport::ReadLines(folder.path() / "analytics.jsonl");
     }
 
     AdsTestRuntime rt;
-    AdsTempFolder folder;
+    TestSupport::TempFolder folder;
 };
 
 TEST(SdkCallLog, RecordsEveryCallWithTheKeysMasked) {
@@ -74,7 +77,7 @@ TEST(SdkCallLog, RecordsEveryCallWithTheKeysMasked) {
 }
 
 TEST(SdkCallLog, AppendsToAnExistingFile) {
-    AdsTempFolder folder("append");
+    TestSupport::TempFolder folder("append");
     {
         std::ofstream earlier(folder.path() / "sdk-calls.jsonl");
         earlier << R"({"sdk":"social","call":"init"})" << '\n';
@@ -86,7 +89,7 @@ TEST(SdkCallLog, AppendsToAnExistingFile) {
     Sdk::SocialSdk::Current().ActivateApp();
     Sdk::Uninstall();
     EXPECT_EQ(
-        AdsReadLines(folder.path() / "sdk-calls.jsonl"),
+        TestSupport::ReadLines(folder.path() / "sdk-calls.jsonl"),
         (Lines{R"({"sdk":"social","call":"init"})", R"({"sdk":"social","call":"activateApp"})"}));
 }
 
@@ -115,7 +118,7 @@ TEST(LocalAnalytics, WritesBufferedEventsWhenTheBufferIsSent) {
 }
 
 TEST(LocalAnalytics, SendsWhatIsStillBufferedWhenUninstalled) {
-    AdsTempFolder folder("uninstall");
+    TestSupport::TempFolder folder("uninstall");
     AdsTestRuntime rt;
     Sdk::SdkOptions options;
     options.analyticsFile = folder.path() / "analytics.jsonl";
@@ -124,12 +127,12 @@ TEST(LocalAnalytics, SendsWhatIsStillBufferedWhenUninstalled) {
     parameters.Set("level", 3);
     Sdk::AnalyticsReporter::Current().ReportEvent("level_fail", parameters);
     Sdk::Uninstall();
-    EXPECT_EQ(AdsReadLines(folder.path() / "analytics.jsonl"),
+    EXPECT_EQ(TestSupport::ReadLines(folder.path() / "analytics.jsonl"),
               Lines{R"({"event":"level_fail","params":{"level":3}})"});
 }
 
 TEST(SdkCallLog, UnwritableFileIsReportedOnceAndTheGameGoesOn) {
-    AdsTempFolder folder("unwritable");
+    TestSupport::TempFolder folder("unwritable");
     // A folder stands where the file should be.
     const auto path = folder.path() / "sdk-calls.jsonl";
     std::filesystem::create_directories(path);
@@ -183,14 +186,14 @@ TEST(SdkSetup, InstalledAdsRunOnTheFrameTicks) {
 TEST(SdkSetup, UninstallPutsTheIdleSdksBack) {
     AdsTestRuntime rt;
     {
-        AdsTempFolder folder("idle");
+        TestSupport::TempFolder folder("idle");
         Sdk::SdkOptions options;
         options.sdkCallsFile = folder.path() / "sdk-calls.jsonl";
         Sdk::Install(options);
         Sdk::Uninstall();
         Sdk::AdMediationAgent::Current().LoadInterstitial();
         Sdk::SocialSdk::Current().ActivateApp();
-        EXPECT_TRUE(AdsReadLines(options.sdkCallsFile).empty());
+        EXPECT_TRUE(TestSupport::ReadLines(options.sdkCallsFile).empty());
     }
     EXPECT_FALSE(Sdk::AdMediationAgent::Current().IsInterstitialReady());
     EXPECT_FALSE(Sdk::SocialSdk::Current().IsInitialized());

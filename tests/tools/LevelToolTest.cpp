@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/TestFiles.h"
 #include "play/Script.h"
 #include "stacksiege-levels/LevelTool.h"
 #include "stacksiege-levels/LevelToolArgs.h"
@@ -161,7 +162,7 @@ TEST(LevelTool, PreviewDrawsTheLevelIntoAPng) {
     if (!std::filesystem::is_regular_file(Game::GameBinary(), missing)) {
         GTEST_SKIP() << "the game is not built beside the tests";
     }
-    Game::TempFolder folder;
+    TestSupport::TempFolder folder("preview");
     const auto png = folder.path() / "level.png";
     const ToolRun run =
         RunTool({"preview", kFixtures + "merge_then_fight.json", "--out", png.string()});
@@ -174,7 +175,7 @@ TEST(LevelTool, PreviewDrawsTheLevelIntoAPng) {
 
 // `par` writes the solver's fewest moves into the level file, where the game reads it.
 TEST(LevelTool, ParWritesTheFewestMovesIntoTheLevelFile) {
-    Game::TempFolder folder;
+    TestSupport::TempFolder folder("par");
     const auto content = folder.path() / "content";
     std::filesystem::copy(STACKSIEGE_CONTENT_DIR, content,
                           std::filesystem::copy_options::recursive);
@@ -182,7 +183,7 @@ TEST(LevelTool, ParWritesTheFewestMovesIntoTheLevelFile) {
                                content / "levels" / "only.json");
     auto provider = nlohmann::ordered_json::parse(std::ifstream(content / "content.json"));
     provider["levels"] = {"levels/only.json"};
-    Game::WriteTextFile(content / "content.json", provider.dump(2));
+    TestSupport::WriteFile(content / "content.json", provider.dump(2));
 
     ToolRun run = RunTool({"par", "--content", content.string()});
     ASSERT_EQ(run.status, 0) << run.err;
