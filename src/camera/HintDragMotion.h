@@ -6,7 +6,8 @@
 namespace Game {
 
 // Moves the hint's hand along the drag it shows, over and over: from `from` to `to` (local
-// positions) in `seconds` of game time, then a rest of `pause` seconds back at the start.
+// positions) in `seconds` of game time, then a rest of `pause` seconds at the end of the drag
+// before it starts over.
 class HintDragMotion final : public Engine::Component {
 public:
     Engine::Vector2 from{};

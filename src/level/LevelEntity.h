@@ -48,7 +48,7 @@ public:
     // The definition this level was built from.
     [[nodiscard]] const GameData::LevelInfo* levelInfo() const { return _ctx.levelInfo; }
 
-    // Read-only looks into the running level, for tools, the script runner and tests.
+    // Read-only looks into the running level, for tests.
     // The unit standing in each block (null for an empty block).
     [[nodiscard]] std::shared_ptr<const GameData::IReadOnlyUnitsByTowerBlocks> unitsByTowerBlocks()
         const;

@@ -81,6 +81,7 @@ private:
                     const GameData::UnitInfo* unitInfoToMerge,
                     const GameData::TowerBlockInfo* oldBlockInfo);
     [[nodiscard]] bool CheckForWin() const;
+    // True when the tower holds no enemy unit (the design's name, which reads the other way).
     [[nodiscard]] bool IsTowerContainingEnemies(const GameData::TowerInfo* towerInfo) const;
     [[nodiscard]] const GameData::TowerBlockInfo* GetTowerBlockInfoByUnit(
         const GameData::UnitInfo* unitInfo) const;
