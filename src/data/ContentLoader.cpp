@@ -270,7 +270,7 @@ void ReadUiContent(Engine::TemplateLibrary& templates, const JsonNode& node, UiC
 void ReadSettings(const std::optional<JsonNode>& node, SettingsContent& settings) {
     if (!node)
         return;
-    node->ExpectObject({"gameSettings", "towerSettings", "adsSettings"});
+    node->ExpectObject({"gameSettings", "towerSettings", "adsSettings", "playArea"});
     if (auto game = node->OptionalMember("gameSettings")) {
         game->ExpectObject({"towersGap"});
         settings.gameSettings.towersGap = game->Float("towersGap", settings.gameSettings.towersGap);
@@ -280,6 +280,14 @@ void ReadSettings(const std::optional<JsonNode>& node, SettingsContent& settings
         auto& target = settings.towerSettings;
         target.floorsGap = tower->Float("floorsGap", target.floorsGap);
         target.firstFloorHeight = tower->Float("firstFloorHeight", target.firstFloorHeight);
+    }
+    if (auto area = node->OptionalMember("playArea")) {
+        area->ExpectObject({"top", "bottom"});
+        auto& target = settings.playArea;
+        target.top = area->Float("top", target.top);
+        target.bottom = area->Float("bottom", target.bottom);
+        if (!(target.top < target.bottom))
+            area->Fail("top must be above bottom (a smaller number of pixels)");
     }
     if (auto ads = node->OptionalMember("adsSettings")) {
         ads->ExpectObject({"interstitialFirstLevelIndex", "interstitialAdCooldown",

@@ -18,6 +18,13 @@ struct GameSettings {
     float towersGap = 6;
 };
 
+// The band of the logical screen (pixels from the top) where blocks take drags: above it sit
+// the road map and the skip-level bar, below it the banner.
+struct PlayArea {
+    float top = 200;
+    float bottom = 900;
+};
+
 class TowerSettings {
 public:
     [[nodiscard]] float FloorsGap() const { return floorsGap; }
@@ -42,10 +49,12 @@ public:
     [[nodiscard]] const GameData::GameSettings& GameSettings() const { return gameSettings; }
     [[nodiscard]] const GameData::TowerSettings& TowerSettings() const { return towerSettings; }
     [[nodiscard]] const GameData::AdsSettings& AdsSettings() const { return adsSettings; }
+    [[nodiscard]] const GameData::PlayArea& PlayArea() const { return playArea; }
 
     GameData::GameSettings gameSettings;
     GameData::TowerSettings towerSettings;
     GameData::AdsSettings adsSettings;
+    GameData::PlayArea playArea;
 };
 
 // Templates are owned by the engine's template library; these are plain references.

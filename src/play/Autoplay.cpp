@@ -30,16 +30,12 @@ constexpr int kSettleAtStartFrames = 10;
 // How long autoplay waits for the blocks of the next move to come to rest on screen, and for
 // the level to end after its last move, before it gives the level up and skips it.
 constexpr int kPatienceFrames = 600;
-// The band of the screen where blocks can be dragged: above it sit the road map and the
-// skip-level bar, below it the banner.
-constexpr float kPlayAreaTop = 200;
-constexpr float kPlayAreaBottom = 900;
 // Two aims closer than this (logical pixels) count as the same point.
 constexpr float kStillTolerance = 0.5f;
 
-bool InPlayArea(Engine::Vector2 point) {
-    return point.x >= 0 && point.x <= Engine::Camera::kScreenWidth && point.y >= kPlayAreaTop &&
-           point.y <= kPlayAreaBottom;
+bool InPlayArea(Engine::Vector2 point, const GameData::PlayArea& area) {
+    return point.x >= 0 && point.x <= Engine::Camera::kScreenWidth && point.y >= area.top &&
+           point.y <= area.bottom;
 }
 
 bool SamePoint(Engine::Vector2 a, Engine::Vector2 b) {
@@ -170,7 +166,8 @@ private:
             _lastFrom && _lastTo && SamePoint(*from, *_lastFrom) && SamePoint(*to, *_lastTo);
         _lastFrom = from;
         _lastTo = to;
-        if (!still || !InPlayArea(*from) || !InPlayArea(*to)) {
+        const GameData::PlayArea& area = _content.Settings().PlayArea();
+        if (!still || !InPlayArea(*from, area) || !InPlayArea(*to, area)) {
             if (++_waitingFrames > kPatienceFrames) {
                 return StepResult::Fail("the blocks of " + move.ToString() +
                                         " did not come to rest on screen");
@@ -197,11 +194,7 @@ private:
         const GameData::LevelInfo* level = CurrentLevelDefinition();
         if (!level)
             return;
-        SolverLimits limits;
-        const auto& settings = _content.Settings();
-        limits.layout.towersGap = settings.GameSettings().towersGap;
-        limits.layout.floorsGap = settings.TowerSettings().FloorsGap();
-        limits.layout.firstFloorHeight = settings.TowerSettings().FirstFloorHeight();
+        const SolverLimits limits = LimitsFor(_content);
         // The definitions never change while the game runs, so the search may read one on
         // another thread while frames go on.
         auto launch = _options.solving == AutoplayOptions::Solving::InTheBackground

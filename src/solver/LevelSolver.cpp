@@ -101,12 +101,8 @@ public:
         const GameData::CmCameraSettings defaults;
         const GameData::CmCameraSettings& camera =
             level.gameplayCameraSettings ? *level.gameplayCameraSettings : defaults;
-        // The towers stand at z = 0 and the camera looks along +z from in front of them.
-        const float depth = std::abs(camera.position.z);
-        const float halfHeightRadians = camera.FieldOfView * 0.5f * 3.14159265358979f / 180.0f;
-        _halfHeight = depth * std::tan(halfHeightRadians);
-        _halfWidth = _halfHeight * (kWidth / kHeight);
-        _cameraY = camera.position.y;
+        _camera.position = camera.position;
+        _camera.fieldOfView = camera.FieldOfView;
     }
 
     [[nodiscard]] bool TracksCurrentTower() const { return _limits.reach == Reach::OnScreen; }
@@ -121,8 +117,10 @@ public:
             return Sight::InView;
         const float gap = _limits.layout.towersGap;
         const float towerX = slot == 0 ? -gap / 2 : gap * (static_cast<float>(slot - 1) + 0.5f);
-        const float cameraX = gap * static_cast<float>(position.current);
-        const float screenX = kWidth / 2 + (towerX - cameraX) / _halfWidth * (kWidth / 2);
+        // The gameplay camera settles centred on the current enemy tower's slot.
+        Engine::Camera settled = _camera;
+        settled.position.x = gap * static_cast<float>(position.current);
+        const float screenX = settled.WorldToScreenPoint({towerX, 0, 0}).x;
         if (screenX < 0)
             return Sight::LeftBehind;
         if (screenX > kWidth)
@@ -137,8 +135,8 @@ public:
             return true;
         const SolverLayout& layout = _limits.layout;
         const float height = layout.firstFloorHeight + layout.floorsGap * static_cast<float>(index);
-        const float screenY = kHeight / 2 - (height - _cameraY) / _halfHeight * (kHeight / 2);
-        return screenY >= layout.playAreaTop && screenY <= layout.playAreaBottom;
+        const float screenY = _camera.WorldToScreenPoint({0, height, 0}).y;
+        return screenY >= layout.playArea.top && screenY <= layout.playArea.bottom;
     }
 
     // Whether the player can press or release on the block at `where`.
@@ -191,7 +189,6 @@ public:
 private:
     // The logical screen, in pixels.
     static constexpr float kWidth = Engine::Camera::kScreenWidth;
-    static constexpr float kHeight = Engine::Camera::kScreenHeight;
 
     // A block loses its unit: an enemy tower loses that floor and the player's tower gains an
     // empty one on top; a block of the player's own tower just stands empty.
@@ -226,9 +223,8 @@ private:
     }
 
     SolverLimits _limits;
-    float _halfHeight = 1;
-    float _halfWidth = 1;
-    float _cameraY = 0;
+    // The gameplay camera; towers stand at z = 0 in front of it.
+    Engine::Camera _camera;
 };
 
 BlockRef RefOf(const Position& position, Location where) {

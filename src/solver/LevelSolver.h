@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/BlockRef.h"
+#include "data/ContentProvider.h"
 #include "data/LevelInfo.h"
 
 namespace Game {
@@ -32,17 +33,15 @@ enum class Reach {
 };
 
 // Where the game places towers and blocks and which band of the logical screen takes drags;
-// the defaults are the shipped settings and the layout of the HUD.
+// the defaults are the shipped settings.
 struct SolverLayout {
     // World units between tower centres.
     float towersGap = 6;
     // World units between floors, and height of the lowest floor's origin.
     float floorsGap = 2.2f;
     float firstFloorHeight = 1.1f;
-    // Logical pixels: above `playAreaTop` sit the road map and the skip-level bar, below
-    // `playAreaBottom` the banner; a block whose centre falls outside is not aimed at.
-    float playAreaTop = 200;
-    float playAreaBottom = 900;
+    // A block whose centre falls outside this band is not aimed at.
+    GameData::PlayArea playArea;
 };
 
 struct SolverLimits {
@@ -54,6 +53,11 @@ struct SolverLimits {
     Reach reach = Reach::OnScreen;
     SolverLayout layout;
 };
+
+// The layout of the content's settings, and the default limits over it: what autoplay and
+// the level tool search with.
+[[nodiscard]] SolverLayout LayoutOf(const GameData::ContentProvider& provider);
+[[nodiscard]] SolverLimits LimitsFor(const GameData::ContentProvider& provider);
 
 struct SolveResult {
     bool winnable = false;

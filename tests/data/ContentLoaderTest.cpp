@@ -126,6 +126,16 @@ TEST(ContentLoader, SettingsMayBeLeftOut) {
     EXPECT_FLOAT_EQ(content->Settings().GameSettings().towersGap, 6);
     EXPECT_EQ(content->Settings().AdsSettings().interstitialFirstLevelIndex, 2);
     EXPECT_FLOAT_EQ(content->Settings().AdsSettings().interstitialAdCooldown, 40);
+    EXPECT_FLOAT_EQ(content->Settings().PlayArea().top, 200);
+    EXPECT_FLOAT_EQ(content->Settings().PlayArea().bottom, 900);
+}
+
+TEST(ContentLoader, ReadsThePlayArea) {
+    ContentFolder folder;
+    folder.files().Set("content.json", "/settings/playArea", json{{"top", 150}, {"bottom", 880}});
+    const auto content = folder.Load();
+    EXPECT_FLOAT_EQ(content->Settings().PlayArea().top, 150);
+    EXPECT_FLOAT_EQ(content->Settings().PlayArea().bottom, 880);
 }
 
 TEST(ContentLoader, LoadsOneLevelOnItsOwn) {
@@ -310,6 +320,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "levels/001.json: $: unknown member \"showPreveiw\""},
         Breakage{"MisspeltSetting", "content.json", "/settings/gameSettings/towerGap", 6, "",
                  "content.json: $.settings.gameSettings: unknown member \"towerGap\""},
+        Breakage{"PlayAreaUpsideDown", "content.json", "/settings/playArea",
+                 json{{"top", 900}, {"bottom", 200}}, "",
+                 "content.json: $.settings.playArea: top must be above bottom (a smaller number "
+                 "of pixels)"},
         Breakage{
             "FractionalLevelIndexSetting", "content.json",
             "/settings/adsSettings/interstitialFirstLevelIndex", 2.5, "",

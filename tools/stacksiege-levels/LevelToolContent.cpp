@@ -100,15 +100,6 @@ std::unique_ptr<GameData::LevelInfo> LoadLevelFileOrReport(ToolContent& content,
     return nullptr;
 }
 
-SolverLimits LimitsFor(const GameData::ContentProvider& provider) {
-    SolverLimits limits;
-    const auto& settings = provider.Settings();
-    limits.layout.towersGap = settings.GameSettings().towersGap;
-    limits.layout.floorsGap = settings.TowerSettings().FloorsGap();
-    limits.layout.firstFloorHeight = settings.TowerSettings().FirstFloorHeight();
-    return limits;
-}
-
 float PreviewBlendSpeed(const GameData::ContentProvider& provider) {
     if (!provider.CameraView())
         return 1;

@@ -37,9 +37,6 @@ struct ToolContent {
 [[nodiscard]] std::unique_ptr<GameData::LevelInfo> LoadLevelFileOrReport(
     ToolContent& content, const std::filesystem::path& file);
 
-// The solver limits that match the content's tower layout.
-[[nodiscard]] SolverLimits LimitsFor(const GameData::ContentProvider& provider);
-
 // World units per second of the preview's closing blend, as the camera template sets it (1 when
 // the template leaves it out).
 [[nodiscard]] float PreviewBlendSpeed(const GameData::ContentProvider& provider);
