@@ -282,7 +282,7 @@ TEST(SdlPaint, AlignsTextOnItsAnchor) {
 // A number too long for its badge is drawn smaller, inside the width it is given; one that
 // fits keeps its size.
 TEST(SdlPaint, ShrinksTextToItsWidestLine) {
-    ScratchFolder folder;
+    TestSupport::TempFolder folder("sdl");
     auto platform = Headless();
     ASSERT_NE(platform, nullptr);
     Engine::DrawList list;
@@ -293,8 +293,8 @@ TEST(SdlPaint, ShrinksTextToItsWidestLine) {
     DrawCommand unbounded = Text("-2147483648", Engine::TextAlign::Center, {270, 800});
     list.commands = {longNumber, shortNumber, unbounded};
     platform->Present(list);
-    ASSERT_TRUE(platform->SaveScreenshot(folder.File("fit.png")));
-    const Image image(folder.File("fit.png"));
+    ASSERT_TRUE(platform->SaveScreenshot(folder / "fit.png"));
+    const Image image(folder / "fit.png");
     ASSERT_TRUE(image.loaded());
 
     EXPECT_GT(image.WhitePixels(230, 150, 310, 250), 30) << "still drawn";
