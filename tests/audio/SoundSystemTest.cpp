@@ -130,7 +130,7 @@ TEST(SoundSystem, TheLoopStoppingFadesOnlyTheLiveOutputs) {
 }
 
 TEST(WavWriter, IsAValidFileAfterEveryFrame) {
-    const MainTest::TempFolder folder;
+    const TestSupport::TempFolder folder;
     const auto file = folder / "run.wav";
     {
         Audio::WavWriter writer(file);

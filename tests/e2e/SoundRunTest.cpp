@@ -17,10 +17,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using MainTest::ProcessResult;
-using MainTest::ReadFile;
 using MainTest::RunProcess;
-using MainTest::TempFolder;
-using MainTest::WriteFile;
+using TestSupport::ReadFile;
+using TestSupport::TempFolder;
+using TestSupport::WriteFile;
 
 // Samples of one frame of the fixed 1/60 s step at 44.1 kHz.
 constexpr std::size_t kSamplesPerFrame = 735;
