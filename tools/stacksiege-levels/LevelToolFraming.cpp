@@ -56,18 +56,19 @@ TowerTopExtents MeasureTowerTops(const GameData::ContentProvider& provider) {
 }
 
 FramingResult CheckFraming(const GameData::LevelInfo& level, const LineResult& line,
-                           const SolverLayout& layout, const TowerTopExtents& tops, float topBand) {
+                           const SolverLayout& layout, const TowerTopExtents& tops) {
     const GameData::CmCameraSettings defaults;
-    const auto& camera = level.gameplayCameraSettings ? *level.gameplayCameraSettings : defaults;
+    const auto& settings = level.gameplayCameraSettings ? *level.gameplayCameraSettings : defaults;
     // Towers stand at z = 0; the camera looks along +z from in front of them and, settled,
     // stands half a gap from each tower it shows.
-    const float depth = std::fabs(camera.position.z);
-    const float halfHeight =
-        depth * std::tan(camera.FieldOfView * 0.5f * 3.14159265358979f / 180.0f);
-    const float pixelsPerUnit = (kHeight / 2) / halfHeight;
+    Engine::Camera camera;
+    camera.position = settings.position;
+    camera.fieldOfView = settings.FieldOfView;
+    const float pixelsPerUnit = camera.PixelsPerUnit(std::fabs(camera.position.z));
     const auto screenY = [&](float worldY) {
-        return kHeight / 2 - (worldY - camera.position.y) * pixelsPerUnit;
+        return camera.WorldToScreenPoint({camera.position.x, worldY, 0}).y;
     };
+    const float topBand = layout.playArea.top;
 
     FramingResult result;
     result.highestTop = kHeight;

@@ -23,7 +23,7 @@ struct TowerTopExtents {
 [[nodiscard]] TowerTopExtents MeasureTowerTops(const GameData::ContentProvider& provider);
 
 // Whether a level's towers stay in frame: at the tallest a line lets each grow while the
-// gameplay camera shows it, no tower reaches into the top band (y < `topBand`, the road map and
+// gameplay camera shows it, no tower reaches above the layout's play area (into the road map and
 // the skip bar) or leaves the screen.
 struct FramingResult {
     bool ok = true;
@@ -34,7 +34,6 @@ struct FramingResult {
 };
 
 [[nodiscard]] FramingResult CheckFraming(const GameData::LevelInfo& level, const LineResult& line,
-                                         const SolverLayout& layout, const TowerTopExtents& tops,
-                                         float topBand = 200);
+                                         const SolverLayout& layout, const TowerTopExtents& tops);
 
 }  // namespace Game
