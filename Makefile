@@ -10,7 +10,7 @@ PORT ?= 8000
 # elsewhere does not look in.
 WEB_ENV = MAKEFLAGS= NODE_PATH=/usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
 
-.PHONY: run test asan soak deps build check-levels format clean web serve-web test-web
+.PHONY: run test asan soak deps build check-levels lint format clean web serve-web test-web
 
 deps:
 	@bash scripts/install-deps
@@ -54,6 +54,10 @@ soak: deps
 
 check-levels: build
 	@build/release/bin/stacksiege-levels check
+
+# clang-tidy over src/ and tools/ (CI runs it).
+lint: deps
+	@bash scripts/lint
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

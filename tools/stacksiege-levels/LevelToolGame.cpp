@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,8 +18,6 @@
 #include <nlohmann/json.hpp>
 
 #include "stacksiege-levels/LevelToolContent.h"
-
-extern char** environ;
 
 namespace Game {
 
@@ -81,6 +80,7 @@ pid_t StartGame(const GameJob& job, GameRun& failure) {
     std::vector<std::string> words{binary};
     words.insert(words.end(), job.args.begin(), job.args.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (auto& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);

@@ -14,8 +14,8 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 
 std::uint8_t Mix(std::uint8_t top, std::uint8_t bottom, float t) {
-    return static_cast<std::uint8_t>(
-        std::lround(static_cast<float>(top) + (static_cast<float>(bottom) - top) * t));
+    return static_cast<std::uint8_t>(std::lround(
+        static_cast<float>(top) + (static_cast<float>(bottom) - static_cast<float>(top)) * t));
 }
 
 // The colour of a command at screen row `y`: rectangles may carry a vertical gradient from
@@ -53,8 +53,8 @@ std::vector<Vector2> Inset(const std::vector<Vector2>& path, Vector2 center, flo
 
 }  // namespace
 
-Painter::Painter(SDL_Renderer& renderer, std::filesystem::path fontDir)
-    : _renderer(renderer), _text(renderer, std::move(fontDir)) {}
+Painter::Painter(SDL_Renderer& renderer, const std::filesystem::path& fontDir)
+    : _renderer(renderer), _text(renderer, fontDir) {}
 
 void Painter::Draw(const DrawList& frame) {
     SDL_SetRenderDrawBlendMode(&_renderer, SDL_BLENDMODE_NONE);

@@ -16,7 +16,7 @@ namespace Engine::Sdl {
 class Painter {
 public:
     // Draws on `renderer` (which must outlive the painter) with the fonts of `fontDir`.
-    Painter(SDL_Renderer& renderer, std::filesystem::path fontDir);
+    Painter(SDL_Renderer& renderer, const std::filesystem::path& fontDir);
 
     // Clears the current render target with the frame's clear colour and draws every command.
     void Draw(const DrawList& frame);

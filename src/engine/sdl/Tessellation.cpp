@@ -142,7 +142,7 @@ std::vector<Vector2> RoundedRectPath(Vector2 center, Vector2 size, float radius,
                                 {center.x - halfWidth + radius, center.y - halfHeight + radius},
                                 {center.x + halfWidth - radius, center.y - halfHeight + radius}};
     std::vector<Vector2> path;
-    path.reserve(static_cast<size_t>(4 * (segmentsPerCorner + 1)));
+    path.reserve(4 * static_cast<size_t>(segmentsPerCorner + 1));
     for (int corner = 0; corner < 4; ++corner) {
         const float start = kPi / 2 * static_cast<float>(corner);
         for (int i = 0; i <= segmentsPerCorner; ++i) {

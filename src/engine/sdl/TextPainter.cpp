@@ -32,7 +32,7 @@ bool IsReadableFile(const std::filesystem::path& file) {
 
 }  // namespace
 
-TextPainter::TextPainter(SDL_Renderer& renderer, std::filesystem::path fontDir)
+TextPainter::TextPainter(SDL_Renderer& renderer, const std::filesystem::path& fontDir)
     : _renderer(renderer),
       _regularFile(fontDir / "DejaVuSans.ttf"),
       _boldFile(fontDir / "DejaVuSans-Bold.ttf") {

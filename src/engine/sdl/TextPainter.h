@@ -20,7 +20,7 @@ namespace Engine::Sdl {
 class TextPainter {
 public:
     // Starts SDL_ttf and checks the font files of `fontDir`; fonts open on first use.
-    TextPainter(SDL_Renderer& renderer, std::filesystem::path fontDir);
+    TextPainter(SDL_Renderer& renderer, const std::filesystem::path& fontDir);
     ~TextPainter() = default;
     TextPainter(const TextPainter&) = delete;
     TextPainter& operator=(const TextPainter&) = delete;
