@@ -43,12 +43,12 @@ std::vector<std::string> PageArguments(const PageStart& start) {
             offline = true;
         if (name == "script") {
             // A second ?script is refused as a flag given twice would be.
-            args.push_back("--script");
+            args.emplace_back("--script");
             args.push_back(start.scriptFile);
         }
     }
     if (offline)
-        args.push_back("--offline");
+        args.emplace_back("--offline");
     return args;
 }
 

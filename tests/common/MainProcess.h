@@ -8,6 +8,12 @@
 
 namespace MainTest {
 
+// The shared test files, also under the names the whole-program tests know them by.
+using TestSupport::ReadFile;
+using TestSupport::ReadLines;
+using TestSupport::TempFolder;
+using TestSupport::WriteFile;
+
 // What a finished run of a program left behind.
 struct ProcessResult {
     int exitStatus = -1;
