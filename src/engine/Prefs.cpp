@@ -25,7 +25,7 @@ constexpr const char* kFileName = "prefs.json";
 constexpr const char* kTemporaryPrefix = "prefs.json.tmp-";
 constexpr const char* kOldTemporaryName = "prefs.json.tmp";
 // Far above anything the game stores (one short profile and a few flags).
-constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
+constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{1024} * 1024;
 
 // Writes all of `text` to a file and forces it to the disk; false with errno set on failure.
 // An exclusive write refuses a file that already exists.
@@ -166,7 +166,8 @@ void PlayerPrefs::Load() {
     if (!std::filesystem::is_regular_file(status)) {
         problem = "not a regular file";
     } else if (std::filesystem::file_size(file, error) > kMaxFileBytes) {
-        problem = "larger than " + std::to_string(kMaxFileBytes / (1024 * 1024)) + " MB";
+        problem =
+            "larger than " + std::to_string(kMaxFileBytes / (std::uintmax_t{1024} * 1024)) + " MB";
     } else if (!ReadWhole(file, text, problem)) {
         problem = "cannot be read (" + problem + ")";
     }
