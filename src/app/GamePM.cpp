@@ -41,6 +41,7 @@ void GamePM::SetTargetFrameRate() {
 }
 
 void GamePM::LoadLevel() {
+    ++_levelLoads;
     const auto& levels = _ctx.contentProvider->Levels();
     // Content loading refuses an empty level list and the profile reader a negative index, so
     // both guards only keep a hand-made provider or index from reaching a bad position.
@@ -77,8 +78,13 @@ void GamePM::OnRewardedAdWatched() {
 }
 
 void GamePM::OnWin() {
-    AddUnsafe(
-        Engine::Timer(kWinDelaySeconds, [this] { _ctx.gameState->SetValue(GameState::WIN); }));
+    // The delay belongs to the level that was won: once another level has been named (a
+    // rewarded skip, or Continue between two wins of one level), it must not win that one.
+    const unsigned wonLevel = _levelLoads;
+    AddUnsafe(Engine::Timer(kWinDelaySeconds, [this, wonLevel] {
+        if (wonLevel == _levelLoads)
+            _ctx.gameState->SetValue(GameState::WIN);
+    }));
 }
 
 void GamePM::OnLoss() {

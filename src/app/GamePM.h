@@ -62,6 +62,9 @@ private:
     void RaiseLevelIndex();
 
     Ctx _ctx;
+    // How many times a level has been named; a win delay sets WIN only for the level it was
+    // started in.
+    unsigned _levelLoads = 0;
 };
 
 }  // namespace Game

@@ -49,9 +49,7 @@ GameProfileReading ReadGameProfile(const std::string& text) {
     if (!ReadInt(json, "levelIndex", profile->levelIndex)) {
         return {nullptr, "levelIndex is not a 32-bit whole number"};
     }
-    if (!ReadInt(json, "userLevelAttempts", profile->userLevelAttempts)) {
-        return {nullptr, "userLevelAttempts is not a 32-bit whole number"};
-    }
+    // userLevelAttempts is never read: whatever it holds, it is written back as 0.
     if (profile->levelIndex < 0)
         return {nullptr, "levelIndex is negative"};
     return {profile, ""};

@@ -37,8 +37,8 @@ struct GameProfileReading {
 };
 
 // Reads a stored profile: members are matched by name, a missing member leaves 0 and other
-// members are ignored. Text that is not a JSON object, a member that is not a 32-bit whole
-// number, or a negative levelIndex is refused.
+// members, userLevelAttempts among them, are ignored. Text that is not a JSON object, a
+// levelIndex that is not a 32-bit whole number, or a negative levelIndex is refused.
 [[nodiscard]] GameProfileReading ReadGameProfile(const std::string& text);
 
 // The compact stored form, {"levelIndex":N,"userLevelAttempts":0}.

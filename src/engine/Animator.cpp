@@ -55,8 +55,10 @@ void Animator::SetTrigger(const std::string& name) {
     if (!target)
         return;
     // Two legs of half the duration each: out to rest + offset, then back to rest, where the
-    // clip always ends.
-    const Vector3 rest = target->localPosition();
+    // clip always ends. The rest pose is the target's position when it is first animated: a
+    // clip started while another still moves it must not take a mid-lunge position for rest.
+    const Vector3 rest =
+        _restPoses.try_emplace(found->second.target, target->localPosition()).first->second;
     const Vector3 out = rest + found->second.offset;
     const float half = found->second.duration / 2;
     std::weak_ptr<Component> weak = target->weak_from_this();

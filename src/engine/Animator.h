@@ -28,6 +28,8 @@ public:
 
 private:
     std::unordered_map<std::string, Clip> _clips;
+    // Local position of each animated child (by path) before its first clip.
+    std::unordered_map<std::string, Vector3> _restPoses;
     std::string _lastTrigger;
 };
 

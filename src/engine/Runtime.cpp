@@ -6,6 +6,7 @@
 #include <random>
 #include <stdexcept>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/Camera.h"
 #include "engine/Log.h"
@@ -22,6 +23,21 @@ Runtime* gCurrent = nullptr;
 
 // Timers within this much of their due time fire, so that 18 frames of 1/60 s reach 0.3 s.
 constexpr double kTimerTolerance = 1e-6;
+
+// A timer's subscription has a type of its own, so that destroying an object can cancel the
+// timers bound to its components at once: a destroyed object must not act on a timer in the
+// rest of its last frame, although its per-frame streams still run.
+class TimerSubscription final : public Orbant::Framework::Disposable {
+public:
+    explicit TimerSubscription(std::function<void()> cancel) : _cancel(std::move(cancel)) {}
+    void Dispose() override {
+        if (auto cancel = std::exchange(_cancel, nullptr))
+            cancel();
+    }
+
+private:
+    std::function<void()> _cancel;
+};
 
 }  // namespace
 
@@ -252,6 +268,12 @@ void Runtime::MarkDestroyed(GameObject& object) {
         GameObject* at = stack.back();
         stack.pop_back();
         at->_destroyed = true;
+        for (const auto& component : at->_components) {
+            for (const auto& bound : component->_lifetime) {
+                if (auto* timer = dynamic_cast<TimerSubscription*>(bound.get()))
+                    timer->Dispose();
+            }
+        }
         for (Transform* child : at->transform().children()) {
             if (!child->gameObject()._destroyed)
                 stack.push_back(&child->gameObject());
@@ -291,7 +313,7 @@ Orbant::Framework::DisposablePtr Runtime::AddTimer(std::chrono::milliseconds del
     _impl->timers.emplace(key, entry);
     std::weak_ptr<Impl::Timer> weak = entry;
     Impl* impl = _impl.get();
-    return Orbant::Framework::MakeDisposable([weak, impl, key] {
+    return std::make_shared<TimerSubscription>([weak, impl, key] {
         auto alive = weak.lock();
         if (!alive)
             return;

@@ -56,7 +56,8 @@ class Platform;
 // - Next-frame callbacks registered in frame k run once in phase 7 of frame k + 1.
 // - Tweens started in frame k advance from frame k + 1 by the scaled frame time.
 // - Destroy marks an object and its subtree; until phase 10 of that frame the object is still
-//   found, its handles are alive and its per-frame subscriptions still run. In phase 10 every
+//   found, its handles are alive and its per-frame subscriptions still run, but the timers
+//   bound to its components' lifetimes are cancelled at once. In phase 10 every
 //   marked object is removed: for each object, children before parents, each component's
 //   OnDestroy and then what is bound to its lifetime (newest first); then the object leaves
 //   its parent and the scene, and every Ref to it expires. Objects destroyed during phase 10

@@ -31,8 +31,9 @@ Orbant::Framework::DisposablePtr NextFrame(std::function<void()> action);
 // the meantime and removed at the end of its frame cancels it).
 void StartOneFrameCoroutine(Component& owner, std::function<void()> action);
 
-// Binds a subscription's lifetime to a component: it ends when the component is destroyed.
-// Returns the subscription.
+// Binds a subscription's lifetime to a component: it ends when the component is removed at
+// the end of the frame, a timer already when its object is destroyed. Returns the
+// subscription.
 Orbant::Framework::DisposablePtr AddTo(Orbant::Framework::DisposablePtr subscription,
                                        Component& component);
 

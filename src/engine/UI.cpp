@@ -32,7 +32,9 @@ bool Button::Contains(Vector2 screenPoint) const {
            std::fabs(screenPoint.y - center.y) <= halfHeight;
 }
 
-Button* FindActiveButton(const std::string& id) {
+namespace {
+
+Button* FindButton(const std::string& id, bool overlayOnly) {
     // The registry is in attach order; the first in hierarchy order wins, and on one object
     // the first component.
     Button* found = nullptr;
@@ -40,10 +42,22 @@ Button* FindActiveButton(const std::string& id) {
         auto button = weak.lock();
         if (!button || !button->HasGameObject() || button->id != id || !button->IsActive())
             continue;
+        if (overlayOnly && !button->overlay)
+            continue;
         if (!found || ComesBefore(button->gameObject(), found->gameObject()))
             found = button.get();
     }
     return found;
+}
+
+}  // namespace
+
+Button* FindActiveButton(const std::string& id) {
+    return FindButton(id, false);
+}
+
+Button* FindReachableButton(const std::string& id) {
+    return FindButton(id, Runtime::Current().pointer().capturedByOverlay());
 }
 
 }  // namespace Engine

@@ -46,5 +46,8 @@ private:
 
 // Finds the first active button with this id in hierarchy order, or null.
 [[nodiscard]] Button* FindActiveButton(const std::string& id);
+// The same, among the buttons a press can reach now: while an overlay holds the pointer, only
+// overlay buttons; a button under an advertisement's card is out of reach.
+[[nodiscard]] Button* FindReachableButton(const std::string& id);
 
 }  // namespace Engine

@@ -145,13 +145,20 @@ void LevelPM::HandleFight(const GameData::UnitInfo* playerUnitInfo,
         _ctx.onLoss->Notify();
     }
     const GameData::UnitInfo* loser = playerWin ? enemyUnitInfo : playerUnitInfo;
-    AddUnsafe(Engine::Timer(kPostFightDelay, [this, loser] {
+    AddUnsafe(Engine::Timer(kPostFightDelay, [this, loser, playerWin] {
         DisposeUnit(loser);
+        // Several post-fight steps can find no enemy left; the level is won by the first.
         if (CheckForWin()) {
-            _ctx.onWin->Notify();
+            if (!won) {
+                won = true;
+                _ctx.onWin->Notify();
+            }
             return;
         }
-        if (IsTowerContainingEnemies(_ctx.currentEnemyTower->Value()))
+        // After a loss the contested block records the defeated player unit, so the tower
+        // would look clear although its winner still stands in it: only a won fight can clear
+        // the current tower.
+        if (playerWin && IsTowerContainingEnemies(_ctx.currentEnemyTower->Value()))
             SetNextEnemyTower();
     }));
 }
@@ -168,7 +175,8 @@ void LevelPM::SetNextEnemyTower() {
     for (size_t i = 0; i < towers.size(); ++i) {
         if (towers[i].get() != current)
             continue;
-        // Past the last tower (reachable only after a lost fight) the current tower stays.
+        // Past the last tower the current tower stays; a won fight that clears the last tower
+        // has defeated every enemy, so the level is won instead.
         if (i + 1 < towers.size())
             _ctx.currentEnemyTower->SetValue(towers[i + 1].get());
         return;

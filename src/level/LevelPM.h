@@ -92,6 +92,8 @@ private:
     // Presses that started a drag, so that the clear after a release can tell whether a new
     // drag has begun since.
     std::uint64_t pickUps = 0;
+    // Set when onWin has been notified: a level is won once.
+    bool won = false;
 
     void CountMove() const;
 };

@@ -88,7 +88,8 @@ StepResult PointerDriver::Drag(const PointerTarget& from, const PointerTarget& t
 StepResult PointerDriver::Tap(const std::string& button) {
     if (_frames.over())
         return {StepResult::Status::RunOver, {}};
-    Engine::Button* found = Engine::FindActiveButton(button);
+    // A button under a playing advertisement's card is as unreachable as an inactive one.
+    Engine::Button* found = Engine::FindReachableButton(button);
     if (!found)
         return StepResult::Fail("no button '" + button + "' is active");
     Engine::Vector2 centre = found->ScreenCenter();

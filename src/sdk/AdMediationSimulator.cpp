@@ -16,6 +16,33 @@ namespace {
 // Real time is a 32-bit float: a due time within this much counts as reached.
 constexpr double kTimeTolerance = 1e-4;
 
+// The names sdk-calls.jsonl gives the SDK's enumerations.
+const char* Name(AdUnit unit) {
+    switch (unit) {
+        case AdUnit::RewardedVideo:
+            return "rewardedVideo";
+        case AdUnit::Interstitial:
+            return "interstitial";
+        case AdUnit::Offerwall:
+            return "offerwall";
+        case AdUnit::Banner:
+            return "banner";
+    }
+    return "unknown";
+}
+
+const char* Name(BannerSize size) {
+    switch (size) {
+        case BannerSize::Standard:
+            return "standard";
+    }
+    return "unknown";
+}
+
+const char* Name(BannerPosition position) {
+    return position == BannerPosition::Top ? "top" : "bottom";
+}
+
 AdError Refusal(int code, std::string description) {
     return AdError{code, std::move(description)};
 }
@@ -77,7 +104,10 @@ void AdMediationSimulator::After(double seconds, std::function<void()> action) {
 }
 
 void AdMediationSimulator::Init(const std::string& appKey, const std::vector<AdUnit>& adUnits) {
-    Record("init", {{"appKey", MaskSecret(appKey)}});
+    nlohmann::ordered_json units = nlohmann::ordered_json::array();
+    for (AdUnit unit : adUnits)
+        units.push_back(Name(unit));
+    Record("init", {{"appKey", MaskSecret(appKey)}, {"adUnits", units}});
     if (_initialized)
         return;
     _initialized = true;
@@ -95,9 +125,7 @@ void AdMediationSimulator::ValidateIntegration() {
 }
 
 void AdMediationSimulator::LoadBanner(BannerSize size, BannerPosition position) {
-    (void)size;
-    (void)position;
-    Record("loadBanner");
+    Record("loadBanner", {{"size", Name(size)}, {"position", Name(position)}});
     _bannerWanted = true;
     After(_options.loadSeconds, [this] {
         if (!_options.bannerOk) {

@@ -39,6 +39,7 @@ void TowerBlockViewBase::SetCtx(Ctx ctx) {
 
 void TowerBlockViewBase::SetStartingPosition() {
     transform().SetLocalPosition(_ctx.startingLocalPosition);
+    _stackedY = transform().position().y;
 }
 
 void TowerBlockViewBase::EveryUpdate() {
@@ -73,9 +74,12 @@ void TowerBlockViewBase::Destroy() {
 }
 
 void TowerBlockViewBase::PutDown() {
-    const float endY = transform().position().y - _ctx.towerSettings->FloorsGap();
-    Engine::AddTo(Engine::TweenMoveY(transform(), endY, kPutDownDuration, Engine::Ease::InQuad),
-                  *this);
+    // Each slide ends one floor below where the previous one ends, not below where the block
+    // happens to be: a slide started while another is still running would otherwise leave the
+    // floor hanging between two places.
+    _stackedY -= _ctx.towerSettings->FloorsGap();
+    Engine::AddTo(
+        Engine::TweenMoveY(transform(), _stackedY, kPutDownDuration, Engine::Ease::InQuad), *this);
 }
 
 Engine::Vector3 TowerBlockViewBase::ColliderCenter() const {

@@ -68,6 +68,9 @@ private:
     std::array<Engine::RaycastHit, 5> hits{};
     int _floorNumber = 0;
     bool _destroyed = false;
+    // World height of the block's place in the stack (base + first floor height + index x
+    // floors gap): where its slides end.
+    float _stackedY = 0;
 };
 
 // The player-side block kind; it behaves exactly as the base.

@@ -64,6 +64,7 @@ void TowerViewBase::BuildTower() {
         Engine::GameObject& topObject = Engine::Instantiate(
             *top, WorldPointAtHeight(height), Engine::Quaternion::Identity(), &transform());
         towerTopTransform = RefOf(topObject.transform());
+        _topStackedY = topObject.transform().position().y;
     }
 }
 
@@ -120,15 +121,17 @@ void TowerViewBase::RaiseTheTop() {
     towerTopTransform->SetPosition(
         WorldPointAtHeight(settings.FirstFloorHeight() +
                            settings.FloorsGap() * static_cast<float>(_builtFloorsNumber)));
+    _topStackedY = towerTopTransform->position().y;
 }
 
 void TowerViewBase::PutDownTheTop() {
     if (!towerTopTransform.IsAlive())
         return;
-    Engine::Transform& top = *towerTopTransform;
-    const float endY =
-        top.position().y - _ctx.contentProvider->Settings().TowerSettings().FloorsGap();
-    Engine::AddTo(Engine::TweenMoveY(top, endY, kPutDownDuration, Engine::Ease::InQuad), *this);
+    // Like a floor, the top always lands one floor below where its previous slide lands.
+    _topStackedY -= _ctx.contentProvider->Settings().TowerSettings().FloorsGap();
+    Engine::AddTo(Engine::TweenMoveY(*towerTopTransform, _topStackedY, kPutDownDuration,
+                                     Engine::Ease::InQuad),
+                  *this);
 }
 
 Engine::Ref<TowerBlockViewBase> TowerViewBase::FindBlock(int floorNumber) const {

@@ -72,6 +72,8 @@ private:
     Engine::Ref<Engine::Transform> _transform;
     Engine::Ref<Engine::Transform> towerTopTransform;
     int _builtFloorsNumber = 0;
+    // World height where the top's slides end: on the stack of the floors left.
+    float _topStackedY = 0;
     // Records of the floors gained during play; they live as long as the tower.
     std::vector<std::unique_ptr<GameData::TowerBlockInfo>> _gainedFloors;
     // Every block built, by floor number - 1.

@@ -22,7 +22,7 @@ TEST(GameProfile, ReadsMembersByNameAndIgnoresOthers) {
     ASSERT_NE(reading.profile, nullptr);
     EXPECT_EQ(reading.problem, "");
     EXPECT_EQ(reading.profile->levelIndex, 9);
-    EXPECT_EQ(reading.profile->userLevelAttempts, 4);
+    EXPECT_EQ(reading.profile->userLevelAttempts, 0) << "the game never reads it";
 
     const auto empty = Game::ReadGameProfile("{}");
     ASSERT_NE(empty.profile, nullptr);
@@ -93,8 +93,6 @@ INSTANTIATE_TEST_SUITE_P(
                                "levelIndex is not a 32-bit whole number"},
                     BadProfile{"IndexBeyond32Bits", R"({"levelIndex":4294967296})",
                                "levelIndex is not a 32-bit whole number"},
-                    BadProfile{"AttemptsAsText", R"({"levelIndex":1,"userLevelAttempts":"x"})",
-                               "userLevelAttempts is not a 32-bit whole number"},
                     BadProfile{"NegativeIndex", R"({"levelIndex":-1,"userLevelAttempts":0})",
                                "levelIndex is negative"}),
     [](const testing::TestParamInfo<BadProfile>& info) { return info.param.name; });

@@ -11,6 +11,8 @@
 #include "common/CamuiFixtures.h"
 #include "engine/Camera.h"
 #include "engine/ContentError.h"
+#include "engine/Scheduler.h"
+#include "engine/Time.h"
 
 namespace {
 
@@ -155,21 +157,26 @@ TEST_F(CameraViewTest, PreviewInProgressStillEndsWhenPlayBeginsEarly) {
     EXPECT_EQ(previewEnds, 1);
 }
 
-TEST_F(CameraViewTest, SlideWaitsThenMovesOnlyAlongX) {
+// The wait is 0.3 s (18 frames) to the frame, and the slide 0.5 s (30 frames): the tween
+// starts with the frame after the wait and lands on the last of its 30.
+TEST_F(CameraViewTest, SlideWaitsThreeTenthsThenMovesOnlyAlongXForHalfASecond) {
     PlaceCameras({4, 9, -132}, {4, 9, -132});
     CreateCamera(GameState::ACTION);
+    auto frames = [this](int count) {
+        for (int i = 0; i < count; ++i)
+            runtime.Frame();
+    };
 
-    RunFor(runtime, 0.25);
-    EXPECT_FLOAT_EQ(GameplayX(), 4);
+    frames(17);
     EXPECT_EQ(LogCount("Camera is moving to a tower"), 0);
-
-    RunFor(runtime, 0.3);
+    frames(1);
     EXPECT_EQ(LogCount("Camera is moving to a tower"), 1);
-    EXPECT_GT(GameplayX(), 0);
-    EXPECT_LT(GameplayX(), 4);
+    EXPECT_FLOAT_EQ(GameplayX(), 4);
 
-    RunFor(runtime, 0.5);
-    EXPECT_NEAR(GameplayX(), 0, 1e-4);
+    frames(29);
+    EXPECT_GT(GameplayX(), 1e-3) << "still sliding in its 29th frame";
+    frames(1);
+    EXPECT_FLOAT_EQ(GameplayX(), 0);
     EXPECT_FLOAT_EQ(Gameplay().transform().position().y, 9);
     EXPECT_FLOAT_EQ(Gameplay().transform().position().z, -132);
 }
@@ -216,7 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct LeaveCase {
     const char* name;
-    double leaveAfter;
+    // The level is left inside this frame, before its timers are due.
+    int leaveInFrame;
     long movesBeforeLeaving;
 };
 
@@ -226,21 +234,30 @@ TEST_P(CameraLeaveTest, NothingHappensAfterTheLevelIsLeft) {
     const LeaveCase& row = GetParam();
     PlaceCameras(kNearGameplay, kFarPreview);
     CreateCamera(GameState::PREVIEW);
-    RunFor(runtime, row.leaveAfter);
     Engine::Ref<Engine::GameObject> rig = view->gameObject().shared_from_this();
-
-    camera->Dispose();
-    runtime.Frame();
+    // Left from the frame's per-frame streams, as a button or an advertisement leaves it.
+    auto leave = Engine::EveryUpdate([this, &row] {
+        if (Engine::Time::frameCount() == row.leaveInFrame && camera && !camera->IsDisposed())
+            camera->Dispose();
+    });
+    ASSERT_TRUE(RunUntil(
+        runtime, [this] { return camera->IsDisposed(); }, 600));
     EXPECT_FALSE(rig.IsAlive());
     RunFor(runtime, 5);
+    leave->Dispose();
     EXPECT_EQ(previewEnds, 0);
     EXPECT_EQ(LogCount("Camera is moving to a tower"), row.movesBeforeLeaving);
 }
 
+// With the gameplay camera 5 units from the preview camera and a blend speed of 2, the tower
+// wait ends in frame 18, the preview hold in frame 45 and the closing blend in frame 195.
 INSTANTIATE_TEST_SUITE_P(Leaving, CameraLeaveTest,
-                         ::testing::Values(LeaveCase{"DuringTheTowerWait", 0.1, 0},
-                                           LeaveCase{"DuringThePreviewHold", 0.5, 1},
-                                           LeaveCase{"DuringTheClosingBlend", 1.5, 1}),
+                         ::testing::Values(LeaveCase{"DuringTheTowerWait", 6, 0},
+                                           LeaveCase{"AsTheTowerWaitEnds", 18, 0},
+                                           LeaveCase{"DuringThePreviewHold", 30, 1},
+                                           LeaveCase{"AsThePreviewHoldEnds", 45, 1},
+                                           LeaveCase{"DuringTheClosingBlend", 90, 1},
+                                           LeaveCase{"AsTheClosingBlendEnds", 195, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusedSpeedCase {

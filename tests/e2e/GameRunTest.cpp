@@ -8,111 +8,17 @@
 #include <nlohmann/json.hpp>
 
 #include "common/MainProcess.h"
+#include "e2e/GameRunFixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using E2eTest::Describe;
+using E2eTest::GameRun;
+using E2eTest::kFixtures;
+using E2eTest::Lines;
 using MainTest::ProcessResult;
 using MainTest::RunProcess;
-using TestSupport::ReadFile;
-using TestSupport::ReadLines;
-using TestSupport::TempFolder;
-using TestSupport::WriteFile;
-
-const fs::path kFixtures = fs::path(STACKSIEGE_FIXTURES_DIR) / "e2e";
-
-// A content folder made of the shipped content with its level list replaced by fixture levels,
-// an empty data folder, and runs of the game on them.
-class GameRun : public testing::Test {
-protected:
-    void UseLevels(const std::vector<std::string>& levels) {
-        fs::copy(STACKSIEGE_CONTENT_DIR, content(), fs::copy_options::recursive);
-        nlohmann::ordered_json list = nlohmann::ordered_json::array();
-        for (const auto& level : levels) {
-            fs::copy_file(kFixtures / "levels" / (level + ".json"),
-                          content() / "levels" / ("e2e_" + level + ".json"));
-            list.push_back("levels/e2e_" + level + ".json");
-        }
-        auto provider = nlohmann::ordered_json::parse(ReadFile(content() / "content.json"));
-        provider["levels"] = list;
-        WriteFile(content() / "content.json", provider.dump(2));
-    }
-
-    // Starts the game at a level index, as a saved profile would.
-    void SaveLevelIndex(int index) {
-        nlohmann::json prefs;
-        prefs["GameProfile"] =
-            "{\"levelIndex\":" + std::to_string(index) + ",\"userLevelAttempts\":0}";
-        WriteFile(data() / "prefs.json", prefs.dump());
-    }
-
-    fs::path WriteScript(const std::string& text) {
-        fs::path file = _folder / ("script-" + std::to_string(++_scripts) + ".txt");
-        WriteFile(file, text);
-        return file;
-    }
-
-    // A headless run on this test's content and data with a fixed seed; the debug log goes to
-    // log.txt so that it can be read back.
-    ProcessResult Run(std::vector<std::string> args) {
-        std::vector<std::string> all = {"--headless",   "--content",     content().string(),
-                                        "--data-dir",   data().string(), "--log",
-                                        log().string(), "--seed",        "7"};
-        all.insert(all.end(), args.begin(), args.end());
-        return RunProcess(STACKSIEGE_BINARY, all);
-    }
-
-    ProcessResult RunScript(const fs::path& script, std::vector<std::string> args = {}) {
-        args.insert(args.begin(), {"--script", script.string()});
-        return Run(args);
-    }
-
-    [[nodiscard]] fs::path content() const { return _folder / "content"; }
-    [[nodiscard]] fs::path data() const { return _folder / "data"; }
-    [[nodiscard]] fs::path log() const { return _folder / "log.txt"; }
-
-    [[nodiscard]] int SavedLevelIndex() const {
-        auto prefs = nlohmann::json::parse(ReadFile(data() / "prefs.json"));
-        return nlohmann::json::parse(prefs.at("GameProfile").get<std::string>())
-            .at("levelIndex")
-            .get<int>();
-    }
-
-    // The analytics events written so far, as "name level" for the level events.
-    [[nodiscard]] std::vector<std::string> LevelEvents() const {
-        std::vector<std::string> events;
-        for (const auto& line : ReadLines(data() / "analytics.jsonl")) {
-            auto event = nlohmann::json::parse(line);
-            std::string name = event.at("event").get<std::string>();
-            if (name.starts_with("level_")) {
-                events.push_back(name + " " + event.at("params").at("level").dump());
-            }
-        }
-        return events;
-    }
-
-    // The game-state names in the debug log, in order.
-    [[nodiscard]] std::vector<std::string> States() const {
-        std::vector<std::string> states;
-        for (const auto& line : ReadLines(log())) {
-            if (line == "START" || line == "PREVIEW" || line == "ACTION" || line == "WIN" ||
-                line == "GAMEOVER") {
-                states.push_back(line);
-            }
-        }
-        return states;
-    }
-
-private:
-    TempFolder _folder;
-    int _scripts = 0;
-};
-
-std::string Describe(const ProcessResult& result) {
-    return "exit " + std::to_string(result.exitStatus) + "\nstderr:\n" + result.standardError;
-}
-
-using Lines = std::vector<std::string>;
+namespace fs = std::filesystem;
 
 TEST_F(GameRun, WinsTheFirstLevelWithOneDrag) {
     UseLevels({"win", "lose"});
@@ -371,6 +277,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "wait 0.5\ntap continue\n",
                   3,
                   "{script}:2: tap continue: no button 'continue' is active"},
+        // The card of a playing advertisement holds the pointer: the skip button under it
+        // cannot be reached.
+        FailedRun{"ButtonUnderAnAdCard",
+                  {"win"},
+                  {"--ads", "load-seconds=0,ad-seconds=5"},
+                  "frames 5\ntap skip\nframes 2\ntap skip\n",
+                  3,
+                  "{script}:4: tap skip: no button 'skip' is active"},
         FailedRun{"MissingFloor",
                   {"win"},
                   {},

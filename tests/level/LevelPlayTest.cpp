@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/Animator.h"
 #include "engine/Shapes.h"
 #include "level/LevelTestWorld.h"
@@ -292,9 +295,9 @@ TEST(LevelPlay, WinIsAnnouncedTwoTenthsAfterTheLastFight) {
     EXPECT_EQ(world.level().remainingEnemies(), 0);
 }
 
-// Two won fights inside 0.2 s that end the level: each post-fight step finds no enemy left
-// and announces the win.
-TEST(LevelPlay, TwoFightsWithinTwoTenthsEachAnnounceTheWin) {
+// Two won fights inside 0.2 s that end the level: both post-fight steps find no enemy left,
+// and the level is won once.
+TEST(LevelPlay, TwoFightsWithinTwoTenthsAnnounceTheWinOnce) {
     LevelWorld world(
         MakeLevel({PlayerSoldier(10), PlayerSoldier(10)}, {{EnemySoldier(1), EnemySoldier(1)}}));
     world.DragBlocks(kPlayerTower, 1, EnemyTower(0), 1);
@@ -302,7 +305,7 @@ TEST(LevelPlay, TwoFightsWithinTwoTenthsEachAnnounceTheWin) {
     EXPECT_EQ(world.CountLines("Fight Start"), 2);
     EXPECT_EQ(world.wins, 0);
     world.RunFor(0.3);
-    EXPECT_EQ(world.wins, 2);
+    EXPECT_EQ(world.wins, 1);
 }
 
 TEST(LevelPlay, ClearingATowerMovesOnToTheNextOne) {
@@ -326,19 +329,28 @@ TEST(LevelPlay, ClearingATowerMovesOnToTheNextOne) {
     EXPECT_EQ(world.wins, 0);
 }
 
-// After a lost fight in the last tower the contested block records the defeated player unit,
-// so the tower looks clear; there is no tower after it, so the current one stays.
-TEST(LevelPlay, LostFightInTheLastTowerKeepsTheCurrentTower) {
-    LevelWorld world(MakeLevel({PlayerSoldier(1)}, {{EnemySoldier(5)}}));
-    const auto* only = world.info().enemyTowers[0].get();
+// After a lost fight the contested block records the defeated player unit, but the winner
+// still stands in the tower: the current tower stays, whether or not another one follows.
+class LevelLostFight : public testing::TestWithParam<int> {};
+
+TEST_P(LevelLostFight, KeepsTheCurrentTower) {
+    std::vector<TowerSpec> enemies(static_cast<size_t>(GetParam()), TowerSpec{EnemySoldier(5)});
+    LevelWorld world(MakeLevel({PlayerSoldier(1)}, enemies));
+    const auto* first = world.info().enemyTowers[0].get();
     world.DragBlocks(kPlayerTower, 1, EnemyTower(0), 1);
     world.RunFor(0.3);
     EXPECT_EQ(world.losses, 1);
     EXPECT_EQ(world.gameState->Value(), GameState::GAMEOVER);
-    EXPECT_EQ(world.CountLines("Current Enemy Tower Set"), 2);
-    EXPECT_EQ(world.level().currentEnemyTower()->Value(), only);
+    EXPECT_EQ(world.CountLines("Current Enemy Tower Set"), 1);
+    EXPECT_EQ(world.level().currentEnemyTower()->Value(), first);
     EXPECT_EQ(world.wins, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(EnemyTowers, LevelLostFight, testing::Values(1, 2),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return info.param == 1 ? std::string("OnlyTower")
+                                                    : std::string("FirstOfTwo");
+                         });
 
 TEST(LevelPlay, DisposingWithinTwoTenthsOfAFightCancelsItsStep) {
     LevelWorld world(MakeLevel({PlayerSoldier(7)}, {{EnemySoldier(5)}}));
@@ -349,6 +361,102 @@ TEST(LevelPlay, DisposingWithinTwoTenthsOfAFightCancelsItsStep) {
     EXPECT_EQ(world.CountObjectsNamed("LevelView"), 0);
     EXPECT_EQ(world.CountObjectsNamed("TowerPlayer"), 0);
     EXPECT_EQ(world.CountObjectsNamed("EnemySoldier"), 0);
+}
+
+// A unit that leaves an enemy floor it captured in a fight takes its next step from there: a
+// merge with an own unit or a fight with the next enemy. Either way the enemy tower loses that
+// floor (the one above slides down into its place) and the player's tower gains an empty one.
+struct CapturedStepRow {
+    const char* name;
+    TowerSpec player;
+    TowerRef target;
+    int targetFloor;
+    // A fight: the dragged unit survives; a merge: the unit it was dropped on.
+    bool fight;
+    int survivorHealth;
+    int wins;
+};
+
+class LevelStepFromACapturedFloor : public testing::TestWithParam<CapturedStepRow> {};
+
+TEST_P(LevelStepFromACapturedFloor, HandsTheFloorOver) {
+    const CapturedStepRow& row = GetParam();
+    LevelWorld world(MakeLevel(row.player, {{EnemySoldier(5), EnemySoldier(4)}}));
+    world.DragBlocks(kPlayerTower, 1, EnemyTower(0), 1);
+    world.RunFor(0.25);
+    const auto* survivor =
+        row.fight ? world.DefinedUnit(kPlayerTower, 1) : world.UnitIn(row.target, row.targetFloor);
+    ASSERT_NE(survivor, nullptr);
+
+    world.DragBlocks(EnemyTower(0), 1, row.target, row.targetFloor);
+    world.RunFor(0.5);
+
+    EXPECT_EQ(world.Health(survivor), row.survivorHealth);
+    EXPECT_TRUE(world.Block(EnemyTower(0), 1).IsDestroyedFloor());
+    EXPECT_EQ(world.UnitIn(EnemyTower(0), 1), nullptr);
+    auto player = world.level().playerTowerView();
+    EXPECT_EQ(player->builtFloorsNumber(), static_cast<int>(row.player.size()) + 1);
+    EXPECT_EQ(world.UnitIn(kPlayerTower, player->builtFloorsNumber()), nullptr);
+    EXPECT_NEAR(world.Block(EnemyTower(0), 2).transform().position().y, 1.1f, kTolerance)
+        << "the upper enemy floor takes the lost floor's place";
+    EXPECT_EQ(world.wins, row.wins);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, LevelStepFromACapturedFloor,
+    testing::Values(
+        // 7 beats 5 and becomes 12; merged into the own 3 it makes 15.
+        CapturedStepRow{"MergeIntoAnOwnUnit",
+                        {PlayerSoldier(7), PlayerSoldier(3)},
+                        kPlayerTower,
+                        2,
+                        false,
+                        15,
+                        0},
+        // 12 beats the upper enemy's 4 and becomes 16: the last enemy, so the level is won.
+        CapturedStepRow{"FightTheNextEnemy", {PlayerSoldier(7)}, EnemyTower(0), 2, true, 16, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The hero wins two fights 8 frames apart, the second while its first lunge is still under
+// way; once both lunges are over the figure stands where it stood before the first.
+TEST(LevelPlay, TwoLungesInARowEndAtTheRestPose) {
+    LevelWorld world(
+        MakeLevel({PlayerSoldier(6)}, {{EnemySoldier(2), EnemySoldier(4), EnemySoldier(90)}}));
+    const auto* hero = world.DefinedUnit(kPlayerTower, 1);
+    Engine::Transform* body = world.ViewOf(hero)->transform().Find("body");
+    ASSERT_NE(body, nullptr);
+    const Engine::Vector3 rest = body->localPosition();
+
+    world.DragBlocks(kPlayerTower, 1, EnemyTower(0), 2);
+    world.DragBlocks(EnemyTower(0), 2, EnemyTower(0), 1);
+    ASSERT_EQ(world.Health(hero), 12);
+    world.RunFor(1.0);
+
+    const Engine::Vector3 settled = body->localPosition();
+    EXPECT_NEAR(settled.x, rest.x, kTolerance);
+    EXPECT_NEAR(settled.y, rest.y, kTolerance);
+    EXPECT_NEAR(settled.z, rest.z, kTolerance);
+}
+
+// Two floors lost 8 frames apart: the second slide of the top floor starts mid-way through the
+// first, and the floor still ends on the stack, at the first floor's height, with the top one
+// floor above it.
+TEST(LevelPlay, FloorsLostInQuickSuccessionSettleOnTheStack) {
+    LevelWorld world(MakeLevel({PlayerSoldier(10), PlayerSoldier(10)},
+                               {{EnemySoldier(1), EnemySoldier(1), EnemySoldier(90)}}));
+    const auto* guard = world.DefinedUnit(EnemyTower(0), 3);
+    world.DragBlocks(kPlayerTower, 1, EnemyTower(0), 1);
+    world.DragBlocks(kPlayerTower, 2, EnemyTower(0), 2);
+    world.RunFor(0.3);
+
+    world.DragBlocks(EnemyTower(0), 1, kPlayerTower, 1);
+    world.DragBlocks(EnemyTower(0), 2, kPlayerTower, 2);
+    world.RunFor(0.5);
+
+    ASSERT_TRUE(world.Block(EnemyTower(0), 2).IsDestroyedFloor());
+    EXPECT_NEAR(world.Block(EnemyTower(0), 3).transform().position().y, 1.1f, kTolerance);
+    EXPECT_NEAR(world.ViewOf(guard)->transform().position().y, 1.1f, kTolerance);
+    EXPECT_NEAR(world.level().enemyTowerView(0)->towerTop()->position().y, 1.1f + 2.2f, kTolerance);
 }
 
 struct BadgeRow {

@@ -59,21 +59,23 @@ TEST(SdkCallLog, RecordsEveryCallWithTheKeysMasked) {
     social.Init([] {}, nullptr, std::nullopt);
     social.ActivateApp();
 
-    EXPECT_EQ(sdks.Calls(), (Lines{
-                                R"({"sdk":"ads","call":"init","appKey":"1b2c…"})",
-                                R"({"sdk":"ads","call":"validateIntegration"})",
-                                R"({"sdk":"ads","call":"loadBanner"})",
-                                R"({"sdk":"ads","call":"loadInterstitial"})",
-                                R"({"sdk":"ads","call":"isInterstitialReady","result":false})",
-                                R"({"sdk":"ads","call":"onApplicationPause","paused":true})",
-                                R"({"sdk":"attribution","call":"getInstance","apiKey":"TNJ-…"})",
-                                R"({"sdk":"attribution","call":"connect"})",
-                                R"({"sdk":"attribution","call":"getInstance","apiKey":"…"})",
-                                R"({"sdk":"attribution","call":"connect"})",
-                                R"({"sdk":"social","call":"isInitialized","result":false})",
-                                R"({"sdk":"social","call":"init"})",
-                                R"({"sdk":"social","call":"activateApp"})",
-                            }));
+    EXPECT_EQ(
+        sdks.Calls(),
+        (Lines{
+            R"({"sdk":"ads","call":"init","appKey":"1b2c…","adUnits":["rewardedVideo","banner"]})",
+            R"({"sdk":"ads","call":"validateIntegration"})",
+            R"({"sdk":"ads","call":"loadBanner","size":"standard","position":"bottom"})",
+            R"({"sdk":"ads","call":"loadInterstitial"})",
+            R"({"sdk":"ads","call":"isInterstitialReady","result":false})",
+            R"({"sdk":"ads","call":"onApplicationPause","paused":true})",
+            R"({"sdk":"attribution","call":"getInstance","apiKey":"TNJ-…"})",
+            R"({"sdk":"attribution","call":"connect"})",
+            R"({"sdk":"attribution","call":"getInstance","apiKey":"…"})",
+            R"({"sdk":"attribution","call":"connect"})",
+            R"({"sdk":"social","call":"isInitialized","result":false})",
+            R"({"sdk":"social","call":"init"})",
+            R"({"sdk":"social","call":"activateApp"})",
+        }));
 }
 
 TEST(SdkCallLog, AppendsToAnExistingFile) {

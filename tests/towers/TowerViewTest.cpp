@@ -109,9 +109,9 @@ TEST(TowerView, RepeatedNoticesRepeatTheirEffects) {
 
     EXPECT_EQ(world.View(0).builtFloorsNumber(), 3);
     world.Frames(30);
-    const float lowered = topY - world.View(1).towerTop()->position().y;
-    EXPECT_GT(lowered, 2 + kTolerance);
-    EXPECT_LT(lowered, 4 - kTolerance);
+    // The second slide starts from where the first has brought the top, and still ends a
+    // whole floor below the first one's end.
+    EXPECT_NEAR(topY - world.View(1).towerTop()->position().y, 4, kTolerance);
 }
 
 TEST(TowerView, PutDownSlidesTheBlockAndItsUnitOneGapInThreeTenths) {
