@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,6 +24,7 @@
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "engine/Scheduler.h"
 #include "engine/UI.h"
 #include "framework/DebugLog.h"
 #include "sdk/SdkSetup.h"
@@ -216,6 +218,67 @@ TEST(GameEntity, WatchedRewardedSkipReplacesTheLevelAndSavesTheNextIndex) {
         std::count_if(run.runtime.objects().begin(), run.runtime.objects().end(),
                       [](const auto& object) { return object->name() == "LevelView"; });
     EXPECT_EQ(levelViews, 1);
+}
+
+// Writes its name into a journal when it is released. Held by a timer bound to a component,
+// it is released when the component's object is destroyed, which marks the moment an entity
+// took its scene objects down.
+class DestructionProbe {
+public:
+    DestructionProbe(std::string name, std::shared_ptr<std::vector<std::string>> journal)
+        : _name(std::move(name)), _journal(std::move(journal)) {}
+    DestructionProbe(const DestructionProbe&) = delete;
+    DestructionProbe& operator=(const DestructionProbe&) = delete;
+    ~DestructionProbe() { _journal->push_back(_name); }
+
+private:
+    std::string _name;
+    std::shared_ptr<std::vector<std::string>> _journal;
+};
+
+void WatchDestruction(Engine::GameObject& object, std::string name,
+                      const std::shared_ptr<std::vector<std::string>>& journal) {
+    auto probe = std::make_shared<DestructionProbe>(std::move(name), journal);
+    Engine::AddTo(Engine::Timer(std::chrono::hours(1), [probe] {}), *object.components().front());
+}
+
+// The level being replaced is taken down before the next one is built, and at the end the
+// current level goes before the screens.
+TEST(GameEntity, TakesEachLevelDownBeforeWhatComesAfterIt) {
+    GameRun run;
+    run.Start();
+    auto journal = std::make_shared<std::vector<std::string>>();
+    WatchDestruction(*run.runtime.Find("LevelView"), "first level down", journal);
+    auto onAction = run.game().gameState()->SubscribeWithSkip([&](GameState state) {
+        if (state != GameState::ACTION)
+            return;
+        journal->push_back("next level plays");
+        for (const auto& object : run.runtime.objects()) {
+            if (object->name() == "LevelView") {
+                EXPECT_TRUE(object->IsDestroyed()) << "no other level is alive";
+            }
+        }
+    });
+    for (int i = 0; i < 30; ++i)
+        run.runtime.Frame();
+    ASSERT_NE(Engine::FindActiveButton("skip"), nullptr);
+    Engine::FindActiveButton("skip")->Click();
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            if (auto* close = Engine::FindActiveButton("ad-close"))
+                close->Click();
+            return run.game().levelIndex()->Value() == 1;
+        },
+        600));
+    onAction->Dispose();
+    EXPECT_EQ(*journal, (std::vector<std::string>{"first level down", "next level plays"}));
+
+    run.runtime.Frame();
+    journal->clear();
+    WatchDestruction(*run.runtime.Find("LevelView"), "level down", journal);
+    WatchDestruction(*run.runtime.Find("WinScreen"), "screens down", journal);
+    run.root->Dispose();
+    EXPECT_EQ(*journal, (std::vector<std::string>{"level down", "screens down"}));
 }
 
 TEST(Root, OnlyOneRootIsLiveAtATime) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ struct ScriptedRun {
     // Applied to the content before the run.
     std::function<void(GameRun&)> prepare = nullptr;
 };
+
+void PrintTo(const ScriptedRun& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class ScriptedRules : public GameRun, public testing::WithParamInterface<ScriptedRun> {};
 
@@ -89,16 +94,17 @@ INSTANTIATE_TEST_SUITE_P(
     Runs, ScriptedRules,
     testing::Values(
         // Two post-fight steps that both find no enemy left: one win, one level_complete.
-        ScriptedRun{"TwoQuickWinsCompleteTheLevelOnce",
-                    {},
-                    1,
-                    {},
-                    "two-quick-wins.script",
-                    [](const GameRun& run) {
-                        EXPECT_EQ(run.LevelEvents(),
-                                  (Lines{"level_start 2", "level_complete 2", "level_start 3"}));
-                        EXPECT_EQ(run.SavedLevelIndex(), 2);
-                    }},
+        ScriptedRun{
+            "TwoQuickWinsCompleteTheLevelOnce",
+            {"two-quick-fights", "win"},
+            -1,
+            {},
+            "two-quick-wins.script",
+            [](const GameRun& run) {
+                EXPECT_EQ(run.LevelEvents(),
+                          (Lines{"level_start 1", "level_complete 1", "level_start 2"}));
+                EXPECT_EQ(run.States(), (Lines{"START", "ACTION", "WIN", "START", "ACTION"}));
+            }},
         // A win delay still pending when the skipped-to level starts does not win that level.
         ScriptedRun{"SkipDuringTheWinDelayLeavesTheNewLevelInPlay",
                     {"win", "win"},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,32 @@ TEST(Destroy, KeepsTheObjectAliveAndRunningUntilTheEndOfTheFrame) {
                                               "bound update", "alive no"}));
     EXPECT_FALSE(handle.IsAlive());
     EXPECT_EQ(runtime.Find("doomed"), nullptr);
+}
+
+// A timer bound to a destroyed object's component is over at the Destroy call: due later in
+// the same frame, it does not fire, while the object's per-frame streams still run to the end
+// of the frame. A timer not bound to it still fires.
+TEST(Destroy, EndsTheTimersBoundToTheObjectAtOnce) {
+    Engine::Runtime runtime(TestOptions(), TestRegistry());
+    auto& object = runtime.NewObject("doomed", nullptr);
+    auto& recorder = object.AddComponent<Recorder>();
+    std::vector<std::string> seen;
+    auto destroyer = Engine::EveryUpdate([&] {
+        if (Engine::Time::frameCount() == 3)
+            Engine::Destroy(object);
+    });
+    Engine::AddTo(Engine::EveryUpdate([&] {
+                      seen.push_back("update " + std::to_string(Engine::Time::frameCount()));
+                  }),
+                  recorder);
+    Engine::AddTo(
+        Engine::Timer(std::chrono::milliseconds(50), [&] { seen.push_back("bound timer"); }),
+        recorder);
+    auto unbound =
+        Engine::Timer(std::chrono::milliseconds(50), [&] { seen.push_back("free timer"); });
+
+    RunFrames(runtime, 5);
+    EXPECT_EQ(seen, (std::vector<std::string>{"update 1", "update 2", "update 3", "free timer"}));
 }
 
 TEST(Destroy, RemovesTheSubtreeChildrenFirstAndEndsBoundSubscriptionsNewestFirst) {

@@ -237,6 +237,20 @@ TEST(ObservableValue, DisposedDuringADeliveryStopsItAndForgetsEverySubscriber) {
     EXPECT_TRUE(heldByLater.expired());
 }
 
+TEST(ObservableValue, DisposedCellStoresSilentlyAndGreetsNoNewSubscriber) {
+    ObservableValue<int> cell(4);
+    std::vector<int> heard;
+    auto before = cell.SubscribeWithSkip([&](int v) { heard.push_back(v); });
+    cell.Dispose();
+    auto plain = cell.Subscribe([&](int v) { heard.push_back(v); });
+    auto skipping = cell.SubscribeWithSkip([&](int v) { heard.push_back(v); });
+    cell.SetValue(7);
+    cell.SetValueAndForceNotify(7);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(cell.Value(), 7);
+    EXPECT_TRUE(cell.IsDisposed());
+}
+
 TEST(ObservableDictionary, RaisesAddReplaceRemoveAndCountNoticesInInsertionOrder) {
     ObservableDictionary<const Record*, int> map;
     Record first;

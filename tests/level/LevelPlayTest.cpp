@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Animator.h"
+#include "engine/Physics.h"
 #include "engine/Shapes.h"
 #include "level/LevelTestWorld.h"
 #include "level/UnitView.h"
@@ -418,7 +419,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The hero wins two fights 8 frames apart, the second while its first lunge is still under
-// way; once both lunges are over the figure stands where it stood before the first.
+// way (and while it still stands aside in the first contested block, so it is pressed where it
+// stands); once both lunges are over the figure stands where it stood before the first.
 TEST(LevelPlay, TwoLungesInARowEndAtTheRestPose) {
     LevelWorld world(
         MakeLevel({PlayerSoldier(6)}, {{EnemySoldier(2), EnemySoldier(4), EnemySoldier(90)}}));
@@ -428,7 +430,9 @@ TEST(LevelPlay, TwoLungesInARowEndAtTheRestPose) {
     const Engine::Vector3 rest = body->localPosition();
 
     world.DragBlocks(kPlayerTower, 1, EnemyTower(0), 2);
-    world.DragBlocks(EnemyTower(0), 2, EnemyTower(0), 1);
+    auto collider = world.ViewOf(hero)->GetComponent<Engine::BoxCollider>();
+    ASSERT_TRUE(collider.IsAlive());
+    world.Drag(LevelWorld::ScreenOf(collider->WorldCenter()), world.ScreenOf(EnemyTower(0), 1));
     ASSERT_EQ(world.Health(hero), 12);
     world.RunFor(1.0);
 
