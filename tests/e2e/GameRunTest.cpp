@@ -18,6 +18,8 @@ using E2eTest::kFixtures;
 using E2eTest::Lines;
 using MainTest::ProcessResult;
 using MainTest::RunProcess;
+using TestSupport::ReadFile;
+using TestSupport::ReadLines;
 namespace fs = std::filesystem;
 
 TEST_F(GameRun, WinsTheFirstLevelWithOneDrag) {
