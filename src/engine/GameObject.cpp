@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <typeinfo>
 
 #include "engine/Runtime.h"
 #include "engine/Scheduler.h"
@@ -202,7 +203,8 @@ void GameObject::Attach(const std::shared_ptr<Component>& component) {
     component->_gameObject = this;
     component->_enabledSequence = _runtime.NextEnableSequence();
     _components.push_back(component);
-    if (dynamic_cast<UIRoot*>(component.get()) != nullptr) {
+    const Component& attached = *component;
+    if (typeid(attached) == typeid(UIRoot)) {
         _carriesUIRoot = true;
         _runtime.TouchHierarchy();
     }

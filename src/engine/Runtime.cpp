@@ -5,6 +5,7 @@
 #include <map>
 #include <random>
 #include <stdexcept>
+#include <typeinfo>
 #include <unordered_set>
 #include <utility>
 
@@ -211,19 +212,21 @@ GameObject& Runtime::NewObject(std::string name, Transform* parent) {
 }
 
 void Runtime::OnComponentAttached(Component& component) {
-    if (dynamic_cast<Transform*>(&component))
+    // The engine's kinds are final classes, so comparing the exact type tells them apart
+    // without a cast search for every component built.
+    const std::type_info& type = typeid(component);
+    if (type == typeid(Transform))
         return;
     auto shared = component.shared_from_this();
     _impl->startQueue.push_back(shared);
-    if (auto blender = std::dynamic_pointer_cast<CameraBlender>(shared)) {
-        _impl->blenders.push_back(blender);
-    }
-    if (auto collider = std::dynamic_pointer_cast<BoxCollider>(shared)) {
-        _colliders.push_back(collider);
-    } else if (auto camera = std::dynamic_pointer_cast<VirtualCamera>(shared)) {
-        _virtualCameras.push_back(camera);
-    } else if (auto button = std::dynamic_pointer_cast<Button>(shared)) {
-        _buttons.push_back(button);
+    if (type == typeid(CameraBlender)) {
+        _impl->blenders.push_back(std::static_pointer_cast<CameraBlender>(shared));
+    } else if (type == typeid(BoxCollider)) {
+        _colliders.push_back(std::static_pointer_cast<BoxCollider>(shared));
+    } else if (type == typeid(VirtualCamera)) {
+        _virtualCameras.push_back(std::static_pointer_cast<VirtualCamera>(shared));
+    } else if (type == typeid(Button)) {
+        _buttons.push_back(std::static_pointer_cast<Button>(shared));
     }
 }
 

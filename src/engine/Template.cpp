@@ -1,6 +1,7 @@
 #include "engine/Template.h"
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "engine/Animator.h"
@@ -100,6 +101,40 @@ int HexDigit(char c) {
 
 }  // namespace
 
+// A template's object tree as building needs it, worked out once from its checked JSON: the
+// objects in build order (each parent before its children), their components' factories and
+// field objects, and the object paths that references name.
+struct TemplatePrototype {
+    struct ComponentPrototype {
+        // Null for a type the registry lacks; building refuses it there, as it always did.
+        const ComponentRegistry::Factory* factory = nullptr;
+        std::string type;
+        const nlohmann::json* fields = nullptr;
+        std::string jsonPath;
+    };
+    struct Node {
+        std::string name;
+        bool active = true;
+        Vector3 position{};
+        Quaternion rotation{};
+        Vector3 scale = Vector3::One();
+        // The object path from the template's root, and where the object sits in the file.
+        std::string path;
+        std::string jsonPath;
+        // Index of the parent node; none for a root.
+        std::optional<size_t> parent;
+        std::vector<ComponentPrototype> components;
+    };
+    std::string file;
+    std::vector<Node> nodes;
+    std::set<std::string> paths;
+    // The first object of each path, as references find it.
+    std::map<std::string, size_t, std::less<>> nodeByPath;
+};
+
+Template::Template() = default;
+Template::~Template() = default;
+
 bool ComponentRegistry::Has(std::string_view typeName) const {
     return _factories.find(typeName) != _factories.end();
 }
@@ -107,6 +142,11 @@ bool ComponentRegistry::Has(std::string_view typeName) const {
 std::shared_ptr<Component> ComponentRegistry::Create(std::string_view typeName) const {
     auto found = _factories.find(typeName);
     return found == _factories.end() ? nullptr : found->second();
+}
+
+const ComponentRegistry::Factory* ComponentRegistry::FindFactory(std::string_view typeName) const {
+    auto found = _factories.find(typeName);
+    return found == _factories.end() ? nullptr : &found->second;
 }
 
 ComponentRegistry ComponentRegistry::WithEngineComponents() {
@@ -128,13 +168,26 @@ ComponentRegistry ComponentRegistry::WithEngineComponents() {
 FieldReader::FieldReader(const nlohmann::json& fields, std::string file, std::string jsonPath,
                          TemplateLibrary& library, const std::set<std::string>& objectPaths)
     : _fields(fields),
-      _file(std::move(file)),
-      _jsonPath(std::move(jsonPath)),
+      _fileStorage(std::move(file)),
+      _jsonPathStorage(std::move(jsonPath)),
+      _file(_fileStorage),
+      _jsonPath(_jsonPathStorage),
       _library(library),
       _objectPaths(objectPaths) {}
 
+FieldReader::FieldReader(Building, const nlohmann::json& fields, std::string_view file,
+                         std::string_view jsonPath, TemplateLibrary& library,
+                         const std::set<std::string>& objectPaths)
+    : _fields(fields),
+      _file(file),
+      _jsonPath(jsonPath),
+      _library(library),
+      _objectPaths(objectPaths),
+      _trackReads(false) {}
+
 const nlohmann::json* FieldReader::Field(std::string_view name) {
-    _read.emplace(name);
+    if (_trackReads)
+        _read.emplace(name);
     if (!_fields.is_object())
         return nullptr;
     auto found = _fields.find(name);
@@ -151,11 +204,12 @@ bool FieldReader::Has(std::string_view name) const {
 }
 
 void FieldReader::Fail(std::string_view name, const std::string& message) const {
-    throw ContentError(_file, _jsonPath + "." + std::string(name), message);
+    throw ContentError(std::string(_file), std::string(_jsonPath) + "." + std::string(name),
+                       message);
 }
 
 void FieldReader::FailAt(const std::string& subPath, const std::string& message) const {
-    throw ContentError(_file, _jsonPath + subPath, message);
+    throw ContentError(std::string(_file), std::string(_jsonPath) + subPath, message);
 }
 
 float FieldReader::Float(std::string_view name, float fallback) {
@@ -331,8 +385,9 @@ const Template* FieldReader::TemplateRef(std::string_view name) {
         return nullptr;
     if (!value->is_string())
         Fail(name, "expected a template file name (a string)");
-    return &_library.Load(value->get<std::string>(),
-                          _file + ": " + _jsonPath + "." + std::string(name));
+    return &_library.Load(
+        value->get<std::string>(),
+        std::string(_file) + ": " + std::string(_jsonPath) + "." + std::string(name));
 }
 
 std::vector<const Template*> FieldReader::TemplateRefs(std::string_view name) {
@@ -347,7 +402,8 @@ std::vector<const Template*> FieldReader::TemplateRefs(std::string_view name) {
         if (!(*value)[i].is_string())
             FailAt(where, "expected a template file name (a string)");
         templates.push_back(
-            &_library.Load((*value)[i].get<std::string>(), _file + ": " + _jsonPath + where));
+            &_library.Load((*value)[i].get<std::string>(),
+                           std::string(_file) + ": " + std::string(_jsonPath) + where));
     }
     return templates;
 }
@@ -358,13 +414,16 @@ void FieldReader::RefuseUnreadFields() const {
     for (const auto& [key, value] : _fields.items()) {
         if (key == "type" || _read.count(key) != 0)
             continue;
-        throw ContentError(_file, _jsonPath + "." + key, "unknown field " + Quoted(key));
+        throw ContentError(std::string(_file), std::string(_jsonPath) + "." + key,
+                           "unknown field " + Quoted(key));
     }
 }
 
 TemplateLibrary::TemplateLibrary(std::filesystem::path contentDir,
                                  const ComponentRegistry& registry, Runtime& runtime)
     : _contentDir(std::move(contentDir)), _registry(registry), _runtime(runtime) {}
+
+TemplateLibrary::~TemplateLibrary() = default;
 
 const std::any* TemplateLibrary::FindAsset(const std::string& name) const {
     auto found = _assets.find(name);
@@ -458,6 +517,7 @@ const Template& TemplateLibrary::Load(const std::string& relativePath,
     for (const auto& component : created->_json.value("components", JsonValue::array())) {
         created->_rootTypes.push_back(component.at("type").get<std::string>());
     }
+    created->_prototype = Compile({{&created->_json, ""}}, relativePath);
     auto& stored = _templates[relativePath];
     stored = std::move(created);
     return *stored;
@@ -563,11 +623,14 @@ const nlohmann::json& TemplateLibrary::LoadScene(const std::string& name) {
 
 std::vector<GameObject*> TemplateLibrary::BuildScene(const std::string& name) {
     const JsonValue& scene = LoadScene(name);
-    std::vector<BuildRoot> roots;
-    for (const auto& object : scene.at("objects")) {
-        roots.push_back({&object, ObjectName(object, "GameObject")});
+    auto& prototype = _scenePrototypes[name];
+    if (!prototype) {
+        std::vector<BuildRoot> roots;
+        for (const auto& object : scene.at("objects"))
+            roots.push_back({&object, ObjectName(object, "GameObject")});
+        prototype = Compile(roots, SceneFile(name));
     }
-    auto built = BuildTrees(roots, SceneFile(name), nullptr, nullptr);
+    auto built = BuildTrees(*prototype, nullptr, nullptr);
     for (GameObject* root : built) {
         for (auto& tagged : root->GetComponentsInChildren<Transform>()) {
             tagged->gameObject().SetSceneName(name);
@@ -578,111 +641,149 @@ std::vector<GameObject*> TemplateLibrary::BuildScene(const std::string& name) {
 
 GameObject& TemplateLibrary::Build(const nlohmann::json& objectJson, const std::string& file,
                                    Transform* parent) {
-    return *BuildTrees({{&objectJson, ""}}, file, parent, nullptr).front();
+    return *BuildTrees(*Compile({{&objectJson, ""}}, file), parent, nullptr).front();
 }
 
 GameObject& TemplateLibrary::Build(const nlohmann::json& objectJson, const std::string& file,
                                    Transform* parent, const Placement& placement) {
-    return *BuildTrees({{&objectJson, ""}}, file, parent, &placement).front();
+    return *BuildTrees(*Compile({{&objectJson, ""}}, file), parent, &placement).front();
 }
 
-std::vector<GameObject*> TemplateLibrary::BuildTrees(const std::vector<BuildRoot>& roots,
-                                                     const std::string& file, Transform* parent,
-                                                     const Placement* placement) {
-    Runtime& runtime = _runtime;
-    std::set<std::string> paths;
-    for (const auto& root : roots)
-        CollectPaths(*root.json, root.path, paths);
+GameObject& TemplateLibrary::Build(const Template& source, Transform* parent,
+                                   const Placement* placement) {
+    if (!source._prototype)
+        return *BuildTrees(*Compile({{&source.json(), ""}}, source.path()), parent, placement)
+                    .front();
+    return *BuildTrees(*source._prototype, parent, placement).front();
+}
 
-    struct Built {
-        GameObject* object = nullptr;
-        std::string path;
-    };
-    struct Pending {
-        std::string componentPath;
-        FieldReader::PendingRef ref;
-    };
-    std::vector<Built> built;
-    std::vector<Pending> pending;
-    std::vector<GameObject*> builtRoots;
-    std::map<std::string, GameObject*> byPath;
+std::unique_ptr<TemplatePrototype> TemplateLibrary::Compile(const std::vector<BuildRoot>& roots,
+                                                            const std::string& file) const {
+    auto prototype = std::make_unique<TemplatePrototype>();
+    prototype->file = file;
+    for (const auto& root : roots)
+        CollectPaths(*root.json, root.path, prototype->paths);
     const std::string defaultRootName = std::filesystem::path(file).stem().string();
 
-    auto build = [&](const JsonValue& json, const std::string& jsonPath, const std::string& path,
-                     Transform* under, const std::string& fallbackName, auto& self) -> GameObject& {
-        GameObject& object = runtime.NewObject(ObjectName(json, fallbackName), under);
-        built.push_back({&object, path});
-        byPath.emplace(path, &object);
-        object.SetActive(json.value("active", true));
-        Transform& transform = object.transform();
-        transform.SetLocalPosition(ReadVector(json, "position", Vector3::Zero()));
-        Vector3 euler = ReadVector(json, "rotation", Vector3::Zero());
-        transform.SetLocalRotation(Quaternion::Euler(euler.x, euler.y, euler.z));
-        transform.SetLocalScale(ReadVector(json, "scale", Vector3::One()));
-
-        const JsonValue components = json.value("components", JsonValue::array());
-        for (size_t i = 0; i < components.size(); ++i) {
-            const JsonValue& fields = components[i];
-            const std::string componentPath = Index(jsonPath + ".components", i);
-            const std::string type = fields.value("type", "");
-            auto component = _registry.Create(type);
-            if (!component) {
-                throw ContentError(file, componentPath + ".type",
-                                   "unknown component type " + Quoted(type));
+    auto compile = [&](const JsonValue& json, const std::string& jsonPath, const std::string& path,
+                       std::optional<size_t> parent, const std::string& fallbackName,
+                       auto& self) -> void {
+        const size_t index = prototype->nodes.size();
+        prototype->nodes.emplace_back();
+        prototype->nodeByPath.emplace(path, index);
+        {
+            TemplatePrototype::Node& node = prototype->nodes.back();
+            node.name = ObjectName(json, fallbackName);
+            node.active = json.value("active", true);
+            node.position = ReadVector(json, "position", Vector3::Zero());
+            Vector3 euler = ReadVector(json, "rotation", Vector3::Zero());
+            node.rotation = Quaternion::Euler(euler.x, euler.y, euler.z);
+            node.scale = ReadVector(json, "scale", Vector3::One());
+            node.path = path;
+            node.jsonPath = jsonPath;
+            node.parent = parent;
+            auto components = json.find("components");
+            if (components != json.end() && components->is_array()) {
+                for (size_t i = 0; i < components->size(); ++i) {
+                    const JsonValue& fields = (*components)[i];
+                    TemplatePrototype::ComponentPrototype component;
+                    component.type = fields.value("type", "");
+                    component.factory = _registry.FindFactory(component.type);
+                    component.fields = &fields;
+                    component.jsonPath = Index(jsonPath + ".components", i);
+                    node.components.push_back(std::move(component));
+                }
             }
-            object.Attach(component);
-            FieldReader reader(fields, file, componentPath, *this, paths);
-            reader.SetOwnerPath(path);
-            component->Deserialize(reader);
-            for (auto& ref : reader.TakePendingRefs())
-                pending.push_back({componentPath, std::move(ref)});
         }
-        const JsonValue children = json.value("children", JsonValue::array());
-        for (size_t i = 0; i < children.size(); ++i) {
-            const JsonValue& child = children[i];
+        auto children = json.find("children");
+        if (children == json.end() || !children->is_array())
+            return;
+        for (size_t i = 0; i < children->size(); ++i) {
+            const JsonValue& child = (*children)[i];
             self(child, Index(jsonPath + ".children", i),
-                 JoinPath(path, ObjectName(child, "GameObject")), &transform, "GameObject", self);
+                 JoinPath(path, ObjectName(child, "GameObject")), index, "GameObject", self);
         }
-        return object;
     };
+    for (size_t i = 0; i < roots.size(); ++i) {
+        const std::string jsonPath =
+            roots.size() == 1 && roots[i].path.empty() ? std::string("$") : Index("$.objects", i);
+        const std::string fallback = roots[i].path.empty() ? defaultRootName : "GameObject";
+        compile(*roots[i].json, jsonPath, roots[i].path, std::nullopt, fallback, compile);
+    }
+    return prototype;
+}
+
+std::vector<GameObject*> TemplateLibrary::BuildTrees(const TemplatePrototype& prototype,
+                                                     Transform* parent,
+                                                     const Placement* placement) {
+    Runtime& runtime = _runtime;
+    struct Pending {
+        const std::string* componentPath = nullptr;
+        FieldReader::PendingRef ref;
+    };
+    std::vector<GameObject*> built;
+    built.reserve(prototype.nodes.size());
+    std::vector<Pending> pending;
+    std::vector<GameObject*> builtRoots;
 
     try {
-        for (size_t i = 0; i < roots.size(); ++i) {
-            const std::string jsonPath = roots.size() == 1 && roots[i].path.empty()
-                                             ? std::string("$")
-                                             : Index("$.objects", i);
-            const std::string fallback = roots[i].path.empty() ? defaultRootName : "GameObject";
-            GameObject& root =
-                build(*roots[i].json, jsonPath, roots[i].path, parent, fallback, build);
-            if (placement) {
-                root.transform().SetPosition(placement->position);
-                root.transform().SetRotation(placement->rotation);
+        for (const TemplatePrototype::Node& node : prototype.nodes) {
+            Transform* under = node.parent ? &built[*node.parent]->transform() : parent;
+            GameObject& object = runtime.NewObject(node.name, under);
+            built.push_back(&object);
+            object.SetActive(node.active);
+            Transform& transform = object.transform();
+            transform.SetLocalPosition(node.position);
+            transform.SetLocalRotation(node.rotation);
+            transform.SetLocalScale(node.scale);
+            for (const auto& prototypeComponent : node.components) {
+                if (prototypeComponent.factory == nullptr) {
+                    throw ContentError(prototype.file, prototypeComponent.jsonPath + ".type",
+                                       "unknown component type " + Quoted(prototypeComponent.type));
+                }
+                auto component = (*prototypeComponent.factory)();
+                object.Attach(component);
+                FieldReader reader(FieldReader::Building{}, *prototypeComponent.fields,
+                                   prototype.file, prototypeComponent.jsonPath, *this,
+                                   prototype.paths);
+                reader.SetOwnerPath(node.path);
+                component->Deserialize(reader);
+                for (auto& ref : reader.TakePendingRefs())
+                    pending.push_back({&prototypeComponent.jsonPath, std::move(ref)});
             }
-            builtRoots.push_back(&root);
+            if (!node.parent)
+                builtRoots.push_back(&object);
+        }
+        // A root is placed once its whole tree is built.
+        if (placement) {
+            for (GameObject* root : builtRoots) {
+                root->transform().SetPosition(placement->position);
+                root->transform().SetRotation(placement->rotation);
+            }
         }
         for (auto& [componentPath, ref] : pending) {
-            auto target = byPath.find(ref.path);
-            if (target == byPath.end()) {
-                throw ContentError(file, componentPath + "." + ref.field,
+            auto target = prototype.nodeByPath.find(ref.path);
+            if (target == prototype.nodeByPath.end()) {
+                throw ContentError(prototype.file, *componentPath + "." + ref.field,
                                    "no object at path " + Quoted(ref.path));
             }
-            if (!ref.resolve(*target->second)) {
-                throw ContentError(file, componentPath + "." + ref.field,
+            if (!ref.resolve(*built[target->second])) {
+                throw ContentError(prototype.file, *componentPath + "." + ref.field,
                                    "the object at path " + Quoted(ref.path) +
                                        " has no component of the kind this field needs");
             }
         }
     } catch (...) {
         // Nothing half-built stays in the scene.
-        for (const Built& entry : built)
-            Destroy(*entry.object);
+        for (GameObject* object : built)
+            Destroy(*object);
         throw;
     }
 
-    for (const Built& entry : built) {
-        auto components = entry.object->components();
+    for (GameObject* object : built) {
+        auto components = object->components();
         for (const auto& component : components) {
-            if (component.get() != &entry.object->transform())
+            if (component.get() != &object->transform())
                 component->Awake();
         }
     }
@@ -690,13 +791,13 @@ std::vector<GameObject*> TemplateLibrary::BuildTrees(const std::vector<BuildRoot
 }
 
 GameObject& Instantiate(const Template& source, Transform* parent) {
-    return Runtime::Current().templates().Build(source.json(), source.path(), parent);
+    return Runtime::Current().templates().Build(source, parent, nullptr);
 }
 
 GameObject& Instantiate(const Template& source, Vector3 worldPosition, Quaternion rotation,
                         Transform* parent) {
-    return Runtime::Current().templates().Build(source.json(), source.path(), parent,
-                                                {worldPosition, rotation});
+    const TemplateLibrary::Placement placement{worldPosition, rotation};
+    return Runtime::Current().templates().Build(source, parent, &placement);
 }
 
 }  // namespace Engine

@@ -24,11 +24,14 @@ namespace Engine {
 class Runtime;
 class Template;
 class TemplateLibrary;
+struct TemplatePrototype;
 
 // Knows every component type that templates and scenes may name. Each game folder registers
 // its own types with their template names.
 class ComponentRegistry {
 public:
+    using Factory = std::function<std::shared_ptr<Component>()>;
+
     template <class T>
     void Register(const std::string& typeName) {
         _factories[typeName] = [] {
@@ -38,13 +41,15 @@ public:
     }
     [[nodiscard]] bool Has(std::string_view typeName) const;
     [[nodiscard]] std::shared_ptr<Component> Create(std::string_view typeName) const;
+    // The factory of a type, or null; it stays valid for the registry's life.
+    [[nodiscard]] const Factory* FindFactory(std::string_view typeName) const;
 
     // The registry with the engine's own components (shapes, collider, button, UI root,
     // virtual camera, blender, animator).
     [[nodiscard]] static ComponentRegistry WithEngineComponents();
 
 private:
-    std::map<std::string, std::function<std::shared_ptr<Component>()>, std::less<>> _factories;
+    std::map<std::string, Factory, std::less<>> _factories;
     std::unordered_map<std::type_index, std::string> _names;
 };
 
@@ -62,6 +67,13 @@ class FieldReader {
 public:
     FieldReader(const nlohmann::json& fields, std::string file, std::string jsonPath,
                 TemplateLibrary& library, const std::set<std::string>& objectPaths);
+    // A reader for building an object from a checked template: the names it is given stay
+    // alive for the reader's life, and which fields are read is not kept (nothing is left to
+    // refuse).
+    struct Building {};
+    FieldReader(Building, const nlohmann::json& fields, std::string_view file,
+                std::string_view jsonPath, TemplateLibrary& library,
+                const std::set<std::string>& objectPaths);
 
     [[nodiscard]] bool Has(std::string_view name) const;
     float Float(std::string_view name, float fallback);
@@ -129,11 +141,15 @@ private:
     std::vector<std::string> ReadPaths(std::string_view name);
 
     const nlohmann::json& _fields;
-    std::string _file;
-    std::string _jsonPath;
+    // Own copies when checking; views of the template's compiled names when building.
+    std::string _fileStorage;
+    std::string _jsonPathStorage;
+    std::string_view _file;
+    std::string_view _jsonPath;
     TemplateLibrary& _library;
     const std::set<std::string>& _objectPaths;
     std::string _ownerPath;
+    bool _trackReads = true;
     std::set<std::string, std::less<>> _read;
     std::vector<PendingRef> _pending;
 };
@@ -154,6 +170,11 @@ private:
 // scene's root objects by name ("UIRoot/panel").
 class Template {
 public:
+    Template();
+    ~Template();
+    Template(const Template&) = delete;
+    Template& operator=(const Template&) = delete;
+
     [[nodiscard]] const std::string& path() const { return _path; }
     [[nodiscard]] const nlohmann::json& json() const { return _json; }
     // The type names of the root object's components.
@@ -174,6 +195,8 @@ private:
     nlohmann::json _json;
     std::vector<std::string> _rootTypes;
     std::vector<std::shared_ptr<Component>> _rootProbes;
+    // The tree compiled once when the file is loaded; every instance is built from it.
+    std::unique_ptr<TemplatePrototype> _prototype;
 };
 
 // Loads and checks template files (relative to the content folder) and keeps them for the run.
@@ -183,6 +206,9 @@ public:
     // object references makes stand-in objects there to try the references on.
     TemplateLibrary(std::filesystem::path contentDir, const ComponentRegistry& registry,
                     Runtime& runtime);
+    ~TemplateLibrary();
+    TemplateLibrary(const TemplateLibrary&) = delete;
+    TemplateLibrary& operator=(const TemplateLibrary&) = delete;
 
     // Loads, checks and keeps a template; refused files throw ContentError. `referencedFrom`
     // names the file and JSON path that asked for it, written "FILE: JSON-PATH"; a missing or
@@ -194,7 +220,8 @@ public:
     [[nodiscard]] const ComponentRegistry& registry() const { return _registry; }
 
     // Builds an object tree from template JSON (a template, or an object of a scene) into the
-    // running engine and runs Awake on its components. Used by Instantiate and scenes.
+    // running engine and runs Awake on its components. Instantiate and scenes build from the
+    // tree compiled when their file loaded instead.
     GameObject& Build(const nlohmann::json& objectJson, const std::string& file, Transform* parent);
     // Where a built root goes in the world, applied before Awake.
     struct Placement {
@@ -203,6 +230,8 @@ public:
     };
     GameObject& Build(const nlohmann::json& objectJson, const std::string& file, Transform* parent,
                       const Placement& placement);
+    // Builds a loaded template from its compiled tree.
+    GameObject& Build(const Template& source, Transform* parent, const Placement* placement);
 
     // Loads and checks content/scenes/NAME.json once and keeps it; refused files throw
     // ContentError.
@@ -224,8 +253,9 @@ private:
         const nlohmann::json* json = nullptr;
         std::string path;
     };
-    std::vector<GameObject*> BuildTrees(const std::vector<BuildRoot>& roots,
-                                        const std::string& file, Transform* parent,
+    [[nodiscard]] std::unique_ptr<TemplatePrototype> Compile(const std::vector<BuildRoot>& roots,
+                                                             const std::string& file) const;
+    std::vector<GameObject*> BuildTrees(const TemplatePrototype& prototype, Transform* parent,
                                         const Placement* placement);
     nlohmann::json ReadJson(const std::string& relativePath, const std::string& referencedFrom);
     // What checking one file gathers: the probes of the root's components, the component
@@ -242,6 +272,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Template>> _templates;
     std::set<std::string> _loading;
     std::unordered_map<std::string, nlohmann::json> _scenes;
+    std::unordered_map<std::string, std::unique_ptr<TemplatePrototype>> _scenePrototypes;
     std::unordered_map<std::string, std::any> _assets;
 };
 
