@@ -8,6 +8,7 @@
 
 #include "framework/Disposable.h"
 #include "framework/ObjectDisposedError.h"
+#include "framework/SubscriberList.h"
 
 namespace Orbant::Reactive {
 
@@ -23,59 +24,48 @@ public:
 };
 
 // A broadcast stream: each pushed value goes to the subscribers it has when the push begins,
-// in order of subscription. It works on a snapshot of that list, so a subscriber added during a
-// push first hears the next push, and one removed during a push still hears the current one.
-// It keeps no value.
+// in order of subscription. A subscriber added during a push first hears the next push, and
+// one removed during a push still hears the current one. It keeps no value.
 template <class T>
 class Subject final : public IObservable<T>, public Framework::Disposable {
+    using List = Detail::SubscriberList<std::function<void(const T&)>>;
+
 public:
-    Subject() : _core(std::make_shared<Core>()) {}
+    Subject() : _list(std::make_shared<List>()) {}
 
     void OnNext(const T& value) {
         ThrowIfDisposed();
-        auto snapshot = _core->nodes;
-        for (auto& node : snapshot)
-            node->onNext(value);
+        // One hold on the list for the whole push, whatever a handler releases.
+        const std::shared_ptr<List> list = _list;
+        list->PushBroadcast(value);
     }
 
     [[nodiscard]] DisposablePtr Subscribe(std::function<void(const T&)> onNext) const override {
         ThrowIfDisposed();
-        auto node = std::make_shared<Node>(Node{std::move(onNext)});
-        _core->nodes.push_back(node);
-        std::weak_ptr<Core> weakCore = _core;
-        std::weak_ptr<Node> weakNode = node;
-        return Framework::MakeSubscription([weakCore, weakNode] {
-            auto core = weakCore.lock();
-            auto target = weakNode.lock();
-            if (!core || !target)
-                return;
-            std::erase(core->nodes, target);
+        auto& node = _list->Add(std::move(onNext));
+        return Framework::MakeSubscription([weakList = std::weak_ptr<List>(_list), node = &node] {
+            if (auto list = weakList.lock())
+                list->Remove(*node);
         });
     }
 
+    // Pushes already running finish; later pushes and subscriptions fail.
     void Dispose() override {
-        _core->disposed = true;
-        _core->nodes.clear();
+        _disposed = true;
+        _list->Clear(List::Ending::AfterRunningPushes);
     }
 
-    [[nodiscard]] bool IsDisposed() const { return _core->disposed; }
-    [[nodiscard]] size_t ObserverCount() const { return _core->nodes.size(); }
+    [[nodiscard]] bool IsDisposed() const { return _disposed; }
+    [[nodiscard]] size_t ObserverCount() const { return _list->Count(); }
 
 private:
-    struct Node {
-        std::function<void(const T&)> onNext;
-    };
-    struct Core {
-        std::vector<std::shared_ptr<Node>> nodes;
-        bool disposed = false;
-    };
-
     void ThrowIfDisposed() const {
-        if (_core->disposed)
+        if (_disposed)
             throw Framework::ObjectDisposedError("Subject");
     }
 
-    std::shared_ptr<Core> _core;
+    std::shared_ptr<List> _list;
+    bool _disposed = false;
 };
 
 }  // namespace Orbant::Reactive

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/Disposable.h"
+#include "framework/SubscriberList.h"
 
 namespace Orbant::Reactive {
 
@@ -26,119 +27,120 @@ public:
         std::function<void(const T&)> onNext) const = 0;
 };
 
-// A value cell that notifies only real changes (by T's equality: value equality for numbers
-// and enumerations, identity for record pointers) and gives a new subscriber its current value.
-//
-// Delivery walks the live subscriber list by index, so a subscription made while the cell is
-// delivering is appended and hears that delivery too, and one disposed meanwhile is skipped.
-template <class T>
-class ObservableValue final : public IReadOnlyObservableValue<T>, public Framework::Disposable {
+namespace Detail {
+
+// A value and the subscribers that hear it, delivered on the live list: a subscription made
+// while the cell is delivering is appended and hears that delivery too, and one disposed
+// meanwhile is skipped. `Handler` is what a subscriber is stored as and called with the value.
+template <class T, class Handler>
+class ValueCell {
+    using List = SubscriberList<Handler>;
+    struct Core {
+        T value{};
+        bool disposed = false;
+        List subscribers;
+    };
+
 public:
-    ObservableValue() : ObservableValue(T{}) {}
-    explicit ObservableValue(T initial) : _core(std::make_shared<Core>()) {
+    ValueCell() : ValueCell(T{}) {}
+    explicit ValueCell(T initial) : _core(std::make_shared<Core>()) {
         _core->value = std::move(initial);
     }
 
-    [[nodiscard]] const T& Value() const override { return _core->value; }
+    [[nodiscard]] const T& Value() const { return _core->value; }
 
-    // Stores and notifies only when the new value differs from the current one.
     void SetValue(T value) {
         if (_core->value == value)
             return;
         SetValueAndForceNotify(std::move(value));
     }
 
-    // Stores and notifies without comparing.
     void SetValueAndForceNotify(T value) {
         _core->value = std::move(value);
         if (_core->disposed)
             return;
-        Deliver(_core, _core->value);
+        // One hold on the cell for the whole delivery, whatever a handler releases; the
+        // delivery passes the value it began with, whatever a handler writes meanwhile.
+        const std::shared_ptr<Core> core = _core;
+        const T delivered = core->value;
+        core->subscribers.PushLive(delivered);
     }
 
-    [[nodiscard]] DisposablePtr Subscribe(std::function<void(const T&)> onNext) const override {
+    // The current value is delivered before the subscriber joins the list.
+    [[nodiscard]] DisposablePtr Subscribe(Handler onNext) const {
         if (_core->disposed)
             return Framework::MakeDisposable([] {});
-        // The current value is delivered before the subscriber joins the list.
-        T current = _core->value;
+        const T current = _core->value;
         if (onNext)
             onNext(current);
         return Append(std::move(onNext));
     }
 
-    [[nodiscard]] DisposablePtr SubscribeWithSkip(
-        std::function<void(const T&)> onNext) const override {
+    [[nodiscard]] DisposablePtr SubscribeWithSkip(Handler onNext) const {
         if (_core->disposed)
             return Framework::MakeDisposable([] {});
         return Append(std::move(onNext));
     }
 
-    // Ends every subscription; later writes are stored silently.
-    void Dispose() override {
+    // Ends every subscription, a delivery in progress too; later writes are stored silently.
+    void Dispose() {
         _core->disposed = true;
-        for (auto& node : _core->nodes)
-            node->alive = false;
-        // Disposed in the middle of a delivery: the list is dropped when that delivery ends.
-        if (_core->delivering == 0)
-            _core->nodes.clear();
-        else
-            _core->hasDead = true;
+        _core->subscribers.Clear(List::Ending::Now);
     }
 
     [[nodiscard]] bool IsDisposed() const { return _core->disposed; }
 
 private:
-    struct Node {
-        std::function<void(const T&)> onNext;
-        bool alive = true;
-    };
-    struct Core {
-        T value{};
-        std::vector<std::shared_ptr<Node>> nodes;
-        int delivering = 0;
-        bool disposed = false;
-        bool hasDead = false;
-    };
-
-    // Takes its own hold on the core: a handler may release the cell itself mid-delivery.
-    static void Deliver(std::shared_ptr<Core> core, T value) {
-        ++core->delivering;
-        struct Guard {
-            Core& core;
-            ~Guard() {
-                if (--core.delivering == 0 && core.hasDead) {
-                    std::erase_if(core.nodes, [](const auto& n) { return !n->alive; });
-                    core.hasDead = false;
-                }
-            }
-        } guard{*core};
-        for (size_t i = 0; i < core->nodes.size(); ++i) {
-            auto node = core->nodes[i];
-            if (node->alive && node->onNext)
-                node->onNext(value);
-        }
-    }
-
-    DisposablePtr Append(std::function<void(const T&)> onNext) const {
-        auto node = std::make_shared<Node>(Node{std::move(onNext)});
-        _core->nodes.push_back(node);
-        std::weak_ptr<Core> weakCore = _core;
-        std::weak_ptr<Node> weakNode = node;
-        return Framework::MakeSubscription([weakCore, weakNode] {
-            auto core = weakCore.lock();
-            auto target = weakNode.lock();
-            if (!core || !target || !target->alive)
-                return;
-            target->alive = false;
-            if (core->delivering > 0) {
-                core->hasDead = true;
-            } else {
-                std::erase(core->nodes, target);
-            }
+    DisposablePtr Append(Handler onNext) const {
+        auto& node = _core->subscribers.Add(std::move(onNext));
+        // The handle holds the cell weakly through its list.
+        std::weak_ptr<List> weakList(std::shared_ptr<List>(_core, &_core->subscribers));
+        return Framework::MakeSubscription([weakList, node = &node] {
+            if (auto list = weakList.lock())
+                list->Remove(*node);
         });
     }
 
     std::shared_ptr<Core> _core;
+};
+
+}  // namespace Detail
+
+// A value cell that notifies only real changes (by T's equality: value equality for numbers
+// and enumerations, identity for record pointers) and gives a new subscriber its current value.
+//
+// Delivery walks the live subscriber list, so a subscription made while the cell is delivering
+// is appended and hears that delivery too, and one disposed meanwhile is skipped.
+template <class T>
+class ObservableValue final : public IReadOnlyObservableValue<T>, public Framework::Disposable {
+public:
+    ObservableValue() = default;
+    explicit ObservableValue(T initial) : _cell(std::move(initial)) {}
+
+    [[nodiscard]] const T& Value() const override { return _cell.Value(); }
+
+    // Stores and notifies only when the new value differs from the current one.
+    void SetValue(T value) { _cell.SetValue(std::move(value)); }
+
+    // Stores and notifies without comparing.
+    void SetValueAndForceNotify(T value) { _cell.SetValueAndForceNotify(std::move(value)); }
+
+    [[nodiscard]] DisposablePtr Subscribe(std::function<void(const T&)> onNext) const override {
+        return _cell.Subscribe(std::move(onNext));
+    }
+
+    [[nodiscard]] DisposablePtr SubscribeWithSkip(
+        std::function<void(const T&)> onNext) const override {
+        return _cell.SubscribeWithSkip(std::move(onNext));
+    }
+
+    // Ends every subscription; later writes are stored silently.
+    void Dispose() override { _cell.Dispose(); }
+
+    [[nodiscard]] bool IsDisposed() const { return _cell.IsDisposed(); }
+
+private:
+    Detail::ValueCell<T, std::function<void(const T&)>> _cell;
 };
 
 }  // namespace Orbant::Reactive

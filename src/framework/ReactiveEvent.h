@@ -142,14 +142,24 @@ public:
     void Dispose() override { _property.Dispose(); }
 
 private:
-    static std::function<void(const Entry&)> Adapter(Action action) {
-        return [action = std::move(action)](const Entry& entry) {
-            if (action)
-                Cell::Call(action, entry);
-        };
+    // A one-argument event stores its subscribers' actions as they are; a larger one unpacks
+    // the entry for them.
+    using Handler =
+        std::conditional_t<sizeof...(Ts) == 1, Action, std::function<void(const Entry&)>>;
+
+    static Handler Adapter(Action action) {
+        if constexpr (sizeof...(Ts) == 1) {
+            return action;
+        } else {
+            return [action = std::move(action)](const Entry& entry) {
+                if (action)
+                    Cell::Call(action, entry);
+            };
+        }
     }
 
-    ObservableValue<Entry> _property;
+    // The remembered value and its subscribers, as an observable value cell keeps them.
+    Detail::ValueCell<Entry, Handler> _property;
 };
 
 }  // namespace Orbant::Reactive

@@ -2,21 +2,32 @@
 
 #include <utility>
 
+#include "framework/ObjectDisposedError.h"
+
 namespace Orbant::Reactive {
 
 void ReactiveTrigger::Notify() {
-    _subject.OnNext(true);
+    if (_disposed)
+        throw Framework::ObjectDisposedError("Subject");
+    // One hold on the list for the whole push, whatever a handler releases.
+    const std::shared_ptr<List> list = _subscribers;
+    list->PushBroadcast();
 }
 
 DisposablePtr ReactiveTrigger::Subscribe(std::function<void()> action) const {
-    return _subject.Subscribe([action = std::move(action)](const bool&) {
-        if (action)
-            action();
-    });
+    if (_disposed)
+        throw Framework::ObjectDisposedError("Subject");
+    auto& node = _subscribers->Add(std::move(action));
+    return Framework::MakeSubscription(
+        [weakList = std::weak_ptr<List>(_subscribers), node = &node] {
+            if (auto list = weakList.lock())
+                list->Remove(*node);
+        });
 }
 
 void ReactiveTrigger::Dispose() {
-    _subject.Dispose();
+    _disposed = true;
+    _subscribers->Clear(List::Ending::AfterRunningPushes);
 }
 
 }  // namespace Orbant::Reactive

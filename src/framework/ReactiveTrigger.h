@@ -4,6 +4,7 @@
 
 #include "framework/Disposable.h"
 #include "framework/Observable.h"
+#include "framework/SubscriberList.h"
 
 namespace Orbant::Reactive {
 
@@ -24,7 +25,10 @@ public:
     void Dispose() override;
 
 private:
-    Subject<bool> _subject;
+    using List = Detail::SubscriberList<std::function<void()>>;
+    // The trigger's broadcast stream: the actions are called straight from its list.
+    std::shared_ptr<List> _subscribers = std::make_shared<List>();
+    bool _disposed = false;
 };
 
 }  // namespace Orbant::Reactive
