@@ -1,11 +1,18 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "engine/DrawList.h"
 #include "engine/Input.h"
 
 namespace Engine {
+
+// What writing a screenshot came to: true when written, else why not, in one line.
+struct ScreenshotResult {
+    std::string error;
+    [[nodiscard]] explicit operator bool() const { return error.empty(); }
+};
 
 // What the runtime needs of the machine under it: events in, frames out. The SDL backend is
 // one; tests may run with none (no drawing).
@@ -27,8 +34,9 @@ public:
     // Draws a presented frame that is still waiting (headless platforms draw lazily, when a
     // screenshot reads the frame back); benchmarks call it to measure the drawing itself.
     virtual void DrawPendingFrame() {}
-    // Writes the last drawn frame as PNG; false with a message on stderr when it cannot.
-    virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
+    // Writes the last drawn frame as PNG. The caller reports a failure, so that it reads as one
+    // line with the caller's own context (a script's FILE:LINE).
+    [[nodiscard]] virtual ScreenshotResult SaveScreenshot(const std::filesystem::path& file) = 0;
     // Blocks until an event arrives (used while the window is hidden).
     virtual void WaitForEvent() = 0;
     // Waits out what is left of a frame begun at `frameStartSeconds` (a SecondsNow reading)

@@ -9,6 +9,7 @@
 #include "app/GameEntity.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
+#include "engine/MessageText.h"
 #include "engine/Platform.h"
 #include "engine/Runtime.h"
 #include "engine/UI.h"
@@ -128,8 +129,11 @@ private:
         Engine::Platform* platform = Engine::Runtime::Current().platform();
         if (!platform)
             return;
-        // A failed screenshot is reported by the platform and does not stop the demo.
-        (void)platform->SaveScreenshot(*_options.screenshotDir / LevelScreenshotName(*index));
+        // A failed screenshot is reported and does not stop the demo.
+        const auto file = *_options.screenshotDir / LevelScreenshotName(*index);
+        if (const Engine::ScreenshotResult saved = platform->SaveScreenshot(file); !saved)
+            Engine::ReportDiagnostic("cannot write screenshot " +
+                                     Engine::QuoteForMessage(file.string()) + ": " + saved.error);
     }
 
     StepResult TapWhenActive(const std::string& button) {

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "engine/MessageText.h"
 #include "engine/Platform.h"
 #include "engine/Runtime.h"
 #include "engine/Time.h"
@@ -27,13 +28,16 @@ StepResult ExpectState(GameData::GameState expected) {
 StepResult Screenshot(const std::filesystem::path& file) {
     Engine::Platform* platform = Engine::Runtime::Current().platform();
     if (!platform)
-        return StepResult::Fail("screenshot " + file.string() + ": nothing is drawn");
+        return StepResult::Fail("screenshot " + Engine::QuoteForMessage(file.string()) +
+                                ": nothing is drawn");
     if (file.has_parent_path()) {
         std::error_code error;
         std::filesystem::create_directories(file.parent_path(), error);
     }
-    if (!platform->SaveScreenshot(file)) {
-        return StepResult::Fail("screenshot " + file.string() + ": the file could not be written");
+    if (const Engine::ScreenshotResult saved = platform->SaveScreenshot(file); !saved) {
+        std::string why = "screenshot ";
+        why.append(Engine::QuoteForMessage(file.string())).append(": ").append(saved.error);
+        return StepResult::Fail(std::move(why));
     }
     return {};
 }

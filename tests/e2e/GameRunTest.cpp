@@ -137,6 +137,19 @@ TEST_F(GameRun, HelpPrintsTheUsage) {
     EXPECT_TRUE(result.standardOutput.starts_with("Usage: stacksiege")) << result.standardOutput;
 }
 
+// A screenshot name far past what the file system takes fails the step in one readable line.
+TEST_F(GameRun, ScreenshotWithAnOverlongNameFailsInOneLine) {
+    UseLevels({"win"});
+    const std::string name = "/tmp/" + std::string(5000, 'n') + ".png";
+    const fs::path script = WriteScript("frames 1\nscreenshot " + name + "\n");
+    auto result = Run({"--script", script.string()});
+    EXPECT_EQ(result.exitStatus, 3) << Describe(result);
+    const std::string& errors = result.standardError;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_TRUE(errors.starts_with(script.string() + ":2: screenshot \"/tmp/nnn")) << errors;
+    EXPECT_LT(errors.size(), script.string().size() + 400) << errors;
+}
+
 // One refused or failed run: the arguments, or a script (its path replaces {script} in the
 // expected message), and the one line the game must end with on standard error.
 struct FailedRun {
@@ -170,6 +183,9 @@ TEST_P(GameRunFailure, ExitsWithItsStatusAndOneLine) {
         EXPECT_FALSE(fs::exists(data() / "prefs.json"));
         EXPECT_EQ(ReadFile(log()), "");
     } else {
+        // A step that failed while running says so in exactly one line too.
+        EXPECT_EQ(std::count(result.standardError.begin(), result.standardError.end(), '\n'), 1)
+            << result.standardError;
         ASSERT_FALSE(result.standardError.empty());
         std::string last = result.standardError.substr(0, result.standardError.size() - 1);
         last = last.substr(last.rfind('\n') + 1);
@@ -273,6 +289,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "wait 0.5\nexpect-state WIN\n",
                   3,
                   "{script}:2: expected WIN, but the game is in ACTION"},
+        // A screenshot is a picture file: a device is refused rather than "written".
+        FailedRun{"ScreenshotOntoADevice",
+                  {"win"},
+                  {},
+                  "frames 1\nscreenshot /dev/full\n",
+                  3,
+                  "{script}:2: screenshot \"/dev/full\": not a regular file"},
         FailedRun{"MissingButton",
                   {"win"},
                   {},

@@ -330,11 +330,14 @@ TEST(SdlPlatform, ReportsAScreenshotThatCannotBeWritten) {
     ASSERT_NE(platform, nullptr);
     const fs::path file = folder / "missing-folder" / "shot.png";
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(platform->SaveScreenshot(file));
+    const Engine::ScreenshotResult saved = platform->SaveScreenshot(file);
     const std::string errors = ::testing::internal::GetCapturedStderr();
 
-    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
-    EXPECT_NE(errors.find(file.string()), std::string::npos) << errors;
+    // The reason comes back to the caller, who reports it in one line of its own.
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(saved.error.empty());
+    EXPECT_EQ(saved.error.find('\n'), std::string::npos) << saved.error;
+    EXPECT_EQ(errors, "");
     EXPECT_FALSE(fs::exists(file));
 }
 

@@ -4,15 +4,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "engine/Camera.h"
 #include "engine/Log.h"
+#include "engine/MessageText.h"
 #include "engine/sdl/Letterbox.h"
 
 namespace Engine::Sdl {
 
 namespace {
+
+// The image library's reasons quote the file name; a long name is cut so the reason stays one
+// readable line.
+constexpr std::size_t kLongestReason = 160;
 
 constexpr int kLogicalWidth = static_cast<int>(Camera::kScreenWidth);
 constexpr int kLogicalHeight = static_cast<int>(Camera::kScreenHeight);
@@ -283,19 +289,19 @@ SurfaceHandle SdlBackend::ReadLastFrame() {
     return frame;
 }
 
-bool SdlBackend::SaveScreenshot(const std::filesystem::path& file) {
+ScreenshotResult SdlBackend::SaveScreenshot(const std::filesystem::path& file) {
+    // A screenshot is a picture file: writing it over a device (/dev/full, /dev/null) or a
+    // folder is refused, where the PNG writer would report success or fail obscurely.
+    std::error_code error;
+    const auto status = std::filesystem::status(file, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return {"not a regular file"};
     const SurfaceHandle frame = ReadLastFrame();
-    if (frame == nullptr) {
-        ReportDiagnostic("cannot write screenshot " + file.string() +
-                         ": the frame cannot be read back: " + SDL_GetError());
-        return false;
-    }
-    const int saved = IMG_SavePNG(frame.get(), file.c_str());
-    if (saved != 0) {
-        ReportDiagnostic("cannot write screenshot " + file.string() + ": " + IMG_GetError());
-        return false;
-    }
-    return true;
+    if (frame == nullptr)
+        return {std::string("the frame cannot be read back: ") + SDL_GetError()};
+    if (IMG_SavePNG(frame.get(), file.c_str()) != 0)
+        return {EscapeForMessage(IMG_GetError(), kLongestReason)};
+    return {};
 }
 
 void SdlBackend::WaitForEvent() {

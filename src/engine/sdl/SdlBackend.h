@@ -32,7 +32,7 @@ public:
     // hidden, is shown with the first frame presented.
     void Present(const DrawList& frame) override;
     // The last frame at 540x960, whatever the window size.
-    bool SaveScreenshot(const std::filesystem::path& file) override;
+    [[nodiscard]] ScreenshotResult SaveScreenshot(const std::filesystem::path& file) override;
     // Waits at most a quarter second for a window event; returns at once when headless.
     void WaitForEvent() override;
     // Headless, draws the frame kept by the last Present; windowed, frames are drawn as they

@@ -93,10 +93,10 @@ void WebBackend::DrawPendingFrame() {
     _undrawnFrame.reset();
 }
 
-bool WebBackend::SaveScreenshot(const std::filesystem::path& file) {
+ScreenshotResult WebBackend::SaveScreenshot(const std::filesystem::path& file) {
     DrawPendingFrame();
     Page::KeepScreenshot(file.string());
-    return true;
+    return {};
 }
 
 void WebBackend::WaitForEvent() {

@@ -24,7 +24,7 @@ public:
     void Present(const DrawList& frame) override;
     void DrawPendingFrame() override;
     // Keeps the canvas's PNG under the file's name for the page to read back.
-    bool SaveScreenshot(const std::filesystem::path& file) override;
+    [[nodiscard]] ScreenshotResult SaveScreenshot(const std::filesystem::path& file) override;
     // Waits for the page to queue an event (it is hidden: no animation frames come).
     void WaitForEvent() override;
     [[nodiscard]] bool headless() const override { return false; }
