@@ -14,17 +14,27 @@ namespace {
 // Appends each line to a file and flushes it, so a run that stops early loses nothing.
 class FileSink final : public DebugLogSink {
 public:
-    explicit FileSink(const std::filesystem::path& path) : _out(path, std::ios::app) {
+    explicit FileSink(const std::filesystem::path& path) : _path(path), _out(path, std::ios::app) {
         if (!_out)
             throw std::runtime_error(path.string() + ": cannot open the log for writing");
     }
+    // A write that fails (a full disk) is said once on standard error, as the analytics and
+    // SDK call files say theirs; later lines are dropped rather than reported one by one.
     void Write(const std::string& line) override {
+        if (_failed)
+            return;
         _out << line << '\n';
         _out.flush();
+        if (!_out) {
+            _failed = true;
+            ReportDiagnostic(_path.string() + ": write failed");
+        }
     }
 
 private:
+    std::filesystem::path _path;
     std::ofstream _out;
+    bool _failed = false;
 };
 
 class StandardOutputSink final : public DebugLogSink {

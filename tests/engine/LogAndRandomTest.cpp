@@ -62,6 +62,16 @@ std::vector<int> Draw(std::uint64_t seed) {
     return drawn;
 }
 
+// A full disk loses the log's lines, but the player is told once, not once a line.
+TEST(DebugLog, FileSinkOnAFullDiskSaysSoOnce) {
+    auto sink = Engine::DebugLogSink::ToFile("/dev/full");
+    ::testing::internal::CaptureStderr();
+    sink->Write("START");
+    sink->Write("ACTION");
+    sink->Write("WIN");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "/dev/full: write failed\n");
+}
+
 TEST(Random, SameSeedSameSequenceWithinTheRange) {
     Engine::Runtime runtime(TestOptions(), TestRegistry());
     const auto first = Draw(42);
