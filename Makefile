@@ -10,7 +10,7 @@ PORT ?= 8000
 # elsewhere does not look in.
 WEB_ENV = MAKEFLAGS= NODE_PATH=/usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
 
-.PHONY: run test asan soak deps build check-levels lint format clean web serve-web test-web
+.PHONY: run test asan soak fuzz deps build check-levels lint format clean web serve-web test-web
 
 deps:
 	@bash scripts/install-deps
@@ -51,6 +51,12 @@ asan: deps
 FRAMES ?= 36000
 soak: deps
 	@bash scripts/soak $(FRAMES)
+
+# The libFuzzer targets (fuzz/), each for FUZZ_SECONDS seconds, seeded from content/ and
+# tests/fixtures/; fails on any crash, leak or message of more than one line.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@bash scripts/fuzz $(FUZZ_SECONDS)
 
 check-levels: build
 	@build/release/bin/stacksiege-levels check
