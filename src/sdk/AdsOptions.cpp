@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/MessageText.h"
 #include "sdk/SdkSetup.h"
 
 namespace Sdk {
@@ -18,8 +19,10 @@ std::string Join(std::initializer_list<std::string_view> pieces) {
     return joined;
 }
 
+// The list comes from the command line or the page address: a line break in it must not
+// break the one-line message.
 std::string Quoted(std::string_view text) {
-    return Join({"\"", text, "\""});
+    return Engine::QuoteForMessage(text);
 }
 
 std::optional<AdsOptions::Availability> ParseAvailability(std::string_view value) {

@@ -101,6 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "bad value \" 2\" for \"ad-seconds\" in --ads (expected a non-negative decimal)"},
         BadList{"DuplicateKey", "banner=ok,banner=fail", "duplicate key \"banner\" in --ads"},
         BadList{"TrailingComma", "banner=ok,", "empty item in --ads \"banner=ok,\""},
+        // Found by fuzzing the command line: the item was quoted as it was, line break and all.
+        BadList{"LineBreakInItem", "intersti\n", "missing \"=\" in \"intersti\\n\" in --ads"},
+        BadList{"LineBreakInKey", "banner\n=ok", "unknown key \"banner\\n\" in --ads"},
         BadList{"LaterItemIsChecked", "interstitial=none,rewarded=nope",
                 "bad value \"nope\" for \"rewarded\" in --ads (expected ready, none or fail)"}),
     [](const testing::TestParamInfo<BadList>& info) { return std::string(info.param.name); });
