@@ -10,7 +10,7 @@ namespace Engine {
 
 // Limits every content file is held to, far above anything a designer writes, so that a
 // hostile or broken file is refused with one line instead of exhausting memory or the stack.
-inline constexpr std::uintmax_t kMaxContentFileBytes = 16U * 1024U * 1024U;
+inline constexpr std::uintmax_t kMaxContentFileBytes = std::uintmax_t{16} * 1024 * 1024;
 // Objects and arrays nested inside one another in one file.
 inline constexpr int kMaxContentNesting = 64;
 

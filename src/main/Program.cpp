@@ -50,7 +50,7 @@ struct BadInput {
 
 Script ReadScript(const std::filesystem::path& file) {
     // A regular file, or a pipe (a script given as <(...)); a folder or a device is no script.
-    constexpr std::size_t kMaxScriptBytes = 16U * 1024U * 1024U;
+    constexpr std::size_t kMaxScriptBytes = std::size_t{16} * 1024 * 1024;
     std::error_code error;
     const auto status = std::filesystem::status(file, error);
     // Built by appending: g++ 12 warns falsely about "literal" + std::string&&.

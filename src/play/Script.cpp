@@ -13,7 +13,7 @@ namespace Game {
 namespace {
 
 // Far longer than any command; a longer line is no script.
-constexpr size_t kMaxLineBytes = 1024 * 1024;
+constexpr size_t kMaxLineBytes = size_t{1024} * 1024;
 
 // A word of the script as a message quotes it: escaped and cut, so that a binary file or a
 // huge word still gives one short line.
