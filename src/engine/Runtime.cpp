@@ -132,6 +132,11 @@ Runtime::~Runtime() {
         gCurrent = _previous;
 }
 
+void Runtime::OpenDataFolder(const std::filesystem::path& folder) {
+    _options.dataDir = folder;
+    _prefs = std::make_unique<PlayerPrefs>(folder);
+}
+
 Runtime& Runtime::Current() {
     if (!gCurrent)
         throw std::logic_error("no engine runtime is running");

@@ -95,6 +95,10 @@ public:
     // only ends lifetime-bound subscriptions (no OnDestroy): call Shutdown for a full stop.
     void Shutdown();
 
+    // Opens the key-value store in this folder (reading its prefs.json), for a runtime made
+    // without one so that content could be loaded and checked before any folder is touched.
+    void OpenDataFolder(const std::filesystem::path& folder);
+
     void AttachPlatform(Platform* platform) { _platform = platform; }
     [[nodiscard]] Platform* platform() const { return _platform; }
     // The last frame drawn, as handed to the platform.

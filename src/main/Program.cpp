@@ -96,20 +96,6 @@ std::filesystem::path ResolveContent(const ProgramOptions& options) {
     return *shipped;
 }
 
-// Loads and checks every content file once with no data folder, so that a refused file stops
-// the game before it touches the data folder.
-void CheckContent(const std::filesystem::path& contentDir) {
-    Engine::Runtime::Options options;
-    options.contentDir = contentDir;
-    Engine::Runtime probe(options, CreateGameComponentRegistry());
-    try {
-        auto content = GameData::LoadContent(probe.templates());
-        (void)content;
-    } catch (const Engine::ContentError& error) {
-        throw BadInput{error.what()};
-    }
-}
-
 std::filesystem::path ResolveDataFolder(const ProgramOptions& options, const ProgramHost& host) {
     std::filesystem::path folder;
     if (options.dataDir) {
@@ -201,7 +187,25 @@ struct RunPlan {
     std::shared_ptr<Engine::DebugLogSink> log;
     // Held for the whole run: one game at a time writes a data folder.
     std::unique_ptr<Engine::DataFolderLock> dataLock;
+    // The engine the game runs on, and the content loaded and checked into it.
+    std::unique_ptr<Engine::Runtime> runtime;
+    std::unique_ptr<GameData::ContentProvider> content;
 };
+
+// Loads and checks every content file, once, into the engine the game will run on, before
+// any data folder is opened: a refused file stops the game before it touches one.
+void LoadCheckedContent(RunPlan& plan) {
+    plan.runtime = std::make_unique<Engine::Runtime>(
+        Engine::Runtime::Options{.contentDir = plan.contentDir,
+                                 .dataDir = std::nullopt,
+                                 .seed = plan.options.seed.value_or(ClockSeed())},
+        CreateGameComponentRegistry());
+    try {
+        plan.content = GameData::LoadContent(plan.runtime->templates());
+    } catch (const Engine::ContentError& error) {
+        throw BadInput{error.what()};
+    }
+}
 
 RunPlan Prepare(const std::vector<std::string>& args, const ProgramHost& host) {
     RunPlan plan;
@@ -217,7 +221,7 @@ RunPlan Prepare(const std::vector<std::string>& args, const ProgramHost& host) {
         plan.script = ReadScript(plan.options.scriptFile);
     }
     plan.contentDir = ResolveContent(plan.options);
-    CheckContent(plan.contentDir);
+    LoadCheckedContent(plan);
 
     // Outputs are checked before the data folder is made, so that a refused one leaves
     // nothing behind.
@@ -263,20 +267,15 @@ void TearDown(Engine::Runtime& runtime) {
     runtime.FlushDestruction();
 }
 
-ProgramExit Play(const RunPlan& plan, const ProgramHost& host) {
+ProgramExit Play(RunPlan& plan, const ProgramHost& host) {
     const ProgramOptions& options = plan.options;
-    Engine::Runtime runtime({.contentDir = plan.contentDir,
-                             .dataDir = plan.dataDir,
-                             .seed = options.seed.value_or(ClockSeed())},
-                            CreateGameComponentRegistry());
+    // Released in this order at the end: the content, the log, then the engine.
+    const std::unique_ptr<Engine::Runtime> engine = std::move(plan.runtime);
+    Engine::Runtime& runtime = *engine;
+    runtime.OpenDataFolder(plan.dataDir);
     Engine::ScopedDebugLog log(plan.log);
+    const std::unique_ptr<GameData::ContentProvider> content = std::move(plan.content);
 
-    std::unique_ptr<GameData::ContentProvider> content;
-    try {
-        content = GameData::LoadContent(runtime.templates());
-    } catch (const Engine::ContentError& error) {
-        return {kExitBadInput, error.what()};
-    }
     const GameData::ContentProvider* provider = content.get();
     runtime.templates().RegisterAsset("content.json", std::any(provider));
 
