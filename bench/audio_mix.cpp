@@ -55,11 +55,12 @@ void BM_SoundSystemFrameEightVoices(benchmark::State& state) {
 }
 BENCHMARK(BM_SoundSystemFrameEightVoices)->Unit(benchmark::kMicrosecond);
 
-// The start-up cost: synthesising every effect from its recipe.
+// Synthesising every effect from its recipe (each is synthesised when first played).
 void BM_SynthesizeAllEffects(benchmark::State& state) {
     for (auto _ : state) {
-        Audio::SoundBank bank;
-        benchmark::DoNotOptimize(&bank);
+        const Audio::SoundBank bank;
+        for (Audio::SoundEffect effect : Audio::kAllSoundEffects)
+            benchmark::DoNotOptimize(bank.Samples(effect).get());
     }
 }
 BENCHMARK(BM_SynthesizeAllEffects)->Unit(benchmark::kMillisecond);

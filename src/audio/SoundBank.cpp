@@ -2,11 +2,12 @@
 
 namespace Audio {
 
-SoundBank::SoundBank() {
-    for (const EffectRecipe& recipe : EffectRecipes()) {
-        _samples[static_cast<std::size_t>(recipe.effect)] =
-            std::make_shared<const SampleBuffer>(Synthesize(recipe));
-    }
+const std::shared_ptr<const SampleBuffer>& SoundBank::Samples(SoundEffect effect) const {
+    const auto index = static_cast<std::size_t>(effect);
+    auto& samples = _samples[index];
+    if (!samples)
+        samples = std::make_shared<const SampleBuffer>(Synthesize(EffectRecipes()[index]));
+    return samples;
 }
 
 }  // namespace Audio

@@ -8,19 +8,19 @@
 
 namespace Audio {
 
-// The samples of every effect, synthesised once from the recipes and shared read-only with the
-// voices that play them.
+// The samples of every effect, synthesised from the recipes and shared read-only with the
+// voices that play them. Each effect is synthesised the first time it is asked for, and kept:
+// a run with nowhere to play sound never synthesises any, and start-up does not wait for all
+// of them. Used from the thread that plays the game.
 class SoundBank {
 public:
-    // Synthesises every effect of EffectRecipes().
-    SoundBank();
+    SoundBank() = default;
 
-    [[nodiscard]] const std::shared_ptr<const SampleBuffer>& Samples(SoundEffect effect) const {
-        return _samples[static_cast<std::size_t>(effect)];
-    }
+    // The effect's samples, the same every time they are asked for.
+    [[nodiscard]] const std::shared_ptr<const SampleBuffer>& Samples(SoundEffect effect) const;
 
 private:
-    std::array<std::shared_ptr<const SampleBuffer>, kSoundEffectCount> _samples;
+    mutable std::array<std::shared_ptr<const SampleBuffer>, kSoundEffectCount> _samples;
 };
 
 }  // namespace Audio

@@ -6,7 +6,7 @@
 
 namespace Audio {
 
-// Every sound the game makes. Each is synthesised once at start-up from its recipe.
+// Every sound the game makes. Each is synthesised from its recipe once, when first played.
 enum class SoundEffect {
     PickUp,
     Drop,
