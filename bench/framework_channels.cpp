@@ -40,6 +40,19 @@ void EventNotify(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The broadcast stream behind the dictionary's notices, without the dictionary's own write.
+void SubjectNotify(benchmark::State& state) {
+    Orbant::Reactive::Subject<int> subject;
+    long long sum = 0;
+    std::vector<Orbant::Framework::DisposablePtr> subscriptions;
+    for (int i = 0; i < state.range(0); ++i)
+        subscriptions.push_back(subject.Subscribe([&sum](int v) { sum += v; }));
+    for (auto _ : state)
+        subject.OnNext(1);
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void DictionaryReplace(benchmark::State& state) {
     Orbant::Reactive::ObservableDictionary<int, int> map;
     for (int i = 0; i < 64; ++i)
@@ -159,6 +172,7 @@ void EventSubscribeAndDispose(benchmark::State& state) {
 
 BENCHMARK(TriggerNotify)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(EventNotify)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(SubjectNotify)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(DictionaryReplace)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(PlainFunctionLoop)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(SnapshotCopyLoop)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);

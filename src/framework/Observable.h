@@ -42,10 +42,10 @@ public:
 
     [[nodiscard]] DisposablePtr Subscribe(std::function<void(const T&)> onNext) const override {
         ThrowIfDisposed();
-        auto& node = _list->Add(std::move(onNext));
-        return Framework::MakeSubscription([weakList = std::weak_ptr<List>(_list), node = &node] {
+        const typename List::Id id = _list->Add(std::move(onNext));
+        return Framework::MakeSubscription([weakList = std::weak_ptr<List>(_list), id] {
             if (auto list = weakList.lock())
-                list->Remove(*node);
+                list->Remove(id);
         });
     }
 

@@ -92,12 +92,12 @@ public:
 
 private:
     DisposablePtr Append(Handler onNext) const {
-        auto& node = _core->subscribers.Add(std::move(onNext));
+        const typename List::Id id = _core->subscribers.Add(std::move(onNext));
         // The handle holds the cell weakly through its list.
         std::weak_ptr<List> weakList(std::shared_ptr<List>(_core, &_core->subscribers));
-        return Framework::MakeSubscription([weakList, node = &node] {
+        return Framework::MakeSubscription([weakList, id] {
             if (auto list = weakList.lock())
-                list->Remove(*node);
+                list->Remove(id);
         });
     }
 

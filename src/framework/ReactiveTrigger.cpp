@@ -17,12 +17,11 @@ void ReactiveTrigger::Notify() {
 DisposablePtr ReactiveTrigger::Subscribe(std::function<void()> action) const {
     if (_disposed)
         throw Framework::ObjectDisposedError("Subject");
-    auto& node = _subscribers->Add(std::move(action));
-    return Framework::MakeSubscription(
-        [weakList = std::weak_ptr<List>(_subscribers), node = &node] {
-            if (auto list = weakList.lock())
-                list->Remove(*node);
-        });
+    const List::Id id = _subscribers->Add(std::move(action));
+    return Framework::MakeSubscription([weakList = std::weak_ptr<List>(_subscribers), id] {
+        if (auto list = weakList.lock())
+            list->Remove(id);
+    });
 }
 
 void ReactiveTrigger::Dispose() {

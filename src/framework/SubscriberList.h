@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -12,46 +14,52 @@ namespace Orbant::Reactive::Detail {
 //
 // A push walks the list in place: a broadcast push up to the count the list had when it
 // began (so a subscriber added meanwhile first hears the next push), a live push up to the
-// current end. Each node is allocated once, when it subscribes. A subscriber removed while any
-// push runs is only marked, with the removal's sequence number: a broadcast push that began
-// before the removal still reaches it, anything later skips it. Marked nodes leave the list
-// when the outermost push ends; a removal with no push running takes the node out at once.
-// Nodes are freed only once the list is consistent again, because freeing a handler may end
-// other subscriptions of the same list.
+// current end. A subscriber removed while any push runs is only marked, with the removal's
+// sequence number: a broadcast push that began before the removal still reaches it, anything
+// later skips it.
+//
+// The subscribers sit side by side in one vector, so a push reads them the way a plain loop
+// over handlers would. Nothing in that vector moves while a push runs (a handler being called
+// lives there): subscribers added during a push wait in a side list of their own nodes, which
+// the pushes walk after the main one, and both lists are settled (marked subscribers out,
+// newcomers in) when the outermost push ends. A removal with no push running takes the
+// subscriber out at once. Handlers are freed only once the list is consistent again, because
+// freeing a handler may end other subscriptions of the same list.
 template <class Handler>
 class SubscriberList {
 public:
-    struct Node {
-        Handler handler;
-        // 0 while subscribed, else the sequence number of the removal.
-        std::uint64_t removedAt = 0;
-    };
+    // Names one subscription for its whole life; ids grow in order of subscription.
+    using Id = std::uint64_t;
 
     SubscriberList() = default;
     SubscriberList(const SubscriberList&) = delete;
     SubscriberList& operator=(const SubscriberList&) = delete;
 
-    Node& Add(Handler handler) {
-        _nodes.push_back(std::make_unique<Node>(Node{std::move(handler)}));
-        return *_nodes.back();
+    Id Add(Handler handler) {
+        const Id id = ++_lastId;
+        if (_pushing > 0)
+            _arrivals.push_back(std::make_unique<Node>(Node{std::move(handler), kSubscribed, id}));
+        else
+            _nodes.push_back(Node{std::move(handler), kSubscribed, id});
+        return id;
     }
 
     // Ends one subscription; nothing happens once the list has been cleared.
-    void Remove(Node& node) {
-        if (_cleared || node.removedAt != 0)
+    void Remove(Id id) {
+        if (_cleared)
             return;
-        node.removedAt = ++_sequence;
+        Node* node = Find(id);
+        if (node == nullptr || node->removedAt != kSubscribed)
+            return;
+        node->removedAt = ++_sequence;
         if (_pushing > 0) {
             ++_marked;
             return;
         }
-        for (size_t i = _nodes.size(); i-- > 0;) {
-            if (_nodes[i].get() == &node) {
-                std::unique_ptr<Node> gone = std::move(_nodes[i]);
-                _nodes.erase(_nodes.begin() + static_cast<std::ptrdiff_t>(i));
-                return;
-            }
-        }
+        // No push runs, so every subscriber is in the main list.
+        const auto at = _nodes.begin() + (node - _nodes.data());
+        Handler gone = std::move(at->handler);
+        _nodes.erase(at);
     }
 
     // How a cleared list treats the pushes still running.
@@ -67,10 +75,10 @@ public:
             return;
         if (ending == Ending::Now) {
             const std::uint64_t at = ++_sequence;
-            for (auto& node : _nodes) {
-                if (node->removedAt == 0)
-                    node->removedAt = at;
-            }
+            for (auto& node : _nodes)
+                node.removedAt = std::min(node.removedAt, at);
+            for (auto& node : _arrivals)
+                node->removedAt = std::min(node->removedAt, at);
         }
         _cleared = true;
         if (_pushing == 0)
@@ -81,11 +89,17 @@ public:
     template <class... Args>
     void PushBroadcast(const Args&... args) {
         const size_t count = _nodes.size();
+        const size_t arrived = _arrivals.size();
         const std::uint64_t began = _sequence;
         Scope scope(*this);
         for (size_t i = 0; i < count; ++i) {
-            Node& node = *_nodes[i];
-            if ((node.removedAt == 0 || node.removedAt > began) && node.handler)
+            Node& node = _nodes[i];
+            if (node.removedAt > began && node.handler)
+                node.handler(args...);
+        }
+        for (size_t i = 0; i < arrived; ++i) {
+            Node& node = *_arrivals[i];
+            if (node.removedAt > began && node.handler)
                 node.handler(args...);
         }
     }
@@ -94,16 +108,34 @@ public:
     template <class... Args>
     void PushLive(const Args&... args) {
         Scope scope(*this);
-        for (size_t i = 0; i < _nodes.size(); ++i) {
-            Node& node = *_nodes[i];
-            if (node.removedAt == 0 && node.handler)
+        // The main list cannot grow during a push: newcomers join the arrivals.
+        const size_t count = _nodes.size();
+        for (size_t i = 0; i < count; ++i) {
+            Node& node = _nodes[i];
+            if (node.removedAt == kSubscribed && node.handler)
+                node.handler(args...);
+        }
+        for (size_t i = 0; i < _arrivals.size(); ++i) {
+            Node& node = *_arrivals[i];
+            if (node.removedAt == kSubscribed && node.handler)
                 node.handler(args...);
         }
     }
 
-    [[nodiscard]] size_t Count() const { return _cleared ? 0 : _nodes.size() - _marked; }
+    [[nodiscard]] size_t Count() const {
+        return _cleared ? 0 : _nodes.size() + _arrivals.size() - _marked;
+    }
 
 private:
+    static constexpr std::uint64_t kSubscribed = std::numeric_limits<std::uint64_t>::max();
+
+    struct Node {
+        Handler handler;
+        // kSubscribed while subscribed, else the sequence number of the removal.
+        std::uint64_t removedAt = kSubscribed;
+        Id id = 0;
+    };
+
     // Counts the pushes running and settles the list when the outermost one ends, also when a
     // handler fails.
     struct Scope {
@@ -111,39 +143,68 @@ private:
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
         ~Scope() {
-            if (--list._pushing == 0)
+            if (--list._pushing == 0 && list.NeedsSettling())
                 list.Settle();
         }
         SubscriberList& list;
     };
+
+    [[nodiscard]] bool NeedsSettling() const {
+        return _cleared || _marked != 0 || !_arrivals.empty();
+    }
+
+    Node* Find(Id id) {
+        // Both lists stay in order of subscription, and every arrival came after the main list.
+        auto byId = [](const Node& node, Id wanted) { return node.id < wanted; };
+        auto it = std::lower_bound(_nodes.begin(), _nodes.end(), id, byId);
+        if (it != _nodes.end() && it->id == id)
+            return &*it;
+        auto arrival = std::lower_bound(
+            _arrivals.begin(), _arrivals.end(), id,
+            [](const std::unique_ptr<Node>& node, Id wanted) { return node->id < wanted; });
+        if (arrival != _arrivals.end() && (*arrival)->id == id)
+            return arrival->get();
+        return nullptr;
+    }
 
     void Settle() {
         if (_cleared) {
             FreeAll();
             return;
         }
-        if (_marked == 0)
-            return;
-        std::vector<std::unique_ptr<Node>> gone;
+        std::vector<Handler> gone;
         gone.reserve(_marked);
         size_t kept = 0;
         for (size_t i = 0; i < _nodes.size(); ++i) {
-            if (_nodes[i]->removedAt != 0)
-                gone.push_back(std::move(_nodes[i]));
+            if (_nodes[i].removedAt != kSubscribed)
+                gone.push_back(std::move(_nodes[i].handler));
             else if (kept++ != i)
                 _nodes[kept - 1] = std::move(_nodes[i]);
         }
         _nodes.resize(kept);
+        auto arrivals = std::move(_arrivals);
+        _arrivals.clear();
+        for (auto& node : arrivals) {
+            if (node->removedAt != kSubscribed)
+                gone.push_back(std::move(node->handler));
+            else
+                _nodes.push_back(std::move(*node));
+        }
         _marked = 0;
+        // `gone` and the emptied arrival nodes are freed here, with the list consistent.
     }
 
     void FreeAll() {
         auto gone = std::move(_nodes);
+        auto goneArrivals = std::move(_arrivals);
         _nodes.clear();
+        _arrivals.clear();
         _marked = 0;
     }
 
-    std::vector<std::unique_ptr<Node>> _nodes;
+    std::vector<Node> _nodes;
+    std::vector<std::unique_ptr<Node>> _arrivals;
+    Id _lastId = 0;
     std::uint64_t _sequence = 0;
     int _pushing = 0;
     size_t _marked = 0;
