@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -21,6 +22,9 @@ public:
     };
 
     void Deserialize(FieldReader& fields) override;
+    [[nodiscard]] std::shared_ptr<Component> CopyOfFields() const override {
+        return std::make_shared<Animator>(*this);
+    }
     void SetTrigger(const std::string& name);
     [[nodiscard]] bool HasClip(const std::string& name) const { return _clips.count(name) != 0; }
     // The last trigger set, for tests.

@@ -22,7 +22,6 @@ class Transform;
 class Component : public std::enable_shared_from_this<Component> {
 public:
     Component() = default;
-    Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
@@ -63,6 +62,17 @@ public:
     // on a component that has no scene object, so it must only read fields.
     virtual void Deserialize(FieldReader& fields) { (void)fields; }
 
+    // A fresh component equal to this one as its fields left it, for kinds whose whole state
+    // after Deserialize is plain values (no references to other objects, nothing shared with
+    // other instances): a template reads such a component's fields once and copies the result
+    // for every object it builds. Null for every other kind, which reads its fields each time.
+    [[nodiscard]] virtual std::shared_ptr<Component> CopyOfFields() const { return nullptr; }
+
+protected:
+    // Copies the enabled flag only: the copy belongs to no object yet and has not started.
+    Component(const Component& other)
+        : std::enable_shared_from_this<Component>(other), _enabled(other._enabled) {}
+
 private:
     friend class GameObject;
     friend class Runtime;
@@ -79,6 +89,10 @@ private:
 // y down); everywhere else they are world units (y up, the camera looks along +z).
 class Transform final : public Component {
 public:
+    Transform() = default;
+    // A transform is an object's place in the hierarchy: never copied.
+    Transform(const Transform&) = delete;
+
     [[nodiscard]] Vector3 localPosition() const { return _localPosition; }
     void SetLocalPosition(Vector3 position);
     [[nodiscard]] Quaternion localRotation() const { return _localRotation; }
@@ -166,6 +180,8 @@ public:
     }
     // Adds a component made elsewhere (templates). Awake is the caller's to run.
     void Attach(const std::shared_ptr<Component>& component);
+    // Room for `count` components in all, for a builder that knows how many come.
+    void ReserveComponents(size_t count) { _components.reserve(count); }
 
     // The first component of type T (or derived from it), or an empty handle.
     template <class T>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <limits>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -22,6 +23,9 @@ public:
     Vector3 size = Vector3::One();
 
     void Deserialize(FieldReader& fields) override;
+    [[nodiscard]] std::shared_ptr<Component> CopyOfFields() const override {
+        return std::make_shared<BoxCollider>(*this);
+    }
     [[nodiscard]] Vector3 WorldCenter() const;
     [[nodiscard]] Vector3 WorldSize() const;
 

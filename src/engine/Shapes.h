@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ public:
     float outline = 0;
 
     void Deserialize(FieldReader& fields) override;
+    [[nodiscard]] std::shared_ptr<Component> CopyOfFields() const override {
+        return std::make_shared<RectShape>(*this);
+    }
     void Emit(Vector2 screenOrigin, float pixelsPerUnit,
               std::vector<DrawCommand>& out) const override;
     void EmitScaled(Vector2 screenOrigin, Vector2 pixelsPerUnit,
@@ -61,6 +65,9 @@ public:
     float outline = 0;
 
     void Deserialize(FieldReader& fields) override;
+    [[nodiscard]] std::shared_ptr<Component> CopyOfFields() const override {
+        return std::make_shared<CircleShape>(*this);
+    }
     void Emit(Vector2 screenOrigin, float pixelsPerUnit,
               std::vector<DrawCommand>& out) const override;
     void EmitScaled(Vector2 screenOrigin, Vector2 pixelsPerUnit,
@@ -76,6 +83,9 @@ public:
     float outline = 0;
 
     void Deserialize(FieldReader& fields) override;
+    [[nodiscard]] std::shared_ptr<Component> CopyOfFields() const override {
+        return std::make_shared<PolygonShape>(*this);
+    }
     void Emit(Vector2 screenOrigin, float pixelsPerUnit,
               std::vector<DrawCommand>& out) const override;
     void EmitScaled(Vector2 screenOrigin, Vector2 pixelsPerUnit,
@@ -94,6 +104,9 @@ public:
     float maxWidth = 0;
 
     void Deserialize(FieldReader& fields) override;
+    [[nodiscard]] std::shared_ptr<Component> CopyOfFields() const override {
+        return std::make_shared<TextShape>(*this);
+    }
     void Emit(Vector2 screenOrigin, float pixelsPerUnit,
               std::vector<DrawCommand>& out) const override;
     void EmitScaled(Vector2 screenOrigin, Vector2 pixelsPerUnit,
@@ -109,6 +122,9 @@ public:
     int layer = 0;
 
     void Deserialize(FieldReader& fields) override;
+    [[nodiscard]] std::shared_ptr<Component> CopyOfFields() const override {
+        return std::make_shared<DrawLayer>(*this);
+    }
 };
 
 // Builds the frame's draw list from every active shape (see Shape for the order).

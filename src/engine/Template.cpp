@@ -111,6 +111,9 @@ struct TemplatePrototype {
         std::string type;
         const nlohmann::json* fields = nullptr;
         std::string jsonPath;
+        // For kinds that copy themselves, the component with its fields read once from a
+        // checked file; every object built gets a copy of it instead of reading them again.
+        std::shared_ptr<const Component> copied;
     };
     struct Node {
         std::string name;
@@ -124,6 +127,8 @@ struct TemplatePrototype {
         // Index of the parent node; none for a root.
         std::optional<size_t> parent;
         std::vector<ComponentPrototype> components;
+        // Components of the object, its transform included.
+        size_t componentCount = 1;
     };
     std::string file;
     std::vector<Node> nodes;
@@ -131,6 +136,28 @@ struct TemplatePrototype {
     // The first object of each path, as references find it.
     std::map<std::string, size_t, std::less<>> nodeByPath;
 };
+
+namespace {
+
+// Reads a component's fields from a checked file once, when its kind copies itself; null
+// for kinds that read their fields for every object built.
+std::shared_ptr<const Component> ReadOnce(const TemplatePrototype::ComponentPrototype& component,
+                                          const TemplatePrototype& prototype,
+                                          const std::string& ownerPath, TemplateLibrary& library) {
+    std::shared_ptr<Component> read = (*component.factory)();
+    if (!read->CopyOfFields())
+        return nullptr;
+    FieldReader reader(FieldReader::Building{}, *component.fields, prototype.file,
+                       component.jsonPath, library, prototype.paths);
+    reader.SetOwnerPath(ownerPath);
+    read->Deserialize(reader);
+    // A kind that refers to other objects needs its references resolved on each instance.
+    if (!reader.TakePendingRefs().empty())
+        return nullptr;
+    return read;
+}
+
+}  // namespace
 
 Template::Template() = default;
 Template::~Template() = default;
@@ -517,7 +544,7 @@ const Template& TemplateLibrary::Load(const std::string& relativePath,
     for (const auto& component : created->_json.value("components", JsonValue::array())) {
         created->_rootTypes.push_back(component.at("type").get<std::string>());
     }
-    created->_prototype = Compile({{&created->_json, ""}}, relativePath);
+    created->_prototype = Compile({{&created->_json, ""}}, relativePath, Checked::Yes);
     auto& stored = _templates[relativePath];
     stored = std::move(created);
     return *stored;
@@ -628,7 +655,7 @@ std::vector<GameObject*> TemplateLibrary::BuildScene(const std::string& name) {
         std::vector<BuildRoot> roots;
         for (const auto& object : scene.at("objects"))
             roots.push_back({&object, ObjectName(object, "GameObject")});
-        prototype = Compile(roots, SceneFile(name));
+        prototype = Compile(roots, SceneFile(name), Checked::Yes);
     }
     auto built = BuildTrees(*prototype, nullptr, nullptr);
     for (GameObject* root : built) {
@@ -641,24 +668,27 @@ std::vector<GameObject*> TemplateLibrary::BuildScene(const std::string& name) {
 
 GameObject& TemplateLibrary::Build(const nlohmann::json& objectJson, const std::string& file,
                                    Transform* parent) {
-    return *BuildTrees(*Compile({{&objectJson, ""}}, file), parent, nullptr).front();
+    return *BuildTrees(*Compile({{&objectJson, ""}}, file, Checked::No), parent, nullptr).front();
 }
 
 GameObject& TemplateLibrary::Build(const nlohmann::json& objectJson, const std::string& file,
                                    Transform* parent, const Placement& placement) {
-    return *BuildTrees(*Compile({{&objectJson, ""}}, file), parent, &placement).front();
+    return *BuildTrees(*Compile({{&objectJson, ""}}, file, Checked::No), parent, &placement)
+                .front();
 }
 
 GameObject& TemplateLibrary::Build(const Template& source, Transform* parent,
                                    const Placement* placement) {
     if (!source._prototype)
-        return *BuildTrees(*Compile({{&source.json(), ""}}, source.path()), parent, placement)
+        return *BuildTrees(*Compile({{&source.json(), ""}}, source.path(), Checked::No), parent,
+                           placement)
                     .front();
     return *BuildTrees(*source._prototype, parent, placement).front();
 }
 
 std::unique_ptr<TemplatePrototype> TemplateLibrary::Compile(const std::vector<BuildRoot>& roots,
-                                                            const std::string& file) const {
+                                                            const std::string& file,
+                                                            Checked checked) {
     auto prototype = std::make_unique<TemplatePrototype>();
     prototype->file = file;
     for (const auto& root : roots)
@@ -691,9 +721,12 @@ std::unique_ptr<TemplatePrototype> TemplateLibrary::Compile(const std::vector<Bu
                     component.factory = _registry.FindFactory(component.type);
                     component.fields = &fields;
                     component.jsonPath = Index(jsonPath + ".components", i);
+                    if (checked == Checked::Yes && component.factory != nullptr)
+                        component.copied = ReadOnce(component, *prototype, path, *this);
                     node.components.push_back(std::move(component));
                 }
             }
+            node.componentCount = 1 + node.components.size();
         }
         auto children = json.find("children");
         if (children == json.end() || !children->is_array())
@@ -730,6 +763,7 @@ std::vector<GameObject*> TemplateLibrary::BuildTrees(const TemplatePrototype& pr
         for (const TemplatePrototype::Node& node : prototype.nodes) {
             Transform* under = node.parent ? &built[*node.parent]->transform() : parent;
             GameObject& object = runtime.NewObject(node.name, under);
+            object.ReserveComponents(node.componentCount);
             built.push_back(&object);
             object.SetActive(node.active);
             Transform& transform = object.transform();
@@ -740,6 +774,10 @@ std::vector<GameObject*> TemplateLibrary::BuildTrees(const TemplatePrototype& pr
                 if (prototypeComponent.factory == nullptr) {
                     throw ContentError(prototype.file, prototypeComponent.jsonPath + ".type",
                                        "unknown component type " + Quoted(prototypeComponent.type));
+                }
+                if (prototypeComponent.copied) {
+                    object.Attach(prototypeComponent.copied->CopyOfFields());
+                    continue;
                 }
                 auto component = (*prototypeComponent.factory)();
                 object.Attach(component);
@@ -780,10 +818,15 @@ std::vector<GameObject*> TemplateLibrary::BuildTrees(const TemplatePrototype& pr
         throw;
     }
 
+    // Awake may add components to its object (they wake as they are added); only the ones
+    // built here wake from this loop. Components leave only with their object, at the end of
+    // a frame, so the list never shrinks meanwhile.
     for (GameObject* object : built) {
-        auto components = object->components();
-        for (const auto& component : components) {
-            if (component.get() != &object->transform())
+        const auto& components = object->components();
+        const size_t count = components.size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* component = components[i].get();
+            if (component != &object->transform())
                 component->Awake();
         }
     }

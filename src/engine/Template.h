@@ -253,8 +253,12 @@ private:
         const nlohmann::json* json = nullptr;
         std::string path;
     };
+    // A checked file's components of kinds that copy themselves have their fields read once,
+    // here; building from JSON that was never checked reads them for each object built.
+    enum class Checked { No, Yes };
     [[nodiscard]] std::unique_ptr<TemplatePrototype> Compile(const std::vector<BuildRoot>& roots,
-                                                             const std::string& file) const;
+                                                             const std::string& file,
+                                                             Checked checked);
     std::vector<GameObject*> BuildTrees(const TemplatePrototype& prototype, Transform* parent,
                                         const Placement* placement);
     nlohmann::json ReadJson(const std::string& relativePath, const std::string& referencedFrom);

@@ -7,6 +7,7 @@
 #include "engine/ContentError.h"
 #include "engine/Physics.h"
 #include "engine/Scene.h"
+#include "engine/Shapes.h"
 #include "engine/UI.h"
 
 namespace {
@@ -75,6 +76,55 @@ TEST(Template, ComponentsStartWithTheNextFrame) {
     EXPECT_EQ(*recorder->journal, (std::vector<std::string>{"awake effect"}));
     runtime.Frame();
     EXPECT_EQ(*recorder->journal, (std::vector<std::string>{"awake effect", "start effect"}));
+}
+
+// Plain-field components are read once per file and copied into each instance: every copy
+// must carry the file's fields and nothing of another instance.
+TEST(Template, EachInstanceHasItsOwnComponentsWithTheFieldsOfTheFile) {
+    Engine::Runtime runtime(TestOptions(), TestRegistry());
+    const auto& badge = runtime.templates().Load("templates/badge.json");
+    auto& first = Engine::Instantiate(badge);
+    auto& second = Engine::Instantiate(badge);
+
+    auto firstText = first.transform().Find("face")->gameObject().GetComponent<Engine::TextShape>();
+    auto firstPolygon =
+        first.transform().Find("face")->gameObject().GetComponent<Engine::PolygonShape>();
+    ASSERT_TRUE(firstText.IsAlive());
+    ASSERT_TRUE(firstPolygon.IsAlive());
+    firstText->text = "12";
+    firstPolygon->points.push_back({5, 5});
+    first.GetComponent<Engine::BoxCollider>()->size = {9, 9, 9};
+    first.GetComponent<Engine::Animator>()->SetTrigger("Attack");
+
+    auto& third = Engine::Instantiate(badge);
+    for (Engine::GameObject* object : {&second, &third}) {
+        SCOPED_TRACE(object->serial());
+        Engine::GameObject& face = object->transform().Find("face")->gameObject();
+        auto rect = face.GetComponent<Engine::RectShape>();
+        auto polygon = face.GetComponent<Engine::PolygonShape>();
+        auto text = face.GetComponent<Engine::TextShape>();
+        auto collider = object->GetComponent<Engine::BoxCollider>();
+        ASSERT_TRUE(rect.IsAlive() && polygon.IsAlive() && text.IsAlive() && collider.IsAlive());
+        EXPECT_EQ(&rect->gameObject(), &face);
+        EXPECT_TRUE(rect->enabled());
+        EXPECT_EQ(rect->color, (Engine::Color{0x10, 0x20, 0x30, 255}));
+        EXPECT_TRUE(rect->hasGradient);
+        EXPECT_EQ(rect->colorBottom, (Engine::Color{0x40, 0x50, 0x60, 255}));
+        EXPECT_FLOAT_EQ(rect->order, 4);
+        EXPECT_EQ(polygon->points.size(), 3u);
+        EXPECT_EQ(polygon->color, (Engine::Color{255, 255, 255, 0x80}));
+        EXPECT_EQ(text->text, "7");
+        EXPECT_TRUE(text->bold);
+        ExpectNear(collider->size, {2, 1, 1});
+        ExpectNear(collider->WorldCenter(), {0, 0.5f, 0});
+        EXPECT_EQ(object->GetComponent<Engine::DrawLayer>()->layer, 3);
+        EXPECT_TRUE(object->GetComponent<Engine::Animator>()->lastTrigger().empty());
+        EXPECT_TRUE(object->GetComponent<Engine::Animator>()->HasClip("Attack"));
+    }
+    // The animator of the first instance moves its own face only.
+    RunFrames(runtime, 5);
+    EXPECT_GT(first.transform().Find("face")->localPosition().y, 0);
+    EXPECT_EQ(second.transform().Find("face")->localPosition().y, 0);
 }
 
 struct BrokenRow {
