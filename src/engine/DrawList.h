@@ -28,11 +28,17 @@ struct DrawCommand {
     float maxWidth = 0;           // Text: widest line in pixels, shrunk to fit; 0 for no limit
     TextAlign align = TextAlign::Center;
     bool bold = false;
+
+    friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
 };
 
 struct DrawList {
     Color clearColor{30, 30, 40, 255};
     std::vector<DrawCommand> commands;
+
+    // Equal frames draw the same pixels, so a window does not draw a frame equal to the one
+    // it shows.
+    friend bool operator==(const DrawList&, const DrawList&) = default;
 };
 
 }  // namespace Engine

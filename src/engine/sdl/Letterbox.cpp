@@ -16,6 +16,19 @@ Letterbox FitLetterbox(float windowWidth, float windowHeight) {
     return {(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
 }
 
+Letterbox WholeLogicalScreen() {
+    return {0, 0, Camera::kScreenWidth, Camera::kScreenHeight};
+}
+
+float LetterboxScale(const Letterbox& letterbox) {
+    return letterbox.width / Camera::kScreenWidth;
+}
+
+Vector2 LogicalToWindow(const Letterbox& letterbox, Vector2 logicalPoint) {
+    const float scale = LetterboxScale(letterbox);
+    return {letterbox.x + logicalPoint.x * scale, letterbox.y + logicalPoint.y * scale};
+}
+
 Vector2 WindowToLogical(const Letterbox& letterbox, Vector2 windowPoint) {
     // A window with no area has no logical screen; everything is off it.
     if (letterbox.width <= 0 || letterbox.height <= 0)

@@ -16,6 +16,15 @@ struct Letterbox {
 // The largest centred rectangle of the logical aspect that fits the window.
 [[nodiscard]] Letterbox FitLetterbox(float windowWidth, float windowHeight);
 
+// The logical screen drawn one to one, at the origin (offscreen frames and screenshots).
+[[nodiscard]] Letterbox WholeLogicalScreen();
+
+// Window pixels per logical pixel.
+[[nodiscard]] float LetterboxScale(const Letterbox& letterbox);
+
+// Maps a logical point into the window (the inverse of WindowToLogical).
+[[nodiscard]] Vector2 LogicalToWindow(const Letterbox& letterbox, Vector2 logicalPoint);
+
 // Maps a window point to logical pixels; points in the bars land outside 0..540 x 0..960.
 [[nodiscard]] Vector2 WindowToLogical(const Letterbox& letterbox, Vector2 windowPoint);
 

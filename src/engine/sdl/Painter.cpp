@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/Camera.h"
 #include "engine/sdl/Tessellation.h"
 
 namespace Engine::Sdl {
@@ -56,11 +55,26 @@ std::vector<Vector2> Inset(const std::vector<Vector2>& path, Vector2 center, flo
 Painter::Painter(SDL_Renderer& renderer, const std::filesystem::path& fontDir)
     : _renderer(renderer), _text(renderer, fontDir) {}
 
-void Painter::Draw(const DrawList& frame) {
+void Painter::SetPlacement(const Letterbox& placement) {
+    _placement = placement;
+    _scale = LetterboxScale(placement);
+    _text.SetPlacement(placement);
+}
+
+Vector2 Painter::ToOutput(Vector2 logical) const {
+    return LogicalToWindow(_placement, logical);
+}
+
+void Painter::Draw(const DrawList& frame, Clearing clearing) {
     SDL_SetRenderDrawBlendMode(&_renderer, SDL_BLENDMODE_NONE);
     const Color clear = frame.clearColor;
     SDL_SetRenderDrawColor(&_renderer, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(&_renderer);
+    if (clearing == Clearing::WholeTarget) {
+        SDL_RenderClear(&_renderer);
+    } else {
+        const SDL_FRect screen{_placement.x, _placement.y, _placement.width, _placement.height};
+        SDL_RenderFillRectF(&_renderer, &screen);
+    }
     SDL_SetRenderDrawBlendMode(&_renderer, SDL_BLENDMODE_BLEND);
     for (const DrawCommand& command : frame.commands) {
         if (command.kind == DrawCommand::Kind::Text) {
@@ -91,7 +105,8 @@ void Painter::Draw(const DrawList& frame) {
 }
 
 void Painter::AddVertex(Vector2 position, const DrawCommand& command) {
-    _vertices.push_back({{position.x, position.y}, ColorAt(command, position.y), {0, 0}});
+    const Vector2 output = ToOutput(position);
+    _vertices.push_back({{output.x, output.y}, ColorAt(command, position.y), {0, 0}});
 }
 
 void Painter::AddTriangle(Vector2 a, Vector2 b, Vector2 c, const DrawCommand& command) {
@@ -135,22 +150,26 @@ void Painter::DrawRect(const DrawCommand& command) {
         DrawRing(outer, inner, command);
         return;
     }
+    const Vector2 corner = ToOutput({left, top});
+    const float outWidth = width * _scale;
+    const float outHeight = height * _scale;
     if (command.color == command.colorBottom) {
         const Color c = command.color;
         SDL_SetRenderDrawColor(&_renderer, c.r, c.g, c.b, c.a);
-        const SDL_FRect rect{left, top, width, height};
+        const SDL_FRect rect{corner.x, corner.y, outWidth, outHeight};
         SDL_RenderFillRectF(&_renderer, &rect);
         return;
     }
-    // A vertical gradient, one horizontal line per pixel row, each in the colour at its middle;
-    // only the rows on the screen are drawn, however tall the rectangle is.
-    const float bottom = std::min(top + height, Camera::kScreenHeight);
-    for (float row = std::max(std::floor(top), 0.0f); row < bottom; row += 1) {
-        const float from = std::max(row, top);
+    // A vertical gradient, one horizontal line per output row, each in the colour at its
+    // middle; only the rows on the screen are drawn, however tall the rectangle is.
+    const float bottom = std::min(corner.y + outHeight, _placement.y + _placement.height);
+    for (float row = std::max(std::floor(corner.y), std::floor(_placement.y)); row < bottom;
+         row += 1) {
+        const float from = std::max(row, corner.y);
         const float to = std::min(row + 1, bottom);
-        const SDL_Color c = ColorAt(command, (from + to) / 2);
+        const SDL_Color c = ColorAt(command, ((from + to) / 2 - _placement.y) / _scale);
         SDL_SetRenderDrawColor(&_renderer, c.r, c.g, c.b, c.a);
-        const SDL_FRect line{left, from, width, to - from};
+        const SDL_FRect line{corner.x, from, outWidth, to - from};
         SDL_RenderFillRectF(&_renderer, &line);
     }
 }
@@ -161,7 +180,7 @@ void Painter::DrawRoundedRect(const DrawCommand& command) {
         return;
     const float halfExtent = std::min(size.x, size.y) / 2;
     const float radius = std::clamp(command.radius, 0.0f, halfExtent);
-    const int segments = ArcSegments(radius, kPi / 2);
+    const int segments = ArcSegments(radius * _scale, kPi / 2);
     const std::vector<Vector2> outer = RoundedRectPath(command.center, size, radius, segments);
     if (command.outline > 0 && !OutlineFills(command.outline, halfExtent)) {
         const float w = command.outline;
@@ -176,8 +195,9 @@ void Painter::DrawRoundedRect(const DrawCommand& command) {
 void Painter::DrawCircle(const DrawCommand& command) {
     if (command.radius <= 0)
         return;
-    const std::vector<Vector2> outer = CirclePath(
-        command.center, command.radius, std::max(ArcSegments(command.radius, 2 * kPi), 12));
+    const std::vector<Vector2> outer =
+        CirclePath(command.center, command.radius,
+                   std::max(ArcSegments(command.radius * _scale, 2 * kPi), 12));
     if (command.outline > 0 && !OutlineFills(command.outline, command.radius)) {
         DrawRing(outer, Inset(outer, command.center, 1 - command.outline / command.radius),
                  command);
@@ -223,7 +243,7 @@ void Painter::DrawPolygonOutline(const DrawCommand& command) {
     if (points.size() < 2)
         return;
     const float half = command.outline / 2;
-    const int jointSegments = std::max(ArcSegments(half, 2 * kPi), 8);
+    const int jointSegments = std::max(ArcSegments(half * _scale, 2 * kPi), 8);
     for (size_t i = 0; i < points.size(); ++i) {
         const Vector2 a = points[i];
         const Vector2 b = points[(i + 1) % points.size()];

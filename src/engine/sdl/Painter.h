@@ -6,20 +6,30 @@
 #include <vector>
 
 #include "engine/DrawList.h"
+#include "engine/sdl/Letterbox.h"
 #include "engine/sdl/TextPainter.h"
 
 namespace Engine::Sdl {
 
-// Draws a frame's draw list on an SDL renderer whose output is the 540x960 logical screen,
-// in order, with alpha blending. Flat shapes go through SDL_RenderGeometry; filled rectangles
-// through SDL_RenderFillRect (a gradient one row at a time).
+// Draws a frame's draw list on an SDL renderer, in order, with alpha blending. The logical
+// 540x960 screen goes where the placement puts it on the render target: the whole of a
+// 540x960 target offscreen, the letterbox at the window's own pixel size in a window, so
+// shapes and letters are drawn at the size they are seen. Flat shapes go through
+// SDL_RenderGeometry; filled rectangles through SDL_RenderFillRect (a gradient one output row
+// at a time).
 class Painter {
 public:
     // Draws on `renderer` (which must outlive the painter) with the fonts of `fontDir`.
     Painter(SDL_Renderer& renderer, const std::filesystem::path& fontDir);
 
-    // Clears the current render target with the frame's clear colour and draws every command.
-    void Draw(const DrawList& frame);
+    // Where the frame's clear colour goes: the whole render target, or only the logical
+    // screen (a window's letterbox bars stay as they are).
+    enum class Clearing { WholeTarget, LogicalScreen };
+    // Clears with the frame's clear colour and draws every command.
+    void Draw(const DrawList& frame, Clearing clearing = Clearing::WholeTarget);
+    // Where the logical screen lies on the render target, in its pixels; the whole logical
+    // screen at the origin until set.
+    void SetPlacement(const Letterbox& placement);
     // Forgets cached textures after the renderer lost them.
     void DropTextures() { _text.DropTextures(); }
 
@@ -36,11 +46,16 @@ private:
     void DrawPolygonOutline(const DrawCommand& command);
     void Flush();
 
+    // A logical point on the render target.
+    [[nodiscard]] Vector2 ToOutput(Vector2 logical) const;
     void AddVertex(Vector2 position, const DrawCommand& command);
     void AddTriangle(Vector2 a, Vector2 b, Vector2 c, const DrawCommand& command);
 
     SDL_Renderer& _renderer;
     TextPainter _text;
+    Letterbox _placement = WholeLogicalScreen();
+    // Output pixels per logical pixel.
+    float _scale = 1;
     // Triangles gathered for one command, sent in one SDL_RenderGeometry call.
     std::vector<SDL_Vertex> _vertices;
 };

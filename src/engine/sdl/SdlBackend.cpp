@@ -3,9 +3,13 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <thread>
 
 #include "engine/Camera.h"
 #include "engine/Log.h"
@@ -44,6 +48,51 @@ SDL_Point InitialWindowSize() {
     return {static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))};
 }
 
+// Mesa's OpenGL drivers that draw on the processor, as they name themselves.
+bool IsSoftwareOpenGlName(std::string name) {
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const std::string_view software : {"llvmpipe", "softpipe", "swrast", "software"}) {
+        if (name.find(software) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// True when `renderer` draws through an OpenGL driver that runs on the processor. The OpenGL
+// renderers leave their context current, so the driver can be asked for its name.
+bool DrawsThroughSoftwareOpenGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 ||
+        std::string_view(info.name).rfind("opengl", 0) != 0) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (getString == nullptr)
+        return false;
+    const unsigned char* name = getString(kGlRenderer);
+    return name != nullptr && IsSoftwareOpenGlName(reinterpret_cast<const char*>(name));
+}
+
+// Seconds between two refreshes of the display the window is on; 0 when it does not say.
+double DisplayPeriod(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0)
+        return 0;
+    return 1.0 / mode.refresh_rate;
+}
+
+// The pixels of a letterbox, for clipping what is drawn to it.
+SDL_Rect PixelBounds(const Letterbox& box) {
+    const int left = static_cast<int>(std::lround(box.x));
+    const int top = static_cast<int>(std::lround(box.y));
+    return {left, top, static_cast<int>(std::lround(box.x + box.width)) - left,
+            static_cast<int>(std::lround(box.y + box.height)) - top};
+}
+
 }  // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::Create(const PlatformOptions& options) {
@@ -53,9 +102,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const PlatformOptions& options) {
     if (!opened)
         return nullptr;
     backend->_painter = std::make_unique<Painter>(*backend->_renderer, options.fontDir);
-    // The frame target starts cleared; a window stays hidden until the game draws its first
-    // frame, so the player never sees an empty or unfinished window.
-    backend->DrawFrame(DrawList{});
+    // A screenshot before the first frame shows a cleared screen. A window stays hidden until
+    // the game presents its first frame, so the player never sees an empty or unfinished one.
+    if (options.headless)
+        backend->Present(DrawList{});
     return backend;
 }
 
@@ -90,26 +140,54 @@ bool SdlBackend::OpenWindow(const std::string& title) {
     // where there is no OpenGL, a plain window takes the software renderer.
     _window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    size.x, size.y, flags | SDL_WINDOW_OPENGL));
-    Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    const bool openGlWindow = _window != nullptr;
     if (_window == nullptr) {
         _window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
                                        SDL_WINDOWPOS_CENTERED, size.x, size.y, flags));
-        rendererFlags = SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE;
     }
     if (_window == nullptr) {
         ReportDiagnostic(std::string("cannot open a window: SDL: ") + SDL_GetError());
         return false;
     }
     SDL_SetWindowMinimumSize(_window.get(), kLogicalWidth / 4, kLogicalHeight / 4);
-    _renderer.reset(SDL_CreateRenderer(_window.get(), -1, rendererFlags));
-    if (_renderer == nullptr && (rendererFlags & SDL_RENDERER_SOFTWARE) == 0) {
-        _renderer.reset(SDL_CreateRenderer(_window.get(), -1,
-                                           SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
-    }
-    if (_renderer == nullptr || !CreateFrameTarget()) {
+    if (!CreateWindowRenderer(openGlWindow)) {
         ReportDiagnostic(std::string("cannot draw in the window: SDL: ") + SDL_GetError());
         return false;
     }
+    _displayPeriod = DisplayPeriod(_window.get());
+    return true;
+}
+
+bool SdlBackend::CreateWindowRenderer(bool openGlWindow) {
+    constexpr Uint32 kTargets = SDL_RENDERER_TARGETTEXTURE;
+    if (openGlWindow) {
+        _renderer.reset(SDL_CreateRenderer(
+            _window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | kTargets));
+        // A renderer asked for by name (SDL_RENDER_DRIVER) is kept whatever it runs on.
+        const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        const bool chosenByHand = chosen != nullptr && *chosen != '\0';
+        if (_renderer != nullptr && !chosenByHand && DrawsThroughSoftwareOpenGl(_renderer.get())) {
+            _renderer.reset();
+            // The software renderer's window surface would otherwise be shown through the
+            // same software OpenGL driver.
+            SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+        }
+    }
+    if (_renderer == nullptr)
+        _renderer.reset(SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_SOFTWARE | kTargets));
+    if (_renderer == nullptr)
+        return false;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(_renderer.get(), &info) != 0)
+        return false;
+    // The software renderer does not wait for the display even when it says it would; its
+    // frames are paced by sleeping instead.
+    if ((info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
+        (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0) {
+        SDL_RenderSetVSync(_renderer.get(), 0);
+        info.flags &= ~static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC);
+    }
+    _vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     return true;
 }
 
@@ -125,10 +203,9 @@ bool SdlBackend::CreateFrameTarget() {
 
 void SdlBackend::RecoverTextures() {
     _painter->DropTextures();
+    // Made again when a screenshot needs it.
     _target.reset();
-    if (!CreateFrameTarget())
-        ReportDiagnostic(std::string("cannot draw in the window after a reset: SDL: ") +
-                         SDL_GetError());
+    _redrawNeeded = true;
 }
 
 SdlBackend::~SdlBackend() = default;
@@ -155,6 +232,9 @@ Platform::Events SdlBackend::PollEvents(PointerState& pointer) {
             case SDL_RENDER_DEVICE_RESET:
                 RecoverTextures();
                 break;
+            case SDL_RENDER_TARGETS_RESET:
+                _redrawNeeded = true;
+                break;
             case SDL_APP_DIDENTERBACKGROUND:
                 _hidden = true;
                 break;
@@ -171,6 +251,15 @@ Platform::Events SdlBackend::PollEvents(PointerState& pointer) {
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_EXPOSED:
                         _hidden = false;
+                        _redrawNeeded = true;
+                        break;
+                    case SDL_WINDOWEVENT_RESIZED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        _redrawNeeded = true;
+                        break;
+                    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                        _displayPeriod = DisplayPeriod(_window.get());
+                        _redrawNeeded = true;
                         break;
                     default:
                         break;
@@ -231,34 +320,47 @@ Platform::Events SdlBackend::PollEvents(PointerState& pointer) {
 }
 
 void SdlBackend::Present(const DrawList& frame) {
-    DrawFrame(frame);
-    if (_window != nullptr && !_shown) {
-        SDL_ShowWindow(_window.get());
-        _shown = true;
-    }
-}
-
-void SdlBackend::DrawFrame(const DrawList& frame) {
     if (_window == nullptr) {
         // Nobody sees a headless frame until a screenshot asks for it, so the frame is kept
         // and drawn then: a headless run pays for drawing only the frames it saves.
         _undrawnFrame = frame;
         return;
     }
+    _presentedWithVsync = false;
+    SDL_Point size{0, 0};
+    SDL_GetRendererOutputSize(_renderer.get(), &size.x, &size.y);
+    // The window keeps showing what it was last given, so an equal frame costs only the
+    // comparison; what SDL reports (exposed, resized) or a new pixel size draws it again.
+    const bool sameSize = size.x == _shownSize.x && size.y == _shownSize.y;
+    if (!_redrawNeeded && sameSize && _shownFrame && *_shownFrame == frame)
+        return;
+    _shownFrame = frame;
+    DrawInWindow(*_shownFrame, size);
+    if (!_shown) {
+        SDL_ShowWindow(_window.get());
+        _shown = true;
+    }
+}
+
+void SdlBackend::DrawInWindow(const DrawList& frame, SDL_Point outputSize) {
     SDL_Renderer* renderer = _renderer.get();
-    SDL_SetRenderTarget(renderer, _target.get());
-    _painter->Draw(frame);
-    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    int width = 0;
-    int height = 0;
-    SDL_GetRendererOutputSize(renderer, &width, &height);
-    const Letterbox box = FitLetterbox(static_cast<float>(width), static_cast<float>(height));
-    const SDL_FRect destination{box.x, box.y, box.width, box.height};
-    SDL_RenderCopyF(renderer, _target.get(), nullptr, &destination);
+    const Letterbox box =
+        FitLetterbox(static_cast<float>(outputSize.x), static_cast<float>(outputSize.y));
+    // Shapes that reach past the logical screen stop at its edge, as on a phone's screen.
+    const SDL_Rect clip = PixelBounds(box);
+    SDL_RenderSetClipRect(renderer, &clip);
+    _painter->SetPlacement(box);
+    _painter->Draw(frame, Painter::Clearing::LogicalScreen);
+    SDL_RenderSetClipRect(renderer, nullptr);
     SDL_RenderPresent(renderer);
+    _shownSize = outputSize;
+    _redrawNeeded = false;
+    _presentedWithVsync = _vsync;
+    ++_framesShown;
 }
 
 void SdlBackend::DrawPendingFrame() {
@@ -276,14 +378,21 @@ SurfaceHandle SdlBackend::ReadLastFrame() {
         // The surface is the software renderer's own; the caller gets a copy it can keep.
         return SurfaceHandle(SDL_DuplicateSurface(_surface.get()));
     }
-    // The target texture still holds the last frame; the window's copy may be scaled.
+    // The window shows the frame at its own size; the screenshot is drawn again at 540x960
+    // into a texture of its own, leaving the window as it is.
+    if (_target == nullptr && !CreateFrameTarget())
+        return nullptr;
     SurfaceHandle frame = NewFrameSurface();
     if (frame == nullptr)
         return nullptr;
-    SDL_SetRenderTarget(_renderer.get(), _target.get());
-    const int read = SDL_RenderReadPixels(_renderer.get(), nullptr, SDL_PIXELFORMAT_ARGB8888,
+    SDL_Renderer* renderer = _renderer.get();
+    SDL_SetRenderTarget(renderer, _target.get());
+    SDL_RenderSetClipRect(renderer, nullptr);
+    _painter->SetPlacement(WholeLogicalScreen());
+    _painter->Draw(_shownFrame ? *_shownFrame : DrawList{});
+    const int read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
                                           frame->pixels, frame->pitch);
-    SDL_SetRenderTarget(_renderer.get(), nullptr);
+    SDL_SetRenderTarget(renderer, nullptr);
     if (read != 0)
         return nullptr;
     return frame;
@@ -315,9 +424,14 @@ void SdlBackend::WaitForEvent() {
 void SdlBackend::PaceFrame(double frameStartSeconds, int framesPerSecond) {
     if (_window == nullptr || framesPerSecond <= 0)
         return;
-    const double left = 1.0 / framesPerSecond - (SecondsNow() - frameStartSeconds);
-    if (left > 0)
-        SDL_Delay(static_cast<Uint32>(left * 1000));
+    const double period = _vsync && _displayPeriod > 0 ? _displayPeriod : 1.0 / framesPerSecond;
+    const double now = SecondsNow();
+    const double next = _pacer.Next(frameStartSeconds, now, period, _presentedWithVsync);
+    _presentedWithVsync = false;
+    // A timed sleep to the microsecond: SDL_Delay's whole milliseconds ran 60 frames a
+    // second at 61.
+    if (next > now)
+        std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
 }
 
 }  // namespace Engine::Sdl

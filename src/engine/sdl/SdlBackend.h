@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 
 #include "engine/Platform.h"
+#include "engine/sdl/FramePacer.h"
 #include "engine/sdl/Painter.h"
 #include "engine/sdl/PointerRouter.h"
 #include "engine/sdl/SdlHandles.h"
@@ -15,9 +17,11 @@
 namespace Engine::Sdl {
 
 // The SDL2 platform. Headless, it draws with the software renderer into a 540x960 surface and
-// needs no display. Windowed, it draws each frame into a 540x960 target texture and copies that
-// into the letterboxed middle of a resizable window, so the game sees the same logical screen
-// at any window size and the last frame can be read back for a screenshot.
+// needs no display. Windowed, it draws each frame straight into the letterboxed middle of a
+// resizable window at the window's pixel size, so the game sees the same logical screen at any
+// window size and a large or dense window shows sharp shapes and letters. A frame equal to the
+// one the window shows is not drawn again (unless the window asks, after an expose or a
+// resize). A screenshot draws the last frame again offscreen at 540x960.
 class SdlBackend final : public Platform {
 public:
     // Null, with one line on stderr, when SDL cannot give what the mode needs.
@@ -28,8 +32,9 @@ public:
 
     // Headless there is nothing to poll; windowed, quits, visibility and the pointer.
     Events PollEvents(PointerState& pointer) override;
-    // Draws the frame, then (windowed) shows it letterboxed in the window; the window, made
-    // hidden, is shown with the first frame presented.
+    // Headless, keeps the frame to draw when it is read back. Windowed, draws it letterboxed
+    // in the window and shows it, unless it equals the frame shown and the window has not
+    // asked to be drawn again; the window, made hidden, is shown with the first frame.
     void Present(const DrawList& frame) override;
     // The last frame at 540x960, whatever the window size.
     [[nodiscard]] ScreenshotResult SaveScreenshot(const std::filesystem::path& file) override;
@@ -38,11 +43,15 @@ public:
     // Headless, draws the frame kept by the last Present; windowed, frames are drawn as they
     // are presented, so there is nothing left to draw.
     void DrawPendingFrame() override;
-    // Sleeps what is left of the frame (windowed; headless frames run as fast as they can).
+    // Windowed, waits until the next frame is due on a steady beat: the display's refresh
+    // when presents wait for it (vsync), else `framesPerSecond`; a frame that was presented
+    // with vsync has waited already. Headless frames run as fast as they can.
     void PaceFrame(double frameStartSeconds, int framesPerSecond) override;
     [[nodiscard]] bool headless() const override { return _window == nullptr; }
     // The window, or null when headless.
     [[nodiscard]] SDL_Window* window() const { return _window.get(); }
+    // How many frames have been drawn into the window and shown.
+    [[nodiscard]] std::int64_t framesShown() const { return _framesShown; }
 
 private:
     SdlBackend() = default;
@@ -52,10 +61,14 @@ private:
     // A copy of the last presented frame as a 540x960 surface, or null when it cannot be read.
     [[nodiscard]] SurfaceHandle ReadLastFrame();
     [[nodiscard]] Vector2 ToLogical(float windowX, float windowY) const;
-    // Makes the 540x960 frame texture the window's frames are drawn into.
+    // Picks the window's renderer: an accelerated one presenting with vsync, unless it draws
+    // on the processor through a software OpenGL driver, where SDL's own software renderer
+    // does the same work for a fraction of the cost.
+    [[nodiscard]] bool CreateWindowRenderer(bool openGlWindow);
+    // Makes the 540x960 texture a window's screenshots are drawn into.
     [[nodiscard]] bool CreateFrameTarget();
-    // Draws the frame (windowed, into the window's back buffer) without showing the window.
-    void DrawFrame(const DrawList& frame);
+    // Draws the frame into the window's back buffer at `outputSize` pixels and shows it.
+    void DrawInWindow(const DrawList& frame, SDL_Point outputSize);
     // The graphics device was reset and every texture is gone.
     void RecoverTextures();
 
@@ -71,7 +84,7 @@ private:
         Uint32 started = 0;
     };
 
-    // Members go in reverse order: the painter (text textures and fonts) before the frame
+    // Members go in reverse order: the painter (text textures and fonts) before the screenshot
     // texture, both before the renderer that made them, the renderer before its window or
     // surface, and the subsystems last.
     Subsystems _subsystems;
@@ -82,6 +95,18 @@ private:
     std::unique_ptr<Painter> _painter;
     // The last headless frame, drawn only when it is read back.
     std::optional<DrawList> _undrawnFrame;
+    // Windowed: the frame the window shows, and its size in pixels when it was drawn.
+    std::optional<DrawList> _shownFrame;
+    SDL_Point _shownSize{0, 0};
+    // The window was exposed, resized or lost its contents: the next frame is drawn whatever.
+    bool _redrawNeeded = true;
+    std::int64_t _framesShown = 0;
+    // Presents wait for the display's refresh, which lasts _displayPeriod seconds (0 unknown).
+    bool _vsync = false;
+    double _displayPeriod = 0;
+    // The frame being paced was presented with vsync.
+    bool _presentedWithVsync = false;
+    FramePacer _pacer;
     PointerRouter _router;
     bool _hidden = false;
     // Whether the window has been shown: it is, once the first frame is presented.

@@ -72,7 +72,7 @@ const TextPainter::Texture* TextPainter::TextureFor(const std::string& text, boo
                                                     int pixelSize, TextAlign align) {
     const TextKey key{text, bold, pixelSize, align};
     if (auto found = _textures.find(key); found != _textures.end()) {
-        found->second.usedThisFrame = true;
+        found->second.drawnThisFrame = true;
         return &found->second;
     }
     TTF_Font* font = FontFor(bold, pixelSize);
@@ -86,7 +86,7 @@ const TextPainter::Texture* TextPainter::TextureFor(const std::string& text, boo
     if (surface == nullptr)
         return nullptr;
     Texture entry{TextureHandle(SDL_CreateTextureFromSurface(&_renderer, surface.get())),
-                  surface->w, surface->h, true};
+                  surface->w, surface->h, true, 0};
     if (entry.texture == nullptr)
         return nullptr;
     SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
@@ -99,16 +99,20 @@ void TextPainter::Draw(const DrawCommand& command) {
     // Under half a pixel (or not a number) rounds to no letters at all.
     if (!(command.fontSize >= 0.5f))
         return;
-    const int pixelSize = static_cast<int>(
-        std::lround(std::min(command.fontSize, static_cast<float>(kLargestPixelSize))));
+    // The letters are set at the size they take on the target.
+    const float scale = LetterboxScale(_placement);
+    const int pixelSize = std::max(
+        1, static_cast<int>(std::lround(
+               std::min(command.fontSize, static_cast<float>(kLargestPixelSize)) * scale)));
     const Texture* entry = TextureFor(command.text, command.bold, pixelSize, command.align);
     if (entry == nullptr)
         return;
+    const float maxWidth = command.maxWidth * scale;
     float fit = 1;
-    if (command.maxWidth > 0 && static_cast<float>(entry->width) > command.maxWidth) {
+    if (command.maxWidth > 0 && static_cast<float>(entry->width) > maxWidth) {
         // A line too wide for its badge is set again in a smaller size, which keeps the
         // letters crisp; what rounding leaves over is scaled down.
-        const auto smaller = static_cast<int>(static_cast<float>(pixelSize) * command.maxWidth /
+        const auto smaller = static_cast<int>(static_cast<float>(pixelSize) * maxWidth /
                                               static_cast<float>(entry->width));
         if (smaller >= 1) {
             if (const Texture* refit =
@@ -116,17 +120,18 @@ void TextPainter::Draw(const DrawCommand& command) {
                 entry = refit;
             }
         }
-        if (static_cast<float>(entry->width) > command.maxWidth)
-            fit = command.maxWidth / static_cast<float>(entry->width);
+        if (static_cast<float>(entry->width) > maxWidth)
+            fit = maxWidth / static_cast<float>(entry->width);
     }
     const auto width = static_cast<float>(entry->width) * fit;
     const auto height = static_cast<float>(entry->height) * fit;
-    float left = command.center.x - width / 2;
+    const Vector2 anchor = LogicalToWindow(_placement, command.center);
+    float left = anchor.x - width / 2;
     if (command.align == TextAlign::Left)
-        left = command.center.x;
+        left = anchor.x;
     if (command.align == TextAlign::Right)
-        left = command.center.x - width;
-    const SDL_FRect target{left, command.center.y - height / 2, width, height};
+        left = anchor.x - width;
+    const SDL_FRect target{left, anchor.y - height / 2, width, height};
     SDL_Texture* texture = entry->texture.get();
     SDL_SetTextureColorMod(texture, command.color.r, command.color.g, command.color.b);
     SDL_SetTextureAlphaMod(texture, command.color.a);
@@ -139,12 +144,15 @@ void TextPainter::DropTextures() {
 
 void TextPainter::EndFrame() {
     for (auto it = _textures.begin(); it != _textures.end();) {
-        if (it->second.usedThisFrame) {
-            it->second.usedThisFrame = false;
-            ++it;
-        } else {
+        Texture& texture = it->second;
+        if (texture.drawnThisFrame) {
+            texture.drawnThisFrame = false;
+            texture.idleFrames = 0;
+        } else if (++texture.idleFrames >= kKeptIdleFrames) {
             it = _textures.erase(it);
+            continue;
         }
+        ++it;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -10,12 +11,14 @@
 #include <tuple>
 
 #include "engine/DrawList.h"
+#include "engine/sdl/Letterbox.h"
 #include "engine/sdl/SdlHandles.h"
 
 namespace Engine::Sdl {
 
-// Draws text commands with the DejaVu faces through SDL_ttf. Fonts are opened once per pixel
-// size, and the rendered words are kept as textures while they are drawn every frame, since a
+// Draws text commands with the DejaVu faces through SDL_ttf. Letters are set at the size they
+// take on the render target, so they stay crisp in a window of any size. Fonts are opened once
+// per pixel size, and the rendered words are kept as textures while they are drawn, since a
 // label rarely changes. Without a usable font file it says so once on stderr and draws no text.
 class TextPainter {
 public:
@@ -28,17 +31,27 @@ public:
     // Draws one Text command: `center` is the anchor, the line box is centred on it vertically
     // and horizontally left, centred or right aligned.
     void Draw(const DrawCommand& command);
-    // Drops textures that were not drawn in the frame that just ended.
+    // Drops the textures that have gone kKeptIdleFrames frames in a row without being drawn:
+    // a label that blinks, or text that comes back after a moment, keeps its texture.
     void EndFrame();
     // Forgets every rendered word (the renderer lost its textures).
     void DropTextures();
+    // Where the logical screen lies on the render target (see Painter::SetPlacement).
+    void SetPlacement(const Letterbox& placement) { _placement = placement; }
+    // How many rendered words are kept.
+    [[nodiscard]] std::size_t keptTextures() const { return _textures.size(); }
+
+    // A second of frames at 60 per second.
+    static constexpr int kKeptIdleFrames = 60;
 
 private:
     struct Texture {
         TextureHandle texture;
         int width = 0;
         int height = 0;
-        bool usedThisFrame = true;
+        bool drawnThisFrame = true;
+        // Frames ended in a row without the texture being drawn.
+        int idleFrames = 0;
     };
     using FontKey = std::tuple<bool, int>;
     using TextKey = std::tuple<std::string, bool, int, TextAlign>;
@@ -63,6 +76,7 @@ private:
     std::filesystem::path _boldFile;
     TtfSession _ttf;
     bool _disabled = false;
+    Letterbox _placement = WholeLogicalScreen();
     std::map<FontKey, FontHandle> _fonts;
     std::map<TextKey, Texture> _textures;
 };

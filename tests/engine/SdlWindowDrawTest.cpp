@@ -1,0 +1,374 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/TestFiles.h"
+#include "engine/DrawList.h"
+#include "engine/Input.h"
+#include "engine/sdl/FramePacer.h"
+#include "engine/sdl/SdlBackend.h"
+#include "engine/sdl/SdlHandles.h"
+#include "engine/sdl/SdlPlatform.h"
+#include "engine/sdl/TextPainter.h"
+
+namespace {
+
+using Engine::Color;
+using Engine::DrawCommand;
+using Engine::DrawList;
+using Engine::Vector2;
+
+constexpr Color kRed{255, 0, 0, 255};
+constexpr Color kBlack{0, 0, 0, 255};
+const Color kClear = DrawList{}.clearColor;
+
+DrawCommand Rect(Color color, Vector2 center, Vector2 size) {
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::Rect;
+    command.color = color;
+    command.colorBottom = color;
+    command.center = center;
+    command.size = size;
+    return command;
+}
+
+DrawCommand Text(const std::string& text, Vector2 anchor) {
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::Text;
+    command.color = Color{255, 255, 255, 255};
+    command.center = anchor;
+    command.text = text;
+    command.fontSize = 40;
+    return command;
+}
+
+// Everything a frame can hold: flat and gradient fills, rounded corners, a ring, a polygon
+// outline and text.
+DrawList Scene() {
+    DrawList frame;
+    DrawCommand sky = Rect(Color{60, 120, 180, 255}, {270, 200}, {540, 400});
+    sky.colorBottom = Color{160, 200, 220, 255};
+    DrawCommand badge = Rect(Color{40, 180, 60, 200}, {400, 500}, {160, 90});
+    badge.kind = DrawCommand::Kind::RoundedRect;
+    badge.radius = 20;
+    DrawCommand ring = Rect(Color{200, 40, 40, 255}, {120, 700}, {});
+    ring.kind = DrawCommand::Kind::Circle;
+    ring.radius = 60;
+    ring.outline = 8;
+    DrawCommand roof = Rect(Color{30, 60, 200, 255}, {}, {});
+    roof.kind = DrawCommand::Kind::Polygon;
+    roof.points = {{300, 800}, {380, 700}, {460, 800}};
+    roof.outline = 4;
+    frame.commands = {
+        sky, badge, ring, roof, Rect(kRed, {150, 150}, {100, 100}), Text("Level 12", {270, 900})};
+    return frame;
+}
+
+// Every pixel of a PNG, row by row; empty when it cannot be read.
+std::vector<Uint32> PngPixels(const std::filesystem::path& file) {
+    const Engine::Sdl::SurfaceHandle loaded(IMG_Load(file.c_str()));
+    if (loaded == nullptr)
+        return {};
+    const Engine::Sdl::SurfaceHandle surface(
+        SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    std::vector<Uint32> pixels;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
+        pixels.insert(pixels.end(), row, row + surface->w);
+    }
+    return pixels;
+}
+
+Color ToColor(Uint32 argb) {
+    return Color{static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
+                 static_cast<std::uint8_t>(argb), static_cast<std::uint8_t>(argb >> 24)};
+}
+
+::testing::AssertionResult Near(Color actual, Color expected) {
+    auto close = [](int a, int b) { return std::abs(a - b) <= 2; };
+    if (close(actual.r, expected.r) && close(actual.g, expected.g) && close(actual.b, expected.b))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b)
+           << "), expected (" << int(expected.r) << ", " << int(expected.g) << ", "
+           << int(expected.b) << ")";
+}
+
+// The windowed backend on SDL's dummy video driver, with a window of the test's size: a real
+// window, renderer and event queue with no display behind them.
+class WindowDrawing : public ::testing::Test {
+public:
+    void SetUp() override { SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy"); }
+    void TearDown() override {
+        platform.reset();
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    }
+
+    // Opens the window at `width` x `height` and shows `frame` in it, with what showing the
+    // window queued already handled.
+    void Open(int width, int height, const DrawList& frame) {
+        Engine::Sdl::PlatformOptions options;
+        options.headless = false;
+        platform.reset();
+        platform = Engine::Sdl::SdlBackend::Create(options);
+        ASSERT_NE(platform, nullptr) << SDL_GetError();
+        SDL_SetWindowSize(platform->window(), width, height);
+        int shownWidth = 0;
+        int shownHeight = 0;
+        SDL_GetWindowSize(platform->window(), &shownWidth, &shownHeight);
+        ASSERT_EQ(shownWidth, width);
+        ASSERT_EQ(shownHeight, height);
+        for (int settle = 0; settle < 3; ++settle) {
+            platform->Present(frame);
+            (void)platform->PollEvents(pointer);
+        }
+        platform->Present(frame);
+    }
+
+    void Push(SDL_Event event) {
+        event.common.timestamp = SDL_GetTicks();
+        if (event.type == SDL_WINDOWEVENT)
+            event.window.windowID = SDL_GetWindowID(platform->window());
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+
+    [[nodiscard]] Color WindowPixel(int x, int y) const {
+        Uint32 pixel = 0;
+        const SDL_Rect one{x, y, 1, 1};
+        SDL_RenderReadPixels(SDL_GetRenderer(platform->window()), &one, SDL_PIXELFORMAT_ARGB8888,
+                             &pixel, 4);
+        return ToColor(pixel);
+    }
+
+    std::unique_ptr<Engine::Sdl::SdlBackend> platform;
+    Engine::PointerState pointer;
+};
+
+// What happens between two presents, and whether the second frame is drawn.
+struct RedrawCase {
+    std::string name;
+    std::function<void(WindowDrawing&, DrawList&)> change;
+    bool drawnAgain;
+};
+
+SDL_Event Event(Uint32 type, Uint8 windowEvent = 0) {
+    SDL_Event event{};
+    event.type = type;
+    event.window.event = windowEvent;
+    return event;
+}
+
+class WindowRedraw : public WindowDrawing, public ::testing::WithParamInterface<RedrawCase> {};
+
+TEST_P(WindowRedraw, DrawsAFrameOnlyWhenTheWindowWouldShowSomethingElse) {
+    DrawList frame = Scene();
+    Open(1080, 960, frame);
+    const std::int64_t shown = platform->framesShown();
+    GetParam().change(*this, frame);
+    (void)platform->PollEvents(pointer);
+    platform->Present(frame);
+    EXPECT_EQ(platform->framesShown(), shown + (GetParam().drawnAgain ? 1 : 0));
+    // Whatever happened, one more equal frame is not drawn.
+    platform->Present(frame);
+    EXPECT_EQ(platform->framesShown(), shown + (GetParam().drawnAgain ? 1 : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, WindowRedraw,
+    testing::Values(
+        RedrawCase{"NothingChanged", [](WindowDrawing&, DrawList&) {}, false},
+        RedrawCase{"AnEqualCopyOfTheFrame",
+                   [](WindowDrawing&, DrawList& frame) { frame = Scene(); }, false},
+        RedrawCase{"AShapeMovedByAPixel",
+                   [](WindowDrawing&, DrawList& frame) { frame.commands[4].center.x += 1; }, true},
+        RedrawCase{"ATextChanged",
+                   [](WindowDrawing&, DrawList& frame) { frame.commands.back().text = "Level 13"; },
+                   true},
+        RedrawCase{"TheClearColourChanged",
+                   [](WindowDrawing&, DrawList& frame) { frame.clearColor.r += 1; }, true},
+        RedrawCase{"AShapeWasAdded",
+                   [](WindowDrawing&, DrawList& frame) {
+                       frame.commands.push_back(Rect(kRed, {10, 10}, {4, 4}));
+                   },
+                   true},
+        RedrawCase{"TheWindowWasExposed",
+                   [](WindowDrawing& window, DrawList&) {
+                       window.Push(Event(SDL_WINDOWEVENT, SDL_WINDOWEVENT_EXPOSED));
+                   },
+                   true},
+        RedrawCase{"TheWindowSaidItsSizeChanged",
+                   [](WindowDrawing& window, DrawList&) {
+                       window.Push(Event(SDL_WINDOWEVENT, SDL_WINDOWEVENT_SIZE_CHANGED));
+                   },
+                   true},
+        RedrawCase{"TheWindowWasResized",
+                   [](WindowDrawing& window, DrawList&) {
+                       SDL_SetWindowSize(window.platform->window(), 700, 900);
+                   },
+                   true},
+        RedrawCase{"TheWindowWasRestored",
+                   [](WindowDrawing& window, DrawList&) {
+                       window.Push(Event(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED));
+                       window.Push(Event(SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED));
+                   },
+                   true},
+        RedrawCase{
+            "TheRenderTargetsWereReset",
+            [](WindowDrawing& window, DrawList&) { window.Push(Event(SDL_RENDER_TARGETS_RESET)); },
+            true},
+        RedrawCase{
+            "TheDeviceWasReset",
+            [](WindowDrawing& window, DrawList&) { window.Push(Event(SDL_RENDER_DEVICE_RESET)); },
+            true}),
+    [](const auto& info) { return info.param.name; });
+
+// 1200x1920 shows the logical screen at twice its size between bars 60 pixels wide. Edges
+// land on the window's own pixels, as sharp as the window can show them, and a press on a
+// shape's first column of pixels lands on the shape.
+TEST_F(WindowDrawing, DrawsStraightIntoTheWindowAtItsPixelSize) {
+    DrawList frame;
+    frame.commands = {Rect(kRed, {150, 150}, {100, 100})};
+    Open(1200, 1920, frame);
+    EXPECT_TRUE(Near(WindowPixel(30, 960), kBlack));
+    EXPECT_TRUE(Near(WindowPixel(1170, 10), kBlack));
+    EXPECT_TRUE(Near(WindowPixel(61, 10), kClear));
+    // The square's left edge (logical x 100) is window column 260, its top edge row 200.
+    EXPECT_TRUE(Near(WindowPixel(259, 300), kClear));
+    EXPECT_TRUE(Near(WindowPixel(260, 300), kRed));
+    EXPECT_TRUE(Near(WindowPixel(300, 199), kClear));
+    EXPECT_TRUE(Near(WindowPixel(300, 200), kRed));
+    EXPECT_TRUE(Near(WindowPixel(459, 399), kRed));
+    EXPECT_TRUE(Near(WindowPixel(460, 399), kClear));
+
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 260;
+    press.button.y = 300;
+    Push(press);
+    (void)platform->PollEvents(pointer);
+    pointer.BeginFrame();
+    EXPECT_TRUE(pointer.pressedThisFrame());
+    EXPECT_EQ(pointer.position(), (Vector2{100, 150}));
+    pointer.EndFrame();
+}
+
+// A screenshot is the frame at 540x960 whatever the window's size, drawn the same way a
+// headless run draws it.
+TEST_F(WindowDrawing, ScreenshotsMatchTheHeadlessFrameAtAnyWindowSize) {
+    TestSupport::TempFolder folder("window");
+    Engine::Sdl::PlatformOptions headlessOptions;
+    headlessOptions.headless = true;
+    auto headless = Engine::Sdl::SdlBackend::Create(headlessOptions);
+    ASSERT_NE(headless, nullptr);
+    headless->Present(Scene());
+    ASSERT_TRUE(headless->SaveScreenshot(folder / "headless.png"));
+    const std::vector<Uint32> expected = PngPixels(folder / "headless.png");
+    ASSERT_EQ(expected.size(), 540u * 960u);
+
+    for (const SDL_Point size : {SDL_Point{1200, 1920}, SDL_Point{700, 900}}) {
+        Open(size.x, size.y, Scene());
+        ASSERT_TRUE(platform->SaveScreenshot(folder / "window.png"));
+        EXPECT_EQ(PngPixels(folder / "window.png"), expected) << size.x << "x" << size.y;
+        // The window still shows its own frame, and the next equal frame is not drawn.
+        const std::int64_t shown = platform->framesShown();
+        platform->Present(Scene());
+        EXPECT_EQ(platform->framesShown(), shown);
+    }
+}
+
+// A word that stops being drawn keeps its texture for a while: a label that blinks or comes
+// back is not set again.
+TEST(TextTextures, AreKeptForAFewIdleFramesThenDropped) {
+    const Engine::Sdl::SurfaceHandle surface(
+        SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888));
+    ASSERT_NE(surface, nullptr);
+    const Engine::Sdl::RendererHandle renderer(SDL_CreateSoftwareRenderer(surface.get()));
+    ASSERT_NE(renderer, nullptr);
+    Engine::Sdl::TextPainter text(*renderer, Engine::Sdl::ConfiguredFontDir());
+    using Engine::Sdl::TextPainter;
+    const DrawCommand word = Text("Siege", {270, 480});
+
+    text.Draw(word);
+    text.EndFrame();
+    for (int idle = 1; idle < TextPainter::kKeptIdleFrames; ++idle)
+        text.EndFrame();
+    EXPECT_EQ(text.keptTextures(), 1u) << "dropped before its idle frames ran out";
+    // Drawn again on its last idle frame, it starts over.
+    text.Draw(word);
+    text.EndFrame();
+    for (int idle = 1; idle < TextPainter::kKeptIdleFrames; ++idle)
+        text.EndFrame();
+    EXPECT_EQ(text.keptTextures(), 1u);
+    text.EndFrame();
+    EXPECT_EQ(text.keptTextures(), 0u);
+}
+
+// One frame's end: when it began, when it ended, whether it was presented with vsync, and
+// when the pacer says the next may begin.
+struct PaceStep {
+    double start;
+    double end;
+    bool presentWaited;
+    double next;
+};
+
+struct PaceCase {
+    std::string name;
+    std::vector<PaceStep> steps;
+};
+
+class FramePacing : public ::testing::TestWithParam<PaceCase> {};
+
+constexpr double kPeriod = 1.0 / 60;
+
+TEST_P(FramePacing, KeepsFramesOnTheBeat) {
+    Engine::Sdl::FramePacer pacer;
+    int index = 0;
+    for (const PaceStep& step : GetParam().steps) {
+        EXPECT_NEAR(pacer.Next(step.start, step.end, kPeriod, step.presentWaited), step.next, 1e-9)
+            << "frame " << index;
+        ++index;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Beats, FramePacing,
+    testing::Values(
+        // Each frame is due a period after the last was due, however late the sleep ended.
+        PaceCase{"OversleepingDoesNotAddUp",
+                 {{1.000, 1.002, false, 1.000 + kPeriod},
+                  {1.0169, 1.019, false, 1.000 + 2 * kPeriod},
+                  {1.0335, 1.040, false, 1.000 + 3 * kPeriod}}},
+        // A frame late by less than a period goes on at once and the next one catches up.
+        PaceCase{"ALateFrameShortensTheNext",
+                 {{1.000, 1.002, false, 1.000 + kPeriod},
+                  {1.0167, 1.040, false, 1.000 + 2 * kPeriod},
+                  {1.040, 1.045, false, 1.000 + 3 * kPeriod}}},
+        // After a stall of more than a period the beat starts again from the late frame.
+        PaceCase{"AStallStartsTheBeatAgain",
+                 {{1.000, 1.002, false, 1.000 + kPeriod},
+                  {1.0167, 1.300, false, 1.300},
+                  {1.300, 1.302, false, 1.300 + kPeriod}}},
+        // A present that waited for the display's refresh needs no sleep, and the beat goes
+        // on from the refresh.
+        PaceCase{"AVsyncPresentFollowsTheDisplay",
+                 {{1.000, 1.002, false, 1.000 + kPeriod},
+                  {1.0167, 1.0330, true, 1.0330},
+                  {1.0330, 1.0350, false, 1.0330 + kPeriod}}},
+        // A vsync present that came back far too early did not wait: the frame is paced.
+        PaceCase{
+            "AVsyncPresentThatDidNotWaitIsPaced",
+            {{1.000, 1.002, false, 1.000 + kPeriod}, {1.0167, 1.0190, true, 1.000 + 2 * kPeriod}}}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
