@@ -36,6 +36,9 @@ public:
     SubscriberList& operator=(const SubscriberList&) = delete;
 
     Id Add(Handler handler) {
+        // An empty handler hears nothing; a no-op in its place spares every push the test.
+        if (!handler)
+            handler = [](const auto&...) {};
         const Id id = ++_lastId;
         if (_pushing > 0)
             _arrivals.push_back(std::make_unique<Node>(Node{std::move(handler), kSubscribed, id}));
@@ -94,12 +97,12 @@ public:
         Scope scope(*this);
         for (size_t i = 0; i < count; ++i) {
             Node& node = _nodes[i];
-            if (node.removedAt > began && node.handler)
+            if (node.removedAt > began)
                 node.handler(args...);
         }
         for (size_t i = 0; i < arrived; ++i) {
             Node& node = *_arrivals[i];
-            if (node.removedAt > began && node.handler)
+            if (node.removedAt > began)
                 node.handler(args...);
         }
     }
@@ -112,12 +115,12 @@ public:
         const size_t count = _nodes.size();
         for (size_t i = 0; i < count; ++i) {
             Node& node = _nodes[i];
-            if (node.removedAt == kSubscribed && node.handler)
+            if (node.removedAt == kSubscribed)
                 node.handler(args...);
         }
         for (size_t i = 0; i < _arrivals.size(); ++i) {
             Node& node = *_arrivals[i];
-            if (node.removedAt == kSubscribed && node.handler)
+            if (node.removedAt == kSubscribed)
                 node.handler(args...);
         }
     }
