@@ -19,20 +19,23 @@ using MainTest::TempFolder;
                        data.path().string(), "--log", (data / "log.txt").string(), "--seed", "1"});
 }
 
-// Every level played is released when the next one is built: six times as many frames (about
-// a hundred more levels) leave the peak resident memory where it was. When replaced levels
-// stayed with the game, each one kept about 22 KB and this run grew by about 2 MB.
+// Every level played is released when the next one is built: four times as many frames (about
+// 140 more levels) leave the peak resident memory where it was. When replaced levels stayed
+// with the game, each one kept about 22 KB and this run grew by about 3 MB. The shorter run
+// already plays every shipped level once (it reaches the 47th), so the larger late levels are
+// in both peaks; one that stopped at level 23 missed them and its peak came out up to 1.1 MB
+// lower for that alone.
 TEST(LongRun, PeakMemoryDoesNotGrowWithTheLevelsPlayed) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer's quarantine holds freed memory on purpose";
 #else
-    const ProcessResult shorter = Autoplay(6000);
-    const ProcessResult longer = Autoplay(36000);
+    const ProcessResult shorter = Autoplay(12000);
+    const ProcessResult longer = Autoplay(48000);
     ASSERT_EQ(shorter.exitStatus, 0) << shorter.standardError;
     ASSERT_EQ(longer.exitStatus, 0) << longer.standardError;
     EXPECT_LT(longer.peakResidentKilobytes - shorter.peakResidentKilobytes, 1024)
-        << "6,000 frames: " << shorter.peakResidentKilobytes
-        << " KB, 36,000 frames: " << longer.peakResidentKilobytes << " KB";
+        << "12,000 frames: " << shorter.peakResidentKilobytes
+        << " KB, 48,000 frames: " << longer.peakResidentKilobytes << " KB";
 #endif
 }
 
