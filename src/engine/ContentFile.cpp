@@ -19,10 +19,10 @@ bool InsideFolder(const std::filesystem::path& folder, const std::filesystem::pa
     return !relative.empty() && *relative.begin() != "..";
 }
 
-}  // namespace
-
+// OutsideContentFolder, also giving the file's path with every link resolved (its
+// `resolved`), so that reading it does not resolve the same links again.
 std::string OutsideContentFolder(const std::filesystem::path& contentDir,
-                                 const std::string& relativePath) {
+                                 const std::string& relativePath, std::filesystem::path& resolved) {
     if (relativePath.find('\0') != std::string::npos)
         return "holds a NUL character";
     const std::filesystem::path named(relativePath);
@@ -30,10 +30,18 @@ std::string OutsideContentFolder(const std::filesystem::path& contentDir,
         return "is not relative to the content folder";
     std::error_code error;
     const auto root = std::filesystem::weakly_canonical(contentDir, error);
-    const auto full = std::filesystem::weakly_canonical(contentDir / named, error);
-    if (error || !InsideFolder(root, full))
+    resolved = std::filesystem::weakly_canonical(contentDir / named, error);
+    if (error || !InsideFolder(root, resolved))
         return "is outside the content folder";
     return {};
+}
+
+}  // namespace
+
+std::string OutsideContentFolder(const std::filesystem::path& contentDir,
+                                 const std::string& relativePath) {
+    std::filesystem::path resolved;
+    return OutsideContentFolder(contentDir, relativePath, resolved);
 }
 
 ContentFileText ReadContentFile(const std::filesystem::path& contentDir,
@@ -44,13 +52,14 @@ ContentFileText ReadContentFile(const std::filesystem::path& contentDir,
         result.why = std::move(why);
         return result;
     };
-    if (namedBy == NamedBy::Content) {
-        if (auto outside = OutsideContentFolder(contentDir, relativePath); !outside.empty())
-            return fail(ContentFileText::Problem::Outside, std::move(outside));
-    }
-
+    std::filesystem::path full;
     std::error_code error;
-    const auto full = std::filesystem::weakly_canonical(contentDir / relativePath, error);
+    if (namedBy == NamedBy::Content) {
+        if (auto outside = OutsideContentFolder(contentDir, relativePath, full); !outside.empty())
+            return fail(ContentFileText::Problem::Outside, std::move(outside));
+    } else {
+        full = std::filesystem::weakly_canonical(contentDir / relativePath, error);
+    }
 
     const auto status = std::filesystem::status(full, error);
     if (!std::filesystem::exists(status))
