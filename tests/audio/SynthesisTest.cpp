@@ -124,6 +124,16 @@ TEST(EffectSynthesis, TheSameRecipeGivesTheSameSamples) {
     EXPECT_EQ(Audio::Synthesize(recipe), *Bank().Samples(SoundEffect::FloorLost));
 }
 
+// Effects are synthesised when first asked for; every later ask shares those samples.
+TEST(EffectSynthesis, EachEffectIsSynthesisedOnceAndShared) {
+    const Audio::SoundBank bank;
+    for (SoundEffect effect : Audio::kAllSoundEffects) {
+        const auto first = bank.Samples(effect);
+        ASSERT_NE(first, nullptr) << Audio::SoundEffectName(effect);
+        EXPECT_EQ(bank.Samples(effect), first) << Audio::SoundEffectName(effect);
+    }
+}
+
 TEST(MergePitch, RisesWithTheMergedHealthOverTwoOctaves) {
     EXPECT_FLOAT_EQ(Audio::MergePitch(-5), 1.0F);
     EXPECT_FLOAT_EQ(Audio::MergePitch(2), 1.0F);

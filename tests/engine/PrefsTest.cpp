@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "common/TestFiles.h"
+#include "engine/EngineTestSupport.h"
 #include "engine/Prefs.h"
+#include "engine/Runtime.h"
 
 namespace {
 
@@ -206,6 +208,26 @@ INSTANTIATE_TEST_SUITE_P(PlayerPrefs, CorruptPrefs,
                                          CorruptRow{"not_an_object", "[1, 2]"},
                                          CorruptRow{"empty", ""}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The game loads and checks its content on a runtime with no data folder, and opens the folder
+// only once the content is good: until then the store is in memory, and afterwards it is the
+// folder's, with what was saved there before.
+TEST_F(PlayerPrefsFolder, RuntimeOpensItsDataFolderAfterStartingWithout) {
+    WriteFile(File("prefs.json"), R"({"GameProfile":"{\"levelIndex\":3}"})");
+    Engine::Runtime runtime(EngineTests::TestOptions(), EngineTests::TestRegistry());
+    runtime.prefs().SetString("volume", "0.5");
+    runtime.prefs().Save();
+    EXPECT_EQ(ReadFile(File("prefs.json")), R"({"GameProfile":"{\"levelIndex\":3}"})");
+
+    runtime.OpenDataFolder(_folder);
+    EXPECT_EQ(runtime.options().dataDir, _folder);
+    EXPECT_EQ(runtime.prefs().GetString("GameProfile"), R"({"levelIndex":3})");
+    EXPECT_FALSE(runtime.prefs().HasKey("volume"));
+    runtime.prefs().SetString("volume", "0.25");
+    runtime.prefs().Save();
+    EXPECT_EQ(ReadFile(File("prefs.json")),
+              R"({"GameProfile":"{\"levelIndex\":3}","volume":"0.25"})");
+}
 
 TEST(PlayerPrefs, InMemoryStoreNeverTouchesTheDisk) {
     Engine::PlayerPrefs prefs;
