@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,44 @@ namespace {
 bool InsideFolder(const std::filesystem::path& folder, const std::filesystem::path& candidate) {
     const auto relative = candidate.lexically_relative(folder);
     return !relative.empty() && *relative.begin() != "..";
+}
+
+// The JSON path of the first value (in a depth-first walk, last member first) nested
+// kMaxContentNesting deep, or none. Paths are built only when `named`; otherwise a found one
+// is empty.
+std::optional<std::string> FirstNestedTooDeep(const nlohmann::json& root, bool named) {
+    struct Open {
+        const nlohmann::json* value;
+        std::string path;
+        int depth;
+    };
+    std::vector<Open> stack{{&root, named ? "$" : "", 0}};
+    while (!stack.empty()) {
+        Open at = std::move(stack.back());
+        stack.pop_back();
+        if (!at.value->is_structured())
+            continue;
+        if (at.depth >= kMaxContentNesting)
+            return std::move(at.path);
+        if (at.value->is_object()) {
+            for (const auto& [key, member] : at.value->items()) {
+                if (member.is_structured())
+                    stack.push_back(
+                        {&member, named ? at.path + "." + key : std::string(), at.depth + 1});
+            }
+        } else {
+            size_t index = 0;
+            for (const auto& element : *at.value) {
+                if (element.is_structured())
+                    stack.push_back(
+                        {&element,
+                         named ? at.path + "[" + std::to_string(index) + "]" : std::string(),
+                         at.depth + 1});
+                ++index;
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 // OutsideContentFolder, also giving the file's path with every link resolved (its
@@ -66,7 +106,8 @@ ContentFileText ReadContentFile(const std::filesystem::path& contentDir,
         return fail(ContentFileText::Problem::Missing, "file not found");
     if (!std::filesystem::is_regular_file(status))
         return fail(ContentFileText::Problem::Unusable, "not a regular file");
-    if (std::filesystem::file_size(full, error) > kMaxContentFileBytes)
+    const std::uintmax_t size = std::filesystem::file_size(full, error);
+    if (size > kMaxContentFileBytes)
         return fail(ContentFileText::Problem::Unusable, "larger than 16 MB");
 
     // Opened without blocking, so that a file swapped for a FIFO after the check cannot hang.
@@ -74,7 +115,10 @@ ContentFileText ReadContentFile(const std::filesystem::path& contentDir,
     if (fd < 0)
         return fail(ContentFileText::Problem::Unusable,
                     std::string("cannot be read (") + std::strerror(errno) + ")");
-    std::vector<char> buffer(65536);
+    // Content files are a few kilobytes: the text is sized once for the file as it was checked
+    // and read through a stack buffer, so a read allocates and clears nothing.
+    result.text.reserve(static_cast<std::size_t>(size));
+    std::array<char, 16384> buffer;
     for (;;) {
         const ssize_t got = ::read(fd, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR)
@@ -111,36 +155,12 @@ nlohmann::json ParseContentJson(const std::string& text, const std::string& file
         throw ContentError(file, "$", "invalid JSON: " + what);
     }
     // The readers walk the tree recursively: nesting is bounded here, once, without recursion.
-    struct Open {
-        const nlohmann::json* value;
-        std::string path;
-        int depth;
-    };
-    std::vector<Open> stack{{&parsed, "$", 0}};
-    while (!stack.empty()) {
-        Open at = std::move(stack.back());
-        stack.pop_back();
-        if (!at.value->is_structured())
-            continue;
-        if (at.depth >= kMaxContentNesting)
-            throw ContentError(
-                file, at.path,
-                "nested deeper than " + std::to_string(kMaxContentNesting) + " objects and arrays");
-        if (at.value->is_object()) {
-            for (const auto& [key, member] : at.value->items()) {
-                if (member.is_structured())
-                    stack.push_back({&member, at.path + "." + key, at.depth + 1});
-            }
-        } else {
-            size_t index = 0;
-            for (const auto& element : *at.value) {
-                if (element.is_structured())
-                    stack.push_back(
-                        {&element, at.path + "[" + std::to_string(index) + "]", at.depth + 1});
-                ++index;
-            }
-        }
-    }
+    // The walk names no paths; only when it finds a value nested too deep does it walk again,
+    // in the same order, to name the first one.
+    if (auto tooDeep = FirstNestedTooDeep(parsed, false))
+        throw ContentError(
+            file, *FirstNestedTooDeep(parsed, true),
+            "nested deeper than " + std::to_string(kMaxContentNesting) + " objects and arrays");
     return parsed;
 }
 
