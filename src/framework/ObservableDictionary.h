@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/KeyedSubject.h"
 #include "framework/Observable.h"
 
 namespace Orbant::Reactive {
@@ -58,6 +59,15 @@ public:
     [[nodiscard]] virtual const IObservable<DictionaryReplaceEvent<K, V>>& ObserveReplace()
         const = 0;
     [[nodiscard]] virtual const IObservable<int>& ObserveCountChanged() const = 0;
+    // The same notices for one key only, for an observer that ignores every other key: they
+    // come in the same order among all the notices' observers, and a notice about one key
+    // costs nothing for the observers of the others.
+    [[nodiscard]] virtual KeyNotices<K, DictionaryAddEvent<K, V>> ObserveAdd(
+        const K& key) const = 0;
+    [[nodiscard]] virtual KeyNotices<K, DictionaryRemoveEvent<K, V>> ObserveRemove(
+        const K& key) const = 0;
+    [[nodiscard]] virtual KeyNotices<K, DictionaryReplaceEvent<K, V>> ObserveReplace(
+        const K& key) const = 0;
 };
 
 // An insertion-ordered dictionary that raises add, remove, replace and count notices.
@@ -83,7 +93,7 @@ public:
             return;
         }
         V old = std::exchange(_entries[found->second].second, value);
-        _replace.OnNext({key, std::move(old), std::move(value)});
+        _replace.OnNext(key, {key, std::move(old), std::move(value)});
     }
 
     // Adds a key that must be absent.
@@ -103,7 +113,7 @@ public:
         _index.erase(found);
         for (size_t i = position; i < _entries.size(); ++i)
             _index[_entries[i].first] = i;
-        _remove.OnNext({removed.first, removed.second});
+        _remove.OnNext(removed.first, {removed.first, removed.second});
         _count.OnNext(Count());
         return true;
     }
@@ -128,20 +138,29 @@ public:
         return _replace;
     }
     const IObservable<int>& ObserveCountChanged() const override { return _count; }
+    KeyNotices<K, DictionaryAddEvent<K, V>> ObserveAdd(const K& key) const override {
+        return _add.Of(key);
+    }
+    KeyNotices<K, DictionaryRemoveEvent<K, V>> ObserveRemove(const K& key) const override {
+        return _remove.Of(key);
+    }
+    KeyNotices<K, DictionaryReplaceEvent<K, V>> ObserveReplace(const K& key) const override {
+        return _replace.Of(key);
+    }
 
 private:
     void Insert(const K& key, V value) {
         _index.emplace(key, _entries.size());
         _entries.emplace_back(key, value);
-        _add.OnNext({key, std::move(value)});
+        _add.OnNext(key, {key, std::move(value)});
         _count.OnNext(Count());
     }
 
     std::vector<Entry> _entries;
     std::unordered_map<K, size_t> _index;
-    Subject<DictionaryAddEvent<K, V>> _add;
-    Subject<DictionaryRemoveEvent<K, V>> _remove;
-    Subject<DictionaryReplaceEvent<K, V>> _replace;
+    KeyedSubject<K, DictionaryAddEvent<K, V>> _add;
+    KeyedSubject<K, DictionaryRemoveEvent<K, V>> _remove;
+    KeyedSubject<K, DictionaryReplaceEvent<K, V>> _replace;
     Subject<int> _count;
 };
 

@@ -19,14 +19,12 @@ void UnitHealthInfoView::SetCtx(Ctx ctx) {
     _ctx = std::move(ctx);
     const auto& health = *_ctx.unitsCurrentHealth;
     UpdateHealthText(health[_ctx.unitInfo]);
-    Engine::AddTo(health.ObserveAdd().Subscribe([this](const auto& added) {
-        if (added.Key == _ctx.unitInfo)
-            UpdateHealthText(added.Value);
+    Engine::AddTo(health.ObserveAdd(_ctx.unitInfo).Subscribe([this](const auto& added) {
+        UpdateHealthText(added.Value);
     }),
                   *this);
-    Engine::AddTo(health.ObserveReplace().Subscribe([this](const auto& replaced) {
-        if (replaced.Key == _ctx.unitInfo)
-            UpdateHealthText(replaced.NewValue);
+    Engine::AddTo(health.ObserveReplace(_ctx.unitInfo).Subscribe([this](const auto& replaced) {
+        UpdateHealthText(replaced.NewValue);
     }),
                   *this);
 }

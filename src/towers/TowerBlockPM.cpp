@@ -7,10 +7,15 @@ namespace Game {
 TowerBlockPMBase::TowerBlockPMBase(Ctx ctx) : _ctx(std::move(ctx)) {}
 
 void TowerBlockPMBase::Init() {
+    // Only this block's entry can change what it holds: a level's blocks are only ever added
+    // (each before its model), and every change of an entry raises a notice about it. So the
+    // block listens to its own entry's notices, and a level of many floors does not wake every
+    // block for every floor built.
     const auto& map = *_ctx.unitsByTowerBlocks;
-    AddUnsafe(map.ObserveAdd().Subscribe([this](const auto&) { HandleUnitsLocations(); }));
-    AddUnsafe(map.ObserveRemove().Subscribe([this](const auto&) { HandleUnitsLocations(); }));
-    AddUnsafe(map.ObserveReplace().Subscribe([this](const auto&) { HandleUnitsLocations(); }));
+    const GameData::TowerBlockInfo* own = _ctx.blockInfo;
+    AddUnsafe(map.ObserveAdd(own).Subscribe([this](const auto&) { HandleUnitsLocations(); }));
+    AddUnsafe(map.ObserveRemove(own).Subscribe([this](const auto&) { HandleUnitsLocations(); }));
+    AddUnsafe(map.ObserveReplace(own).Subscribe([this](const auto&) { HandleUnitsLocations(); }));
     AddUnsafe(
         _ctx.destroyFloor->Subscribe([this](int floorNumber) { OnDestroyFloor(floorNumber); }));
     HandleUnitsLocations();
