@@ -33,6 +33,7 @@ public:
 // enabled flag (Component::SetEnabled) says whether it wants to be live.
 class VirtualCamera final : public Component {
 public:
+    [[nodiscard]] EngineKind engineKind() const override { return EngineKind::VirtualCamera; }
     float fieldOfView = 10;
     void Deserialize(FieldReader& fields) override;
 };
@@ -45,6 +46,7 @@ public:
 // position and field of view.
 class CameraBlender final : public Component {
 public:
+    [[nodiscard]] EngineKind engineKind() const override { return EngineKind::CameraBlender; }
     float defaultBlendDuration = 2;
     void Deserialize(FieldReader& fields) override;
 

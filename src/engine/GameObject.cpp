@@ -53,8 +53,12 @@ bool Component::isActiveAndEnabled() const {
 }
 
 void Component::BindToLifetime(Orbant::Framework::DisposablePtr disposable) {
-    if (disposable)
-        _lifetime.push_back(std::move(disposable));
+    if (!disposable)
+        return;
+    // A view binds a handful of subscriptions as it is set up.
+    if (_lifetime.empty())
+        _lifetime.reserve(4);
+    _lifetime.push_back(std::move(disposable));
 }
 
 void Transform::Touched() const {
@@ -171,8 +175,9 @@ bool Transform::IsInScreenSpace() const {
     return _screenSpace;
 }
 
-GameObject::GameObject(Runtime& runtime, std::string name)
+GameObject::GameObject(Runtime& runtime, std::string name, size_t componentCount)
     : _runtime(runtime), _name(std::move(name)), _serial(runtime.NextObjectSerial()) {
+    _components.reserve(componentCount);
     auto transform = std::make_shared<Transform>();
     _transform = transform.get();
     Attach(transform);
@@ -203,8 +208,7 @@ void GameObject::Attach(const std::shared_ptr<Component>& component) {
     component->_gameObject = this;
     component->_enabledSequence = _runtime.NextEnableSequence();
     _components.push_back(component);
-    const Component& attached = *component;
-    if (typeid(attached) == typeid(UIRoot)) {
+    if (component->engineKind() == Component::EngineKind::UIRoot) {
         _carriesUIRoot = true;
         _runtime.TouchHierarchy();
     }

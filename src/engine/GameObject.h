@@ -68,6 +68,20 @@ public:
     // for every object it builds. Null for every other kind, which reads its fields each time.
     [[nodiscard]] virtual std::shared_ptr<Component> CopyOfFields() const { return nullptr; }
 
+    // The engine's own kinds that the runtime keeps track of as they attach (they are final
+    // classes); every other kind is Other. Cheaper than asking for the exact type of each
+    // component built.
+    enum class EngineKind : unsigned char {
+        Other,
+        Transform,
+        UIRoot,
+        BoxCollider,
+        VirtualCamera,
+        CameraBlender,
+        Button,
+    };
+    [[nodiscard]] virtual EngineKind engineKind() const { return EngineKind::Other; }
+
 protected:
     // Copies the enabled flag only: the copy belongs to no object yet and has not started.
     Component(const Component& other)
@@ -92,6 +106,7 @@ public:
     Transform() = default;
     // A transform is an object's place in the hierarchy: never copied.
     Transform(const Transform&) = delete;
+    [[nodiscard]] EngineKind engineKind() const override { return EngineKind::Transform; }
 
     [[nodiscard]] Vector3 localPosition() const { return _localPosition; }
     void SetLocalPosition(Vector3 position);
@@ -115,6 +130,8 @@ public:
     // A null parent makes the object a scene root.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     [[nodiscard]] const std::vector<Transform*>& children() const { return _children; }
+    // Room for `count` children, for a builder that knows how many come.
+    void ReserveChildren(size_t count) { _children.reserve(count); }
     [[nodiscard]] int childCount() const { return static_cast<int>(_children.size()); }
     [[nodiscard]] Transform* GetChild(int index) const {
         return _children.at(static_cast<size_t>(index));
@@ -144,7 +161,8 @@ private:
 // An object in the scene: a name, an active flag, a transform and components.
 class GameObject final : public std::enable_shared_from_this<GameObject> {
 public:
-    GameObject(Runtime& runtime, std::string name);
+    // `componentCount` is room for the components it will have, its transform included.
+    GameObject(Runtime& runtime, std::string name, size_t componentCount = 1);
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
@@ -180,8 +198,6 @@ public:
     }
     // Adds a component made elsewhere (templates). Awake is the caller's to run.
     void Attach(const std::shared_ptr<Component>& component);
-    // Room for `count` components in all, for a builder that knows how many come.
-    void ReserveComponents(size_t count) { _components.reserve(count); }
 
     // The first component of type T (or derived from it), or an empty handle.
     template <class T>

@@ -26,6 +26,7 @@ public:
     [[nodiscard]] std::shared_ptr<Component> CopyOfFields() const override {
         return std::make_shared<BoxCollider>(*this);
     }
+    [[nodiscard]] EngineKind engineKind() const override { return EngineKind::BoxCollider; }
     [[nodiscard]] Vector3 WorldCenter() const;
     [[nodiscard]] Vector3 WorldSize() const;
 

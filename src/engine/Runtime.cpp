@@ -208,8 +208,8 @@ bool ComesBefore(const GameObject& a, const GameObject& b) {
     return false;
 }
 
-GameObject& Runtime::NewObject(std::string name, Transform* parent) {
-    auto object = std::make_shared<GameObject>(*this, std::move(name));
+GameObject& Runtime::NewObject(std::string name, Transform* parent, size_t componentCount) {
+    auto object = std::make_shared<GameObject>(*this, std::move(name), componentCount);
     if (parent)
         object->transform().SetParent(parent, false);
     _objects.push_back(object);
@@ -217,22 +217,30 @@ GameObject& Runtime::NewObject(std::string name, Transform* parent) {
 }
 
 void Runtime::OnComponentAttached(Component& component) {
-    // The engine's kinds are final classes, so comparing the exact type tells them apart
-    // without a cast search for every component built.
-    const std::type_info& type = typeid(component);
-    if (type == typeid(Transform))
+    using Kind = Component::EngineKind;
+    const Kind kind = component.engineKind();
+    if (kind == Kind::Transform)
         return;
     auto shared = component.shared_from_this();
-    _impl->startQueue.push_back(shared);
-    if (type == typeid(CameraBlender)) {
-        _impl->blenders.push_back(std::static_pointer_cast<CameraBlender>(shared));
-    } else if (type == typeid(BoxCollider)) {
-        _colliders.push_back(std::static_pointer_cast<BoxCollider>(shared));
-    } else if (type == typeid(VirtualCamera)) {
-        _virtualCameras.push_back(std::static_pointer_cast<VirtualCamera>(shared));
-    } else if (type == typeid(Button)) {
-        _buttons.push_back(std::static_pointer_cast<Button>(shared));
+    switch (kind) {
+        case Kind::CameraBlender:
+            _impl->blenders.push_back(std::static_pointer_cast<CameraBlender>(shared));
+            break;
+        case Kind::BoxCollider:
+            _colliders.push_back(std::static_pointer_cast<BoxCollider>(shared));
+            break;
+        case Kind::VirtualCamera:
+            _virtualCameras.push_back(std::static_pointer_cast<VirtualCamera>(shared));
+            break;
+        case Kind::Button:
+            _buttons.push_back(std::static_pointer_cast<Button>(shared));
+            break;
+        case Kind::Other:
+        case Kind::Transform:
+        case Kind::UIRoot:
+            break;
     }
+    _impl->startQueue.push_back(std::move(shared));
 }
 
 namespace {
@@ -294,19 +302,37 @@ void Runtime::QueueStart(Component& component) {
     _impl->startQueue.push_back(component.shared_from_this());
 }
 
+namespace {
+
+// Ends one per-frame stream on its first Dispose: marks it, and the frame drops it after its
+// walk. Nothing happens once the runtime, which owns the stream, is gone. (Every view keeps a
+// few of these, so it is a class of its own rather than an action to allocate.)
+template <class Update, class Impl>
+class UpdateSubscription final : public Orbant::Framework::Disposable {
+public:
+    UpdateSubscription(std::weak_ptr<Update> entry, Impl* impl)
+        : _entry(std::move(entry)), _impl(impl) {}
+    void Dispose() override {
+        if (auto alive = _entry.lock()) {
+            alive->disposed = true;
+            _impl->updatesDisposed = true;
+        }
+        _entry.reset();
+    }
+
+private:
+    std::weak_ptr<Update> _entry;
+    Impl* _impl;
+};
+
+}  // namespace
+
 Orbant::Framework::DisposablePtr Runtime::AddEveryUpdate(std::function<void()> action) {
     auto entry = std::make_shared<Impl::Update>();
     entry->action = std::move(action);
     entry->addedFrame = _clock.frameCount;
     _impl->updates.push_back(entry);
-    std::weak_ptr<Impl::Update> weak = entry;
-    Impl* impl = _impl.get();
-    return Orbant::Framework::MakeDisposable([weak, impl] {
-        if (auto alive = weak.lock()) {
-            alive->disposed = true;
-            impl->updatesDisposed = true;
-        }
-    });
+    return std::make_shared<UpdateSubscription<Impl::Update, Impl>>(entry, _impl.get());
 }
 
 Orbant::Framework::DisposablePtr Runtime::AddTimer(std::chrono::milliseconds delay,

@@ -124,8 +124,9 @@ public:
     [[nodiscard]] std::vector<GameObject*> HierarchyOrder() const;
 
     // Called by the engine's own pieces.
-    // Creates an object at the scene root (parent null) or under parent, at local origin.
-    GameObject& NewObject(std::string name, Transform* parent);
+    // Creates an object at the scene root (parent null) or under parent, at local origin, with
+    // room for `componentCount` components (its transform included).
+    GameObject& NewObject(std::string name, Transform* parent, size_t componentCount = 1);
     // Every box collider attached so far that still exists, in order of attachment; the ray
     // casts walk this list instead of every component of every object.
     [[nodiscard]] const std::vector<std::weak_ptr<BoxCollider>>& Colliders();

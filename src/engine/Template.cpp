@@ -36,12 +36,16 @@ std::string JoinPath(const std::string& parent, const std::string& name) {
 }
 
 // "" and "." are the object itself; "./a" is "a".
-std::string NormalisePath(std::string path) {
+std::string_view NormalisedView(std::string_view path) {
     if (path == ".")
-        return "";
-    if (path.rfind("./", 0) == 0)
-        path = path.substr(2);
+        return {};
+    if (path.starts_with("./"))
+        path.remove_prefix(2);
     return path;
+}
+
+std::string NormalisePath(const std::string& path) {
+    return std::string(NormalisedView(path));
 }
 
 bool IsNumberArray(const JsonValue* value, size_t size) {
@@ -60,7 +64,7 @@ std::string ObjectName(const JsonValue& object, const std::string& fallback) {
 }
 
 // Every object path of a tree, for references; tolerant of malformed parts (checked later).
-void CollectPaths(const JsonValue& object, const std::string& path, std::set<std::string>& paths) {
+void CollectPaths(const JsonValue& object, const std::string& path, ObjectPaths& paths) {
     paths.insert(path);
     if (!object.is_object())
         return;
@@ -127,34 +131,40 @@ struct TemplatePrototype {
         // Index of the parent node; none for a root.
         std::optional<size_t> parent;
         std::vector<ComponentPrototype> components;
-        // Components of the object, its transform included.
+        // Components of the object, its transform included, and its children.
         size_t componentCount = 1;
+        size_t childCount = 0;
     };
     std::string file;
     std::vector<Node> nodes;
-    std::set<std::string> paths;
+    ObjectPaths paths;
+    // References that building one instance resolves (known for checked files).
+    size_t referenceCount = 0;
     // The first object of each path, as references find it.
     std::map<std::string, size_t, std::less<>> nodeByPath;
 };
 
 namespace {
 
-// Reads a component's fields from a checked file once, when its kind copies itself; null
-// for kinds that read their fields for every object built.
-std::shared_ptr<const Component> ReadOnce(const TemplatePrototype::ComponentPrototype& component,
-                                          const TemplatePrototype& prototype,
-                                          const std::string& ownerPath, TemplateLibrary& library) {
+// Reads a component's fields from a checked file once: kept when its kind copies itself, and
+// counted for the references that every instance of the others will resolve.
+struct ReadOnce {
+    std::shared_ptr<const Component> copied;
+    size_t references = 0;
+};
+ReadOnce ReadFieldsOnce(const TemplatePrototype::ComponentPrototype& component,
+                        const TemplatePrototype& prototype, const std::string& ownerPath,
+                        TemplateLibrary& library) {
     std::shared_ptr<Component> read = (*component.factory)();
-    if (!read->CopyOfFields())
-        return nullptr;
     FieldReader reader(FieldReader::Building{}, *component.fields, prototype.file,
                        component.jsonPath, library, prototype.paths);
     reader.SetOwnerPath(ownerPath);
     read->Deserialize(reader);
+    const size_t references = reader.TakePendingRefs().size();
     // A kind that refers to other objects needs its references resolved on each instance.
-    if (!reader.TakePendingRefs().empty())
-        return nullptr;
-    return read;
+    if (references != 0 || !read->CopyOfFields())
+        return {nullptr, references};
+    return {std::move(read), 0};
 }
 
 }  // namespace
@@ -193,7 +203,7 @@ ComponentRegistry ComponentRegistry::WithEngineComponents() {
 }
 
 FieldReader::FieldReader(const nlohmann::json& fields, std::string file, std::string jsonPath,
-                         TemplateLibrary& library, const std::set<std::string>& objectPaths)
+                         TemplateLibrary& library, const ObjectPaths& objectPaths)
     : _fields(fields),
       _fileStorage(std::move(file)),
       _jsonPathStorage(std::move(jsonPath)),
@@ -204,23 +214,24 @@ FieldReader::FieldReader(const nlohmann::json& fields, std::string file, std::st
 
 FieldReader::FieldReader(Building, const nlohmann::json& fields, std::string_view file,
                          std::string_view jsonPath, TemplateLibrary& library,
-                         const std::set<std::string>& objectPaths)
+                         const ObjectPaths& objectPaths, std::vector<PendingRef>* sink)
     : _fields(fields),
       _file(file),
       _jsonPath(jsonPath),
       _library(library),
       _objectPaths(objectPaths),
-      _trackReads(false) {}
+      _trackReads(false),
+      _sink(sink) {}
 
-const nlohmann::json* FieldReader::Field(std::string_view name) {
+FieldReader::Named FieldReader::FieldNamed(std::string_view name) {
     if (_trackReads)
         _read.emplace(name);
     if (!_fields.is_object())
-        return nullptr;
+        return {};
     auto found = _fields.find(name);
     if (found == _fields.end() || found->is_null())
-        return nullptr;
-    return &*found;
+        return {};
+    return {&*found, found.key()};
 }
 
 bool FieldReader::Has(std::string_view name) const {
@@ -355,55 +366,56 @@ bool FieldReader::HasObjectRelativeToOwner(std::string_view relativePath) const 
     return _objectPaths.count(path.empty() ? _ownerPath : JoinPath(_ownerPath, path)) != 0;
 }
 
-std::string FieldReader::ReadPath(std::string_view name) {
-    const nlohmann::json* value = Field(name);
-    if (!value)
-        return "";
-    if (!value->is_string())
+std::optional<FieldReader::NamedPath> FieldReader::ReadPath(std::string_view name) {
+    const Named named = FieldNamed(name);
+    if (!named.value)
+        return std::nullopt;
+    if (!named.value->is_string())
         Fail(name, "expected an object path (a string)");
-    std::string path = NormalisePath(value->get<std::string>());
-    if (_objectPaths.count(path) == 0)
+    const std::string_view path = NormalisedView(named.value->get_ref<const std::string&>());
+    if (_objectPaths.count(std::string(path)) == 0)
         Fail(name, "no object at path " + Quoted(path));
-    return path;
+    return NamedPath{path, named.field};
 }
 
-std::vector<std::string> FieldReader::ReadPaths(std::string_view name) {
-    std::vector<std::string> paths;
-    const nlohmann::json* value = Field(name);
+FieldReader::NamedPaths FieldReader::ReadPaths(std::string_view name) {
+    const Named named = FieldNamed(name);
+    NamedPaths read{{}, named.field};
+    const nlohmann::json* value = named.value;
     if (!value)
-        return paths;
+        return read;
     if (!value->is_array())
         Fail(name, "expected an array of object paths");
+    read.paths.reserve(value->size());
     for (size_t i = 0; i < value->size(); ++i) {
-        const std::string where = Index("." + std::string(name), i);
         if (!(*value)[i].is_string())
-            FailAt(where, "expected an object path (a string)");
-        std::string path = NormalisePath((*value)[i].get<std::string>());
-        if (_objectPaths.count(path) == 0)
-            FailAt(where, "no object at path " + Quoted(path));
-        paths.push_back(path);
+            FailAt(Index("." + std::string(name), i), "expected an object path (a string)");
+        const std::string_view path = NormalisedView((*value)[i].get_ref<const std::string&>());
+        if (_objectPaths.count(std::string(path)) == 0)
+            FailAt(Index("." + std::string(name), i), "no object at path " + Quoted(path));
+        read.paths.push_back(path);
     }
-    return paths;
+    return read;
 }
 
 void FieldReader::ObjectRef(std::string_view name, Ref<GameObject>& slot) {
-    std::string path = ReadPath(name);
-    if (path.empty() && !Has(name))
+    const auto named = ReadPath(name);
+    if (!named)
         return;
-    _pending.push_back({path, std::string(name), [&slot](GameObject& target) {
-                            slot = Ref<GameObject>(target.shared_from_this());
-                            return true;
-                        }});
+    Pending().push_back({named->path, named->field, ComponentPath(), [&slot](GameObject& target) {
+                             slot = Ref<GameObject>(target.shared_from_this());
+                             return true;
+                         }});
 }
 
 void FieldReader::TransformRef(std::string_view name, Ref<Transform>& slot) {
-    std::string path = ReadPath(name);
-    if (path.empty() && !Has(name))
+    const auto named = ReadPath(name);
+    if (!named)
         return;
-    _pending.push_back({path, std::string(name), [&slot](GameObject& target) {
-                            slot = target.GetComponent<Transform>();
-                            return slot.IsAlive();
-                        }});
+    Pending().push_back({named->path, named->field, ComponentPath(), [&slot](GameObject& target) {
+                             slot = target.GetComponent<Transform>();
+                             return slot.IsAlive();
+                         }});
 }
 
 const Template* FieldReader::TemplateRef(std::string_view name) {
@@ -412,6 +424,10 @@ const Template* FieldReader::TemplateRef(std::string_view name) {
         return nullptr;
     if (!value->is_string())
         Fail(name, "expected a template file name (a string)");
+    // Most references name a file loaded already; where they come from only matters for one
+    // that is not.
+    if (const Template* loaded = _library.Find(value->get_ref<const std::string&>()))
+        return loaded;
     return &_library.Load(
         value->get<std::string>(),
         std::string(_file) + ": " + std::string(_jsonPath) + "." + std::string(name));
@@ -499,7 +515,7 @@ struct TemplateLibrary::CheckState {
 void TemplateLibrary::CheckReferenceKinds(CheckState& state, const std::string& file) {
     if (state.references.empty())
         return;
-    std::map<std::string, std::shared_ptr<GameObject>> standIns;
+    std::map<std::string, std::shared_ptr<GameObject>, std::less<>> standIns;
     for (const auto& [path, types] : state.typesByPath) {
         auto object = std::make_shared<GameObject>(_runtime, path);
         for (const auto& type : types)
@@ -509,7 +525,7 @@ void TemplateLibrary::CheckReferenceKinds(CheckState& state, const std::string& 
     for (auto& [componentPath, ref] : state.references) {
         auto target = standIns.find(ref.path);
         if (target == standIns.end() || !ref.resolve(*target->second)) {
-            throw ContentError(file, componentPath + "." + ref.field,
+            throw ContentError(file, componentPath + "." + std::string(ref.field),
                                "the object at path " + Quoted(ref.path) +
                                    " has no component of the kind this field needs");
         }
@@ -528,7 +544,7 @@ const Template& TemplateLibrary::Load(const std::string& relativePath,
     created->_path = relativePath;
     created->_json = ReadJson(relativePath, referencedFrom);
 
-    std::set<std::string> paths;
+    ObjectPaths paths;
     CollectPaths(created->_json, "", paths);
     _loading.insert(relativePath);
     try {
@@ -552,7 +568,7 @@ const Template& TemplateLibrary::Load(const std::string& relativePath,
 
 void TemplateLibrary::Check(const nlohmann::json& objectJson, const std::string& file,
                             const std::string& jsonPath, const std::string& objectPath,
-                            const std::set<std::string>& paths, CheckState& state, bool isRoot) {
+                            const ObjectPaths& paths, CheckState& state, bool isRoot) {
     if (!objectJson.is_object())
         throw ContentError(file, jsonPath, "expected an object");
     for (const auto& [key, value] : objectJson.items()) {
@@ -578,7 +594,14 @@ void TemplateLibrary::Check(const nlohmann::json& objectJson, const std::string&
            "expected an array");
     expect("children", objectJson.value("children", JsonValue()).is_array(), "expected an array");
 
-    const JsonValue components = objectJson.value("components", JsonValue::array());
+    // The file's own values, not copies: references keep views of their paths until they are
+    // verified.
+    const JsonValue none = JsonValue::array();
+    auto listed = [&](const char* key) -> const JsonValue& {
+        auto found = objectJson.find(key);
+        return found == objectJson.end() ? none : *found;
+    };
+    const JsonValue& components = listed("components");
     for (size_t i = 0; i < components.size(); ++i) {
         const JsonValue& component = components[i];
         const std::string componentPath = Index(jsonPath + ".components", i);
@@ -608,7 +631,7 @@ void TemplateLibrary::Check(const nlohmann::json& objectJson, const std::string&
     }
     state.typesByPath.try_emplace(objectPath);
 
-    const JsonValue children = objectJson.value("children", JsonValue::array());
+    const JsonValue& children = listed("children");
     for (size_t i = 0; i < children.size(); ++i) {
         const std::string childJsonPath = Index(jsonPath + ".children", i);
         const std::string childPath = JoinPath(objectPath, ObjectName(children[i], "GameObject"));
@@ -633,7 +656,7 @@ const nlohmann::json& TemplateLibrary::LoadScene(const std::string& name) {
         throw ContentError(file, "$", "missing \"objects\"");
     if (!objects->is_array())
         throw ContentError(file, "$.objects", "expected an array");
-    std::set<std::string> paths;
+    ObjectPaths paths;
     for (const auto& object : *objects) {
         if (object.is_object())
             CollectPaths(object, ObjectName(object, "GameObject"), paths);
@@ -721,8 +744,11 @@ std::unique_ptr<TemplatePrototype> TemplateLibrary::Compile(const std::vector<Bu
                     component.factory = _registry.FindFactory(component.type);
                     component.fields = &fields;
                     component.jsonPath = Index(jsonPath + ".components", i);
-                    if (checked == Checked::Yes && component.factory != nullptr)
-                        component.copied = ReadOnce(component, *prototype, path, *this);
+                    if (checked == Checked::Yes && component.factory != nullptr) {
+                        ReadOnce once = ReadFieldsOnce(component, *prototype, path, *this);
+                        component.copied = std::move(once.copied);
+                        prototype->referenceCount += once.references;
+                    }
                     node.components.push_back(std::move(component));
                 }
             }
@@ -731,6 +757,7 @@ std::unique_ptr<TemplatePrototype> TemplateLibrary::Compile(const std::vector<Bu
         auto children = json.find("children");
         if (children == json.end() || !children->is_array())
             return;
+        prototype->nodes[index].childCount = children->size();
         for (size_t i = 0; i < children->size(); ++i) {
             const JsonValue& child = (*children)[i];
             self(child, Index(jsonPath + ".children", i),
@@ -750,20 +777,18 @@ std::vector<GameObject*> TemplateLibrary::BuildTrees(const TemplatePrototype& pr
                                                      Transform* parent,
                                                      const Placement* placement) {
     Runtime& runtime = _runtime;
-    struct Pending {
-        const std::string* componentPath = nullptr;
-        FieldReader::PendingRef ref;
-    };
     std::vector<GameObject*> built;
     built.reserve(prototype.nodes.size());
-    std::vector<Pending> pending;
+    std::vector<FieldReader::PendingRef> pending;
+    pending.reserve(prototype.referenceCount);
     std::vector<GameObject*> builtRoots;
 
     try {
         for (const TemplatePrototype::Node& node : prototype.nodes) {
             Transform* under = node.parent ? &built[*node.parent]->transform() : parent;
-            GameObject& object = runtime.NewObject(node.name, under);
-            object.ReserveComponents(node.componentCount);
+            GameObject& object = runtime.NewObject(node.name, under, node.componentCount);
+            if (node.childCount > 1)
+                object.transform().ReserveChildren(node.childCount);
             built.push_back(&object);
             object.SetActive(node.active);
             Transform& transform = object.transform();
@@ -783,11 +808,9 @@ std::vector<GameObject*> TemplateLibrary::BuildTrees(const TemplatePrototype& pr
                 object.Attach(component);
                 FieldReader reader(FieldReader::Building{}, *prototypeComponent.fields,
                                    prototype.file, prototypeComponent.jsonPath, *this,
-                                   prototype.paths);
+                                   prototype.paths, &pending);
                 reader.SetOwnerPath(node.path);
                 component->Deserialize(reader);
-                for (auto& ref : reader.TakePendingRefs())
-                    pending.push_back({&prototypeComponent.jsonPath, std::move(ref)});
             }
             if (!node.parent)
                 builtRoots.push_back(&object);
@@ -799,14 +822,20 @@ std::vector<GameObject*> TemplateLibrary::BuildTrees(const TemplatePrototype& pr
                 root->transform().SetRotation(placement->rotation);
             }
         }
-        for (auto& [componentPath, ref] : pending) {
+        for (auto& ref : pending) {
             auto target = prototype.nodeByPath.find(ref.path);
+            const auto where = [&ref] {
+                std::string at(ref.component);
+                at += '.';
+                at += ref.field;
+                return at;
+            };
             if (target == prototype.nodeByPath.end()) {
-                throw ContentError(prototype.file, *componentPath + "." + ref.field,
+                throw ContentError(prototype.file, where(),
                                    "no object at path " + Quoted(ref.path));
             }
             if (!ref.resolve(*built[target->second])) {
-                throw ContentError(prototype.file, *componentPath + "." + ref.field,
+                throw ContentError(prototype.file, where(),
                                    "the object at path " + Quoted(ref.path) +
                                        " has no component of the kind this field needs");
             }

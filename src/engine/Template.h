@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -53,6 +54,9 @@ private:
     std::unordered_map<std::type_index, std::string> _names;
 };
 
+// Every object path of a template or scene, for the references between its objects.
+using ObjectPaths = std::set<std::string>;
+
 // Reads one component's fields from its JSON object. Wrong types and unknown references are
 // refused with a ContentError naming the file and JSON path. A missing field, or one set to
 // null, keeps the given default (Has answers false for both). Fields the component never reads
@@ -66,14 +70,16 @@ private:
 class FieldReader {
 public:
     FieldReader(const nlohmann::json& fields, std::string file, std::string jsonPath,
-                TemplateLibrary& library, const std::set<std::string>& objectPaths);
+                TemplateLibrary& library, const ObjectPaths& objectPaths);
     // A reader for building an object from a checked template: the names it is given stay
     // alive for the reader's life, and which fields are read is not kept (nothing is left to
-    // refuse).
+    // refuse). With a `sink`, the references read go straight there, each naming its
+    // component's JSON path.
+    struct PendingRef;
     struct Building {};
     FieldReader(Building, const nlohmann::json& fields, std::string_view file,
-                std::string_view jsonPath, TemplateLibrary& library,
-                const std::set<std::string>& objectPaths);
+                std::string_view jsonPath, TemplateLibrary& library, const ObjectPaths& objectPaths,
+                std::vector<PendingRef>* sink = nullptr);
 
     [[nodiscard]] bool Has(std::string_view name) const;
     float Float(std::string_view name, float fallback);
@@ -91,23 +97,27 @@ public:
     void TransformRef(std::string_view name, Ref<Transform>& slot);
     template <class T>
     void ComponentRef(std::string_view name, Ref<T>& slot) {
-        std::string path = ReadPath(name);
-        if (path.empty() && !Has(name))
+        const auto named = ReadPath(name);
+        if (!named)
             return;
-        _pending.push_back({path, std::string(name), [&slot](GameObject& target) {
-                                slot = target.GetComponent<T>();
-                                return slot.IsAlive();
-                            }});
+        Pending().push_back(
+            {named->path, named->field, ComponentPath(), [&slot](GameObject& target) {
+                 slot = target.GetComponent<T>();
+                 return slot.IsAlive();
+             }});
     }
     template <class T>
     void ComponentRefs(std::string_view name, std::vector<Ref<T>>& slots) {
-        for (const auto& path : ReadPaths(name)) {
+        const auto named = ReadPaths(name);
+        slots.reserve(slots.size() + named.paths.size());
+        for (const std::string_view path : named.paths) {
             slots.emplace_back();
             size_t index = slots.size() - 1;
-            _pending.push_back({path, std::string(name), [&slots, index](GameObject& target) {
-                                    slots[index] = target.GetComponent<T>();
-                                    return slots[index].IsAlive();
-                                }});
+            Pending().push_back(
+                {path, named.field, ComponentPath(), [&slots, index](GameObject& target) {
+                     slots[index] = target.GetComponent<T>();
+                     return slots[index].IsAlive();
+                 }});
         }
     }
     // Another template (loaded and checked on first use); null when the field is absent or null.
@@ -125,10 +135,13 @@ public:
     [[nodiscard]] const std::string& ownerPath() const { return _ownerPath; }
     [[nodiscard]] bool HasObjectRelativeToOwner(std::string_view relativePath) const;
 
-    // Called by the template builder.
+    // Called by the template builder. The path and the field name are views of the file's
+    // JSON, which outlives every build from it.
     struct PendingRef {
-        std::string path;
-        std::string field;
+        std::string_view path;
+        std::string_view field;
+        // The JSON path of the component it belongs to, when building into a sink.
+        std::string_view component;
         std::function<bool(GameObject&)> resolve;
     };
     [[nodiscard]] std::vector<PendingRef> TakePendingRefs() { return std::move(_pending); }
@@ -136,9 +149,29 @@ public:
     [[noreturn]] void Fail(std::string_view name, const std::string& message) const;
 
 private:
-    const nlohmann::json* Field(std::string_view name);
-    std::string ReadPath(std::string_view name);
-    std::vector<std::string> ReadPaths(std::string_view name);
+    std::vector<PendingRef>& Pending() { return _sink ? *_sink : _pending; }
+    [[nodiscard]] std::string_view ComponentPath() const {
+        return _sink ? _jsonPath : std::string_view();
+    }
+    // A field's value and its name as the file spells it; no value when absent or null.
+    struct Named {
+        const nlohmann::json* value = nullptr;
+        std::string_view field;
+    };
+    Named FieldNamed(std::string_view name);
+    const nlohmann::json* Field(std::string_view name) { return FieldNamed(name).value; }
+    // The object path a reference field names (normalised: "" is the root), or none when the
+    // field is absent or null.
+    struct NamedPath {
+        std::string_view path;
+        std::string_view field;
+    };
+    std::optional<NamedPath> ReadPath(std::string_view name);
+    struct NamedPaths {
+        std::vector<std::string_view> paths;
+        std::string_view field;
+    };
+    NamedPaths ReadPaths(std::string_view name);
 
     const nlohmann::json& _fields;
     // Own copies when checking; views of the template's compiled names when building.
@@ -147,11 +180,12 @@ private:
     std::string_view _file;
     std::string_view _jsonPath;
     TemplateLibrary& _library;
-    const std::set<std::string>& _objectPaths;
+    const ObjectPaths& _objectPaths;
     std::string _ownerPath;
     bool _trackReads = true;
     std::set<std::string, std::less<>> _read;
     std::vector<PendingRef> _pending;
+    std::vector<PendingRef>* _sink = nullptr;
 };
 
 // One template file: a tree of objects with named components and their fields.
@@ -266,8 +300,8 @@ private:
     // types on every object path, and the object references to verify once all are known.
     struct CheckState;
     void Check(const nlohmann::json& objectJson, const std::string& file,
-               const std::string& jsonPath, const std::string& objectPath,
-               const std::set<std::string>& paths, CheckState& state, bool isRoot);
+               const std::string& jsonPath, const std::string& objectPath, const ObjectPaths& paths,
+               CheckState& state, bool isRoot);
     void CheckReferenceKinds(CheckState& state, const std::string& file);
 
     std::filesystem::path _contentDir;

@@ -9,7 +9,10 @@ namespace Engine {
 
 // Marks the screen-space root under which screens are instantiated. Its subtree is drawn over
 // the world and positioned in logical pixels.
-class UIRoot final : public Component {};
+class UIRoot final : public Component {
+public:
+    [[nodiscard]] EngineKind engineKind() const override { return EngineKind::UIRoot; }
+};
 
 // A clickable rectangle of the UI, centred on its transform's world position (logical pixels),
 // `size` times the lossy scale. The runtime's click dispatch remembers the topmost active
@@ -19,6 +22,7 @@ class UIRoot final : public Component {};
 // all its ancestors are active and it is enabled.
 class Button final : public Component {
 public:
+    [[nodiscard]] EngineKind engineKind() const override { return EngineKind::Button; }
     // The name scripts tap it by ("play", "continue", "restart", "skip", ...).
     std::string id;
     Vector2 size{200, 80};
