@@ -14,6 +14,7 @@
 #include "engine/DrawList.h"
 #include "engine/Input.h"
 #include "engine/sdl/FramePacer.h"
+#include "engine/sdl/RendererChoice.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlHandles.h"
 #include "engine/sdl/SdlPlatform.h"
@@ -370,5 +371,59 @@ INSTANTIATE_TEST_SUITE_P(
             "AVsyncPresentThatDidNotWaitIsPaced",
             {{1.000, 1.002, false, 1.000 + kPeriod}, {1.0167, 1.0190, true, 1.000 + 2 * kPeriod}}}),
     [](const auto& info) { return info.param.name; });
+
+// OpenGL drivers by the name they give: those that draw on the processor, and real GPUs (whose
+// names may mention LLVM too, as AMD's compiler does).
+struct DriverName {
+    std::string name;
+    std::string glRenderer;
+    bool software;
+};
+
+class OpenGlDrivers : public ::testing::TestWithParam<DriverName> {};
+
+TEST_P(OpenGlDrivers, AreToldApartByName) {
+    EXPECT_EQ(Engine::Sdl::IsSoftwareOpenGlName(GetParam().glRenderer), GetParam().software);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, OpenGlDrivers,
+    testing::Values(DriverName{"Llvmpipe", "llvmpipe (LLVM 15.0.6, 256 bits)", true},
+                    DriverName{"Softpipe", "softpipe", true},
+                    DriverName{"Swrast", "Mesa DRI swrast", true},
+                    DriverName{"OldMesaRasterizer", "Software Rasterizer", true},
+                    DriverName{"UpperCase", "LLVMPIPE", true},
+                    DriverName{"Intel", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+                    DriverName{"AmdWithLlvm", "AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49)",
+                               false},
+                    DriverName{"Nvidia", "NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+                    DriverName{"Virgl", "virgl (Intel(R) Iris(R) Xe Graphics)", false}),
+    [](const auto& info) { return info.param.name; });
+
+// On a display whose OpenGL is a software driver (a virtual X server has llvmpipe), the window
+// draws with SDL's software renderer; a real GPU keeps its OpenGL renderer.
+TEST(SdlWindow, NeverDrawsThroughASoftwareOpenGlDriver) {
+    if (!Engine::Sdl::DisplayAvailable())
+        GTEST_SKIP() << "no display to open a window on";
+    Engine::Sdl::PlatformOptions options;
+    options.headless = false;
+    auto platform = Engine::Sdl::SdlBackend::Create(options);
+    ASSERT_NE(platform, nullptr);
+    SDL_Renderer* renderer = SDL_GetRenderer(platform->window());
+    ASSERT_NE(renderer, nullptr);
+    SDL_RendererInfo info{};
+    ASSERT_EQ(SDL_GetRendererInfo(renderer, &info), 0);
+    const std::string name = info.name;
+    if (name == "software")
+        return;
+    ASSERT_EQ(name.rfind("opengl", 0), 0u) << name;
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    ASSERT_NE(getString, nullptr);
+    const unsigned char* driver = getString(0x1F01);
+    ASSERT_NE(driver, nullptr);
+    EXPECT_FALSE(Engine::Sdl::IsSoftwareOpenGlName(reinterpret_cast<const char*>(driver)))
+        << driver;
+}
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/MessageText.h"
 #include "engine/sdl/Letterbox.h"
+#include "engine/sdl/RendererChoice.h"
 
 namespace Engine::Sdl {
 
@@ -46,17 +46,6 @@ SDL_Point InitialWindowSize() {
         height *= fit;
     }
     return {static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))};
-}
-
-// Mesa's OpenGL drivers that draw on the processor, as they name themselves.
-bool IsSoftwareOpenGlName(std::string name) {
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    for (const std::string_view software : {"llvmpipe", "softpipe", "swrast", "software"}) {
-        if (name.find(software) != std::string::npos)
-            return true;
-    }
-    return false;
 }
 
 // True when `renderer` draws through an OpenGL driver that runs on the processor. The OpenGL
