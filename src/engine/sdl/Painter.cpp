@@ -189,7 +189,7 @@ void Painter::DrawRoundedRect(const DrawCommand& command) {
         DrawRing(outer, inner, command);
         return;
     }
-    DrawFan(command.center, outer, command);
+    DrawConvex(outer, command);
 }
 
 void Painter::DrawCircle(const DrawCommand& command) {
@@ -203,7 +203,7 @@ void Painter::DrawCircle(const DrawCommand& command) {
                  command);
         return;
     }
-    DrawFan(command.center, outer, command);
+    DrawConvex(outer, command);
 }
 
 void Painter::DrawPolygon(const DrawCommand& command) {
@@ -229,10 +229,34 @@ void Painter::DrawRing(const std::vector<Vector2>& outer, const std::vector<Vect
     }
 }
 
-void Painter::DrawFan(Vector2 center, const std::vector<Vector2>& path,
-                      const DrawCommand& command) {
-    for (size_t i = 0; i < path.size(); ++i) {
-        AddTriangle(center, path[i], path[(i + 1) % path.size()], command);
+void Painter::DrawConvex(const std::vector<Vector2>& path, const DrawCommand& command) {
+    const size_t count = path.size();
+    if (count < 3)
+        return;
+    // Zig-zag from the topmost point down both sides, so each triangle is a band across the
+    // shape. The software renderer tests every pixel of a triangle's bounding box, and the thin
+    // slices of a fan from the centre have boxes many times their area.
+    const auto top = static_cast<size_t>(
+        std::min_element(path.begin(), path.end(),
+                         [](const Vector2& a, const Vector2& b) { return a.y < b.y; }) -
+        path.begin());
+    size_t forward = top;
+    size_t backward = top;
+    size_t previous = top;
+    size_t current = (forward + 1) % count;
+    forward = current;
+    for (size_t emitted = 2; emitted < count; ++emitted) {
+        size_t next = 0;
+        if (emitted % 2 == 0) {
+            backward = (backward + count - 1) % count;
+            next = backward;
+        } else {
+            forward = (forward + 1) % count;
+            next = forward;
+        }
+        AddTriangle(path[previous], path[current], path[next], command);
+        previous = current;
+        current = next;
     }
 }
 
@@ -254,7 +278,7 @@ void Painter::DrawPolygonOutline(const DrawCommand& command) {
             AddTriangle(a + normal, b + normal, b - normal, command);
             AddTriangle(a + normal, b - normal, a - normal, command);
         }
-        DrawFan(a, CirclePath(a, half, jointSegments), command);
+        DrawConvex(CirclePath(a, half, jointSegments), command);
     }
 }
 

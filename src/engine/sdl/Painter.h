@@ -41,8 +41,8 @@ private:
     // Fills the band between two closed paths of equal length, point paired with point.
     void DrawRing(const std::vector<Vector2>& outer, const std::vector<Vector2>& inner,
                   const DrawCommand& command);
-    // Fills a convex closed path as a fan from `center`.
-    void DrawFan(Vector2 center, const std::vector<Vector2>& path, const DrawCommand& command);
+    // Fills a convex closed path.
+    void DrawConvex(const std::vector<Vector2>& path, const DrawCommand& command);
     void DrawPolygonOutline(const DrawCommand& command);
     void Flush();
 
