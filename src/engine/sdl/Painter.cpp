@@ -42,6 +42,26 @@ bool OutlineFills(float outline, float halfExtent) {
     return outline >= halfExtent;
 }
 
+// Opaque fills skip blending while it lives: the result is the same, and the software renderer
+// then fills straight into the frame instead of blending pixel by pixel.
+class OpaqueFillScope {
+public:
+    OpaqueFillScope(SDL_Renderer& renderer, bool opaque) : _renderer(renderer), _opaque(opaque) {
+        if (_opaque)
+            SDL_SetRenderDrawBlendMode(&_renderer, SDL_BLENDMODE_NONE);
+    }
+    OpaqueFillScope(const OpaqueFillScope&) = delete;
+    OpaqueFillScope& operator=(const OpaqueFillScope&) = delete;
+    ~OpaqueFillScope() {
+        if (_opaque)
+            SDL_SetRenderDrawBlendMode(&_renderer, SDL_BLENDMODE_BLEND);
+    }
+
+private:
+    SDL_Renderer& _renderer;
+    bool _opaque;
+};
+
 std::vector<Vector2> Inset(const std::vector<Vector2>& path, Vector2 center, float scale) {
     std::vector<Vector2> inset;
     inset.reserve(path.size());
@@ -118,16 +138,13 @@ void Painter::AddTriangle(Vector2 a, Vector2 b, Vector2 c, const DrawCommand& co
 void Painter::Flush() {
     if (_vertices.empty())
         return;
-    // Opaque triangles skip blending: the result is the same, and the software renderer fills
-    // them straight into the frame instead of through a blended copy.
-    const bool opaque = std::all_of(_vertices.begin(), _vertices.end(),
-                                    [](const SDL_Vertex& vertex) { return vertex.color.a == 255; });
-    if (opaque)
-        SDL_SetRenderDrawBlendMode(&_renderer, SDL_BLENDMODE_NONE);
-    SDL_RenderGeometry(&_renderer, nullptr, _vertices.data(), static_cast<int>(_vertices.size()),
-                       nullptr, 0);
-    if (opaque)
-        SDL_SetRenderDrawBlendMode(&_renderer, SDL_BLENDMODE_BLEND);
+    {
+        const OpaqueFillScope fill(
+            _renderer, std::all_of(_vertices.begin(), _vertices.end(),
+                                   [](const SDL_Vertex& vertex) { return vertex.color.a == 255; }));
+        SDL_RenderGeometry(&_renderer, nullptr, _vertices.data(),
+                           static_cast<int>(_vertices.size()), nullptr, 0);
+    }
     _vertices.clear();
 }
 
@@ -155,6 +172,7 @@ void Painter::DrawRect(const DrawCommand& command) {
     const float outHeight = height * _scale;
     if (command.color == command.colorBottom) {
         const Color c = command.color;
+        const OpaqueFillScope fill(_renderer, c.a == 255);
         SDL_SetRenderDrawColor(&_renderer, c.r, c.g, c.b, c.a);
         const SDL_FRect rect{corner.x, corner.y, outWidth, outHeight};
         SDL_RenderFillRectF(&_renderer, &rect);
@@ -163,6 +181,7 @@ void Painter::DrawRect(const DrawCommand& command) {
     // A vertical gradient, one horizontal line per output row, each in the colour at its
     // middle; only the rows on the screen are drawn, however tall the rectangle is.
     const float bottom = std::min(corner.y + outHeight, _placement.y + _placement.height);
+    const OpaqueFillScope fill(_renderer, command.color.a == 255 && command.colorBottom.a == 255);
     for (float row = std::max(std::floor(corner.y), std::floor(_placement.y)); row < bottom;
          row += 1) {
         const float from = std::max(row, corner.y);

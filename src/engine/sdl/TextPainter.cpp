@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <system_error>
 
 #include "engine/Log.h"
@@ -12,6 +13,9 @@ namespace {
 
 // Labels larger than this are clamped; nothing in a 960-pixel-high layout needs more.
 constexpr int kLargestPixelSize = 400;
+
+// A font file is a few hundred kilobytes; anything far larger is not one.
+constexpr std::uintmax_t kLargestFontFileBytes = 64U * 1024 * 1024;
 
 int WrappedAlign(TextAlign align) {
     switch (align) {
@@ -53,12 +57,35 @@ TextPainter::TextPainter(SDL_Renderer& renderer, const std::filesystem::path& fo
     }
 }
 
+const std::vector<unsigned char>* TextPainter::FontBytes(const std::filesystem::path& file) {
+    if (auto found = _fontFiles.find(file); found != _fontFiles.end())
+        return &found->second;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    std::ifstream in(file, std::ios::binary);
+    if (error || size == 0 || size > kLargestFontFileBytes || !in)
+        return nullptr;
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
+        return nullptr;
+    return &_fontFiles.emplace(file, std::move(bytes)).first->second;
+}
+
 TTF_Font* TextPainter::FontFor(bool bold, int pixelSize) {
     const FontKey key{bold, pixelSize};
     if (auto found = _fonts.find(key); found != _fonts.end())
         return found->second.get();
     const std::filesystem::path& file = bold ? _boldFile : _regularFile;
-    FontHandle font(TTF_OpenFont(file.c_str(), pixelSize));
+    // Every size of a face opens from one copy of its file in memory: the font engine reads
+    // a face in many small pieces, which from the file would be a system call each.
+    const std::vector<unsigned char>* bytes = FontBytes(file);
+    FontHandle font;
+    if (bytes != nullptr) {
+        font.reset(TTF_OpenFontRW(
+            SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, pixelSize));
+    } else {
+        SDL_SetError("cannot read the file");
+    }
     if (font == nullptr) {
         ReportDiagnostic("no text is drawn: cannot open font " + file.string() + ": " +
                          TTF_GetError());

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/DrawList.h"
 #include "engine/sdl/Letterbox.h"
@@ -57,6 +58,8 @@ private:
     using TextKey = std::tuple<std::string, bool, int, TextAlign>;
 
     TTF_Font* FontFor(bool bold, int pixelSize);
+    // The whole font file, read once; null when it cannot be read.
+    const std::vector<unsigned char>* FontBytes(const std::filesystem::path& file);
     const Texture* TextureFor(const std::string& text, bool bold, int pixelSize, TextAlign align);
 
     // Ends SDL_ttf once the fonts below are closed.
@@ -77,6 +80,8 @@ private:
     TtfSession _ttf;
     bool _disabled = false;
     Letterbox _placement = WholeLogicalScreen();
+    // Declared before the fonts, which read from them until they close.
+    std::map<std::filesystem::path, std::vector<unsigned char>> _fontFiles;
     std::map<FontKey, FontHandle> _fonts;
     std::map<TextKey, Texture> _textures;
 };
