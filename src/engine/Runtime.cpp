@@ -649,6 +649,16 @@ void Runtime::FlushDestruction() {
         TouchHierarchy();
         // The objects go here, so every handle to them expires now.
         doomed.clear();
+        // A component's memory is freed only once nothing watches it any more: the lists that
+        // watch components let go of the removed ones now, not at the next frame or ray cast
+        // (a replaced level would otherwise stay allocated until then).
+        DropExpired(_colliders);
+        DropExpired(_virtualCameras);
+        DropExpired(_buttons);
+        _registriesStale = false;
+        DropExpired(impl.startQueue);
+        DropExpired(impl.waitingToStart);
+        DropExpired(impl.blenders);
     }
     if (firstError)
         std::rethrow_exception(firstError);
