@@ -4,32 +4,21 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { after, before, test } = require('node:test');
+const { test } = require('node:test');
 
-const { launch, PHONE } = require('../lib/browser.js');
-const { serve } = require('../lib/server.js');
+const { PHONE } = require('../lib/browser.js');
 const game = require('../lib/game.js');
+const { servedGame } = require('../lib/site.js');
 
 const CONNECT = '{"sdk":"attribution","call":"connect"}';
 const connects = (run) => run.sdkCalls().filter((line) => line === CONNECT).length;
 const framesDrawn = (run) => run.page.evaluate(() => window.stacksiegeStats.frames);
 
-let browser;
-let server;
-
-before(async () => {
-  server = await serve(game.WEB_DIR);
-  browser = await launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-});
+const site = servedGame();
 
 test('hiding the page pauses the game and showing it resumes it', async () => {
-  const run = await game.openGame(browser, PHONE);
-  await run.page.goto(server.url);
+  const run = await game.openGame(site.browser, PHONE);
+  await run.page.goto(site.server.url);
   await game.waitForLog(run, 'ACTION');
   // The start connects once.
   await game.waitFor('the first connect', () => connects(run) === 1);

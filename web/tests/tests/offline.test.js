@@ -3,39 +3,28 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { after, before, test } = require('node:test');
+const { test } = require('node:test');
 
-const { launch, PHONE } = require('../lib/browser.js');
-const { serve } = require('../lib/server.js');
+const { PHONE } = require('../lib/browser.js');
 const game = require('../lib/game.js');
+const { servedGame } = require('../lib/site.js');
 
 const SOLDIER = [140, 820];
 const ENEMY = [395, 820];
 
-let browser;
-let server;
-
-before(async () => {
-  server = await serve(game.WEB_DIR);
-  browser = await launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-});
+const site = servedGame();
 
 test('a loaded game reloads and plays with no network', async () => {
-  const run = await game.openGame(browser, PHONE);
-  await run.page.goto(server.url);
+  const run = await game.openGame(site.browser, PHONE);
+  await run.page.goto(site.server.url);
   await game.waitForLog(run, 'ACTION');
   await game.waitFor('the service worker to control the page', () =>
     run.page.evaluate(() => navigator.serviceWorker.ready
       .then(() => navigator.serviceWorker.controller !== null)));
 
   // No network: the browser is offline and the server is gone.
-  await server.close();
-  server = null;
+  await site.server.close();
+  site.server = null;
   await run.page.setOfflineMode(true);
   run.clearConsole();
   await run.page.reload();

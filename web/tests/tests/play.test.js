@@ -4,11 +4,11 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { after, before, test } = require('node:test');
+const { test } = require('node:test');
 
-const { launch, PHONE } = require('../lib/browser.js');
-const { serve } = require('../lib/server.js');
+const { PHONE } = require('../lib/browser.js');
 const game = require('../lib/game.js');
+const { servedGame } = require('../lib/site.js');
 
 // The first shipped level in logical pixels: the player's soldier on the left tower, the
 // enemy on the right one; the win screen's Continue button in the middle band.
@@ -16,18 +16,7 @@ const SOLDIER = [140, 820];
 const ENEMY = [395, 820];
 const CONTINUE = [270, 540];
 
-let browser;
-let server;
-
-before(async () => {
-  server = await serve(game.WEB_DIR);
-  browser = await launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-});
+const site = servedGame();
 
 async function drag(page, from, to) {
   const start = game.toViewport(PHONE, ...from);
@@ -47,8 +36,8 @@ async function tap(page, at) {
 }
 
 test('the first level is won by touch, and a reload starts the next one', async () => {
-  const run = await game.openGame(browser, PHONE);
-  await run.page.goto(server.url);
+  const run = await game.openGame(site.browser, PHONE);
+  await run.page.goto(site.server.url);
   await game.waitForLog(run, 'ACTION');
   assert.deepEqual(run.analytics().slice(0, 1), ['{"event":"level_start","params":{"level":1}}']);
   // The camera settles on the towers before the drag.
@@ -81,8 +70,8 @@ test('the first level is won by touch, and a reload starts the next one', async 
 });
 
 test('a second finger is ignored while the first holds the pointer', async () => {
-  const run = await game.openGame(browser, PHONE);
-  await run.page.goto(server.url);
+  const run = await game.openGame(site.browser, PHONE);
+  await run.page.goto(site.server.url);
   await game.waitForLog(run, 'ACTION');
   await new Promise((resolve) => setTimeout(resolve, 1500));
 

@@ -8,35 +8,29 @@ const fs = require('fs');
 const path = require('path');
 const { after, before, describe, test } = require('node:test');
 
-const { launch, PHONE } = require('../lib/browser.js');
-const { serve } = require('../lib/server.js');
+const { PHONE } = require('../lib/browser.js');
 const game = require('../lib/game.js');
+const { servedGame } = require('../lib/site.js');
 
 describe('refusals in the page', () => {
-  let browser;
-  let server;
   let broken;
   let good;
 
-  before(async () => {
+  before(() => {
     broken = game.fixtureContent(['win', 'broken']);
     good = game.fixtureContent(['win']);
-    server = await serve(game.WEB_DIR, {
-      '/broken/': broken, '/good/': good, '/web-fixtures/': game.WEB_FIXTURES,
-    });
-    browser = await launch();
   });
-
-  after(async () => {
-    if (browser) await browser.close();
-    if (server) await server.close();
+  const site = servedGame({
+    mounts: () => ({ '/broken/': broken, '/good/': good, '/web-fixtures/': game.WEB_FIXTURES }),
+  });
+  after(() => {
     for (const folder of [broken, good]) fs.rmSync(folder, { recursive: true, force: true });
   });
 
   // Opens the page and gives its exit status, its console.error lines and the page's message.
   async function refusal(query) {
-    const run = await game.openGame(browser, PHONE);
-    await run.page.goto(server.url + query);
+    const run = await game.openGame(site.browser, PHONE);
+    await run.page.goto(site.server.url + query);
     const status = await game.waitForExit(run);
     const shown = await run.page.$eval('#message', (element) =>
       (element.hidden ? '' : element.querySelector('code')?.textContent ?? ''));

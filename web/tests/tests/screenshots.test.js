@@ -7,27 +7,17 @@
 const assert = require('node:assert/strict');
 const fs = require('fs');
 const path = require('path');
-const { after, before, test } = require('node:test');
+const { before, test } = require('node:test');
 
-const { launch, PHONE, DESKTOP } = require('../lib/browser.js');
-const { serve } = require('../lib/server.js');
+const { PHONE, DESKTOP } = require('../lib/browser.js');
 const game = require('../lib/game.js');
+const { servedGame } = require('../lib/site.js');
 
 const SHOTS = path.join(game.REPO, 'build', 'web-screenshots');
 
-let browser;
-let server;
+const site = servedGame();
 
-before(async () => {
-  fs.mkdirSync(SHOTS, { recursive: true });
-  server = await serve(game.WEB_DIR);
-  browser = await launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-});
+before(() => fs.mkdirSync(SHOTS, { recursive: true }));
 
 // The canvas's alpha at a point in CSS pixels: 0 in the bars, 255 on the game's screen.
 function alphaAt(page, x, y) {
@@ -48,8 +38,8 @@ const ROWS = [
 
 for (const row of ROWS) {
   test(`the page on a ${row.name} viewport`, async () => {
-    const run = await game.openGame(browser, row.viewport);
-    await run.page.goto(server.url);
+    const run = await game.openGame(site.browser, row.viewport);
+    await run.page.goto(site.server.url);
     await game.waitForLog(run, 'ACTION');
     // The camera's opening move settles before the picture.
     await new Promise((resolve) => setTimeout(resolve, 2000));
@@ -77,8 +67,8 @@ for (const row of ROWS) {
 }
 
 test('the manifest lets a phone install the game full-screen', async () => {
-  const run = await game.openGame(browser, PHONE);
-  await run.page.goto(server.url);
+  const run = await game.openGame(site.browser, PHONE);
+  await run.page.goto(site.server.url);
   const manifest = await run.page.evaluate(async () => {
     const link = document.querySelector('link[rel=manifest]');
     return (await fetch(link.href)).json();

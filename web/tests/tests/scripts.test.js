@@ -7,9 +7,9 @@ const fs = require('fs');
 const path = require('path');
 const { after, before, describe, test } = require('node:test');
 
-const { launch, PHONE } = require('../lib/browser.js');
-const { serve } = require('../lib/server.js');
+const { PHONE } = require('../lib/browser.js');
 const game = require('../lib/game.js');
+const { servedGame } = require('../lib/site.js');
 
 const SCRIPTS = path.join(game.FIXTURES, 'e2e');
 
@@ -24,24 +24,22 @@ const ROWS = [
 ];
 
 describe('scripts in the page', () => {
-  let browser;
-  let server;
   const folders = {};
 
-  before(async () => {
-    const mounts = { '/scripts/': SCRIPTS, '/web-fixtures/': game.WEB_FIXTURES };
+  before(() => {
     for (const row of ROWS) {
       const name = row.levels.join('-');
       folders[name] = folders[name] || game.fixtureContent(row.levels);
-      mounts[`/fixture-${name}/`] = folders[name];
     }
-    server = await serve(game.WEB_DIR, mounts);
-    browser = await launch();
   });
-
-  after(async () => {
-    if (browser) await browser.close();
-    if (server) await server.close();
+  const site = servedGame({
+    mounts: () => {
+      const mounts = { '/scripts/': SCRIPTS, '/web-fixtures/': game.WEB_FIXTURES };
+      for (const [name, folder] of Object.entries(folders)) mounts[`/fixture-${name}/`] = folder;
+      return mounts;
+    },
+  });
+  after(() => {
     for (const folder of Object.values(folders)) fs.rmSync(folder, { recursive: true, force: true });
   });
 
@@ -56,7 +54,7 @@ describe('scripts in the page', () => {
       assert.ok(desktop.log.length > 0 && desktop.analytics.length > 0);
 
       const scriptUrl = `${row.folder ? '/web-fixtures/' : '/scripts/'}${row.script}`;
-      const run = await game.openGame(browser, PHONE);
+      const run = await game.openGame(site.browser, PHONE);
       if (row.prefs) {
         // Saved progress lives in localStorage: put it there before the page's scripts run.
         await run.page.evaluateOnNewDocument((text) => {
@@ -64,7 +62,7 @@ describe('scripts in the page', () => {
         }, row.prefs);
       }
       await run.page.goto(
-        `${server.url}?content=/fixture-${name}/&script=${scriptUrl}&seed=7`);
+        `${site.server.url}?content=/fixture-${name}/&script=${scriptUrl}&seed=7`);
       const status = await game.waitForExit(run);
       assert.equal(status, 0, run.errors().join('\n'));
       assert.deepEqual(run.log(), desktop.log);
@@ -77,8 +75,9 @@ describe('scripts in the page', () => {
   }
 
   test('screenshot FILE keeps the canvas PNG under that name', async () => {
-    const run = await game.openGame(browser, PHONE);
-    await run.page.goto(`${server.url}?content=/fixture-win-lose/&script=/web-fixtures/shot.script`);
+    const run = await game.openGame(site.browser, PHONE);
+    await run.page.goto(
+      `${site.server.url}?content=/fixture-win-lose/&script=/web-fixtures/shot.script`);
     assert.equal(await game.waitForExit(run), 0, run.errors().join('\n'));
     const kept = await run.page.evaluate(() => Object.keys(window.stacksiegeScreenshots));
     assert.deepEqual(kept, ['shots/first.png']);

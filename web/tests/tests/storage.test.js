@@ -4,34 +4,23 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { after, before, test } = require('node:test');
+const { test } = require('node:test');
 
-const { launch, PHONE } = require('../lib/browser.js');
-const { serve } = require('../lib/server.js');
+const { PHONE } = require('../lib/browser.js');
 const game = require('../lib/game.js');
+const { servedGame } = require('../lib/site.js');
 
-let browser;
-let server;
-
-before(async () => {
-  server = await serve(game.WEB_DIR);
-  browser = await launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-});
+const site = servedGame();
 
 test('an unreadable store is kept aside and the game starts afresh', async () => {
-  const run = await game.openGame(browser, PHONE);
+  const run = await game.openGame(site.browser, PHONE);
   await run.page.evaluateOnNewDocument(() => {
     if (sessionStorage.getItem('seeded')) return;
     sessionStorage.setItem('seeded', 'yes');
     localStorage.setItem('stacksiege/prefs.json.corrupt-1', 'kept from before');
     localStorage.setItem('stacksiege/prefs.json', '{"GameProfile": not json');
   });
-  await run.page.goto(server.url);
+  await run.page.goto(site.server.url);
   await game.waitForLog(run, 'ACTION');
   assert.equal(run.analytics()[0], '{"event":"level_start","params":{"level":1}}');
   const kept = await run.page.evaluate(() => Object.fromEntries(
