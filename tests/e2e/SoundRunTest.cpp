@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "common/MainProcess.h"
+#include "common/ScopedEnvironment.h"
 #include "common/WavFile.h"
 
 namespace {
@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 using MainTest::ProcessResult;
 using MainTest::RunProcess;
 using TestSupport::ReadFile;
+using TestSupport::ScopedEnvironment;
 using TestSupport::TempFolder;
 using TestSupport::WriteFile;
 
@@ -172,29 +173,6 @@ TEST_F(SoundRun, AWindowlessRunWithoutAudioOutPlaysNothingAndSaysNothing) {
     EXPECT_EQ(result.standardError, "");
     EXPECT_FALSE(fs::exists(wav()));
 }
-
-// Sets an environment variable for the programs this test starts, and puts it back after.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : _name(name) {
-        if (const char* old = std::getenv(name))
-            _old = old;
-        ::setenv(name, value, 1);
-    }
-    ~ScopedEnvironment() {
-        if (_old) {
-            ::setenv(_name.c_str(), _old->c_str(), 1);
-        } else {
-            ::unsetenv(_name.c_str());
-        }
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    std::string _name;
-    std::optional<std::string> _old;
-};
 
 // The game at a window (the script keeps the fixed step). OpenAL Soft is told which device
 // kinds it may use: none at all, or its null device, which plays into nothing.

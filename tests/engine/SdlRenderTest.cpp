@@ -1,7 +1,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ScopedEnvironment.h"
 #include "common/TestFiles.h"
 #include "engine/Platform.h"
 #include "engine/Runtime.h"
@@ -25,6 +25,7 @@ namespace fs = std::filesystem;
 using Engine::Color;
 using Engine::DrawCommand;
 using Engine::Vector2;
+using TestSupport::ScopedEnvironment;
 
 const Color kClear = Engine::DrawList{}.clearColor;
 
@@ -351,33 +352,6 @@ TEST(SdlPlatform, ScreenshotBeforeAnyFrameShowsTheClearColour) {
     EXPECT_TRUE(Near(image.At(0, 0), kClear, 0));
     EXPECT_TRUE(Near(image.At(539, 959), kClear, 0));
 }
-
-// Sets an environment variable (or clears it, for null) for the life of the object.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : _name(name) {
-        if (const char* old = std::getenv(name))
-            _old = old;
-        if (value != nullptr) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedEnvironment() {
-        if (_old) {
-            ::setenv(_name.c_str(), _old->c_str(), 1);
-        } else {
-            ::unsetenv(_name.c_str());
-        }
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    std::string _name;
-    std::optional<std::string> _old;
-};
 
 TEST(SdlPlatform, SeesNoDisplayWithoutOneOrWithAnOffscreenDriver) {
     {
