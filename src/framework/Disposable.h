@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace Orbant::Framework {
@@ -61,8 +62,33 @@ private:
     std::function<void()> _unsubscribe;
 };
 
-[[nodiscard]] inline DisposablePtr MakeSubscription(std::function<void()> unsubscribe) {
-    return std::make_shared<Subscription>(std::move(unsubscribe));
+// A Subscription that keeps its action as it is, with no std::function around it: a channel
+// makes one for every subscriber, and an action that captures more than a pointer or two
+// would otherwise cost an allocation of its own.
+template <class Action>
+class SubscriptionWith final : public Disposable {
+public:
+    explicit SubscriptionWith(Action unsubscribe) : _unsubscribe(std::move(unsubscribe)) {}
+    SubscriptionWith(const SubscriptionWith&) = delete;
+    SubscriptionWith& operator=(const SubscriptionWith&) = delete;
+    ~SubscriptionWith() override { Dispose(); }
+
+    void Dispose() override {
+        if (_unsubscribe) {
+            Action action = std::move(*_unsubscribe);
+            _unsubscribe.reset();
+            action();
+        }
+    }
+    [[nodiscard]] bool IsDisposed() const { return !_unsubscribe; }
+
+private:
+    std::optional<Action> _unsubscribe;
+};
+
+template <class Action>
+[[nodiscard]] DisposablePtr MakeSubscription(Action unsubscribe) {
+    return std::make_shared<SubscriptionWith<Action>>(std::move(unsubscribe));
 }
 
 }  // namespace Orbant::Framework
