@@ -240,7 +240,7 @@ void Runtime::OnComponentAttached(Component& component) {
         case Kind::UIRoot:
             break;
     }
-    _impl->startQueue.push_back(std::move(shared));
+    _impl->startQueue.push_back(shared);
 }
 
 namespace {

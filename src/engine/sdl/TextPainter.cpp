@@ -15,7 +15,7 @@ namespace {
 constexpr int kLargestPixelSize = 400;
 
 // A font file is a few hundred kilobytes; anything far larger is not one.
-constexpr std::uintmax_t kLargestFontFileBytes = 64U * 1024 * 1024;
+constexpr std::uintmax_t kLargestFontFileBytes = std::uintmax_t{64} * 1024 * 1024;
 
 int WrappedAlign(TextAlign align) {
     switch (align) {
