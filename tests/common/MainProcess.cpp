@@ -5,12 +5,31 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <thread>
 
 namespace MainTest {
+
+namespace {
+
+// The "RssAnon" line of a process's status file; 0 once the process is gone.
+long AnonymousKilobytes(const std::string& statusFile) {
+    std::ifstream in(statusFile);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("RssAnon:", 0) == 0)
+            return std::strtol(line.c_str() + 8, nullptr, 10);
+    }
+    return 0;
+}
+
+}  // namespace
 
 ProcessResult RunProcess(const std::filesystem::path& program,
                          const std::vector<std::string>& args) {
@@ -41,11 +60,24 @@ ProcessResult RunProcess(const std::filesystem::path& program,
     }
     int status = 0;
     rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child)
-        throw std::runtime_error("waitpid failed");
+    // The anonymous memory is sampled while the child runs: the kernel keeps the peak of the
+    // whole resident set only, and the share of it that maps shared libraries moves by more
+    // than a megabyte with what else the machine is doing.
+    long peakAnonymous = 0;
+    const std::string statusFile = "/proc/" + std::to_string(child) + "/status";
+    for (;;) {
+        const pid_t ended = wait4(child, &status, WNOHANG, &usage);
+        if (ended == child)
+            break;
+        if (ended != 0)
+            throw std::runtime_error("waitpid failed");
+        peakAnonymous = std::max(peakAnonymous, AnonymousKilobytes(statusFile));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 
     ProcessResult result;
     result.peakResidentKilobytes = usage.ru_maxrss;
+    result.peakAnonymousKilobytes = peakAnonymous;
     // A crash shows as 128 + the signal, as a shell would report it.
     result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     result.standardOutput = TestSupport::ReadFile(outFile);

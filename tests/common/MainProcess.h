@@ -21,6 +21,9 @@ struct ProcessResult {
     std::string standardError;
     // The child's peak resident memory, as the kernel reports it.
     long peakResidentKilobytes = 0;
+    // The most anonymous memory (heap and stacks, no mapped files) seen while it ran, sampled
+    // every few milliseconds.
+    long peakAnonymousKilobytes = 0;
 };
 
 // Runs `program` with `args` to completion, capturing both output streams.
