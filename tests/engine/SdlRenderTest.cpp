@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/DrawCommands.h"
 #include "common/ScopedEnvironment.h"
 #include "common/TestFiles.h"
 #include "engine/Platform.h"
@@ -20,6 +21,8 @@
 #include "engine/sdl/SdlPlatform.h"
 
 namespace {
+
+using TestSupport::Command;
 
 namespace fs = std::filesystem;
 using Engine::Color;
@@ -91,19 +94,6 @@ std::unique_ptr<Engine::Platform> Headless(fs::path fontDir = Engine::Sdl::Confi
     options.headless = true;
     options.fontDir = std::move(fontDir);
     return Engine::Sdl::CreatePlatform(options);
-}
-
-DrawCommand Command(DrawCommand::Kind kind, Color color, Vector2 center, Vector2 size = {},
-                    float radius = 0, float outline = 0) {
-    DrawCommand command;
-    command.kind = kind;
-    command.color = color;
-    command.colorBottom = color;
-    command.center = center;
-    command.size = size;
-    command.radius = radius;
-    command.outline = outline;
-    return command;
 }
 
 DrawCommand Polygon(Color color, std::vector<Vector2> points, float outline = 0) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/DrawCommands.h"
 #include "common/TestFiles.h"
 #include "engine/DrawList.h"
 #include "engine/Input.h"
@@ -32,20 +33,12 @@ constexpr Color kBlack{0, 0, 0, 255};
 const Color kClear = DrawList{}.clearColor;
 
 DrawCommand Rect(Color color, Vector2 center, Vector2 size) {
-    DrawCommand command;
-    command.kind = DrawCommand::Kind::Rect;
-    command.color = color;
-    command.colorBottom = color;
-    command.center = center;
-    command.size = size;
-    return command;
+    return TestSupport::Command(DrawCommand::Kind::Rect, color, center, size);
 }
 
 DrawCommand Text(const std::string& text, Vector2 anchor) {
-    DrawCommand command;
-    command.kind = DrawCommand::Kind::Text;
-    command.color = Color{255, 255, 255, 255};
-    command.center = anchor;
+    DrawCommand command =
+        TestSupport::Command(DrawCommand::Kind::Text, Color{255, 255, 255, 255}, anchor);
     command.text = text;
     command.fontSize = 40;
     return command;

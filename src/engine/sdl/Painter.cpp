@@ -259,11 +259,10 @@ void Painter::DrawConvex(const std::vector<Vector2>& path, const DrawCommand& co
         std::min_element(path.begin(), path.end(),
                          [](const Vector2& a, const Vector2& b) { return a.y < b.y; }) -
         path.begin());
-    size_t forward = top;
     size_t backward = top;
+    size_t forward = (top + 1) % count;
     size_t previous = top;
-    size_t current = (forward + 1) % count;
-    forward = current;
+    size_t current = forward;
     for (size_t emitted = 2; emitted < count; ++emitted) {
         size_t next = 0;
         if (emitted % 2 == 0) {
