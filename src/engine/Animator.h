@@ -22,8 +22,9 @@ public:
     };
 
     void Deserialize(FieldReader& fields) override;
-    [[nodiscard]] std::shared_ptr<Component> CopyOfFields() const override {
-        return std::make_shared<Animator>(*this);
+    [[nodiscard]] std::shared_ptr<Component> CopyOfFields(
+        const ObjectPool::Handle& pool) const override {
+        return MakePooled<Animator>(pool, *this);
     }
     void SetTrigger(const std::string& name);
     [[nodiscard]] bool HasClip(const std::string& name) const { return _clips.count(name) != 0; }

@@ -176,14 +176,21 @@ bool Transform::IsInScreenSpace() const {
 }
 
 GameObject::GameObject(Runtime& runtime, std::string name, size_t componentCount)
-    : _runtime(runtime), _name(std::move(name)), _serial(runtime.NextObjectSerial()) {
+    : _runtime(runtime),
+      _name(std::move(name)),
+      _serial(runtime.NextObjectSerial()),
+      _components(ComponentList::allocator_type(runtime.pool())) {
     _components.reserve(componentCount);
-    auto transform = std::make_shared<Transform>();
+    auto transform = MakePooled<Transform>(runtime.pool());
     _transform = transform.get();
     Attach(transform);
 }
 
 GameObject::~GameObject() = default;
+
+const ObjectPool::Handle& GameObject::pool() const {
+    return _runtime.pool();
+}
 
 void GameObject::SetActive(bool active) {
     if (active == _active)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/ObjectPool.h"
 #include "engine/Ref.h"
 #include "framework/Disposable.h"
 #include "framework/EngineObject.h"
@@ -64,9 +65,14 @@ public:
 
     // A fresh component equal to this one as its fields left it, for kinds whose whole state
     // after Deserialize is plain values (no references to other objects, nothing shared with
-    // other instances): a template reads such a component's fields once and copies the result
-    // for every object it builds. Null for every other kind, which reads its fields each time.
-    [[nodiscard]] virtual std::shared_ptr<Component> CopyOfFields() const { return nullptr; }
+    // other instances): a template reads such a component's fields once and copies the result,
+    // in `pool`, for every object it builds. Null for every other kind, which reads its fields
+    // each time.
+    [[nodiscard]] virtual std::shared_ptr<Component> CopyOfFields(
+        const ObjectPool::Handle& pool) const {
+        (void)pool;
+        return nullptr;
+    }
 
     // The engine's own kinds that the runtime keeps track of as they attach (they are final
     // classes); every other kind is Other. Cheaper than asking for the exact type of each
@@ -190,7 +196,7 @@ public:
     // Adds a new component and runs its Awake at once; its Start comes with the next frame.
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
-        auto component = std::make_shared<T>(std::forward<Args>(args)...);
+        auto component = MakePooled<T>(pool(), std::forward<Args>(args)...);
         T& ref = *component;
         Attach(component);
         ref.Awake();
@@ -211,15 +217,19 @@ public:
     template <class T>
     [[nodiscard]] std::vector<Ref<T>> GetComponentsInChildren(bool includeInactive = true) const;
 
-    [[nodiscard]] const std::vector<std::shared_ptr<Component>>& components() const {
-        return _components;
-    }
+    // The components in order of attachment, the transform first.
+    using ComponentList =
+        std::vector<std::shared_ptr<Component>, PoolAllocator<std::shared_ptr<Component>>>;
+    [[nodiscard]] const ComponentList& components() const { return _components; }
 
     // A handle to this object for the ownership base's engine-object list.
     [[nodiscard]] Orbant::Framework::EngineObjectPtr AsEngineObject();
 
 private:
     friend class Runtime;
+
+    // The runtime's pool, where the object's components go.
+    [[nodiscard]] const ObjectPool::Handle& pool() const;
 
     Runtime& _runtime;
     std::string _name;
@@ -231,7 +241,7 @@ private:
     mutable unsigned long long _activeInHierarchyEpoch = 0;
     unsigned long long _serial = 0;
     Transform* _transform = nullptr;
-    std::vector<std::shared_ptr<Component>> _components;
+    ComponentList _components;
 };
 
 template <class T>

@@ -23,8 +23,9 @@ public:
     Vector3 size = Vector3::One();
 
     void Deserialize(FieldReader& fields) override;
-    [[nodiscard]] std::shared_ptr<Component> CopyOfFields() const override {
-        return std::make_shared<BoxCollider>(*this);
+    [[nodiscard]] std::shared_ptr<Component> CopyOfFields(
+        const ObjectPool::Handle& pool) const override {
+        return MakePooled<BoxCollider>(pool, *this);
     }
     [[nodiscard]] EngineKind engineKind() const override { return EngineKind::BoxCollider; }
     [[nodiscard]] Vector3 WorldCenter() const;

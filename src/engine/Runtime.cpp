@@ -209,7 +209,7 @@ bool ComesBefore(const GameObject& a, const GameObject& b) {
 }
 
 GameObject& Runtime::NewObject(std::string name, Transform* parent, size_t componentCount) {
-    auto object = std::make_shared<GameObject>(*this, std::move(name), componentCount);
+    auto object = MakePooled<GameObject>(_pool, *this, std::move(name), componentCount);
     if (parent)
         object->transform().SetParent(parent, false);
     _objects.push_back(object);

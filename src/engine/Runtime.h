@@ -13,6 +13,7 @@
 #include "engine/DrawList.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/ObjectPool.h"
 #include "engine/Prefs.h"
 #include "engine/Template.h"
 #include "engine/Time.h"
@@ -110,6 +111,8 @@ public:
     [[nodiscard]] TemplateLibrary& templates() { return *_templates; }
     [[nodiscard]] const ComponentRegistry& registry() const { return _registry; }
     [[nodiscard]] const Options& options() const { return _options; }
+    // Where the scene's objects and components are allocated (see ObjectPool).
+    [[nodiscard]] const ObjectPool::Handle& pool() const { return _pool; }
 
     // Every scene object that exists now (destroyed ones until the end of their frame).
     [[nodiscard]] const std::vector<std::shared_ptr<GameObject>>& objects() const {
@@ -197,6 +200,7 @@ private:
     struct Impl;
 
     Options _options;
+    ObjectPool::Handle _pool = ObjectPool::Create();
     ComponentRegistry _registry;
     Clock _clock;
     PointerState _pointer;

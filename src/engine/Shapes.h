@@ -49,8 +49,9 @@ public:
     float outline = 0;
 
     void Deserialize(FieldReader& fields) override;
-    [[nodiscard]] std::shared_ptr<Component> CopyOfFields() const override {
-        return std::make_shared<RectShape>(*this);
+    [[nodiscard]] std::shared_ptr<Component> CopyOfFields(
+        const ObjectPool::Handle& pool) const override {
+        return MakePooled<RectShape>(pool, *this);
     }
     void Emit(Vector2 screenOrigin, float pixelsPerUnit,
               std::vector<DrawCommand>& out) const override;
@@ -65,8 +66,9 @@ public:
     float outline = 0;
 
     void Deserialize(FieldReader& fields) override;
-    [[nodiscard]] std::shared_ptr<Component> CopyOfFields() const override {
-        return std::make_shared<CircleShape>(*this);
+    [[nodiscard]] std::shared_ptr<Component> CopyOfFields(
+        const ObjectPool::Handle& pool) const override {
+        return MakePooled<CircleShape>(pool, *this);
     }
     void Emit(Vector2 screenOrigin, float pixelsPerUnit,
               std::vector<DrawCommand>& out) const override;
@@ -83,8 +85,9 @@ public:
     float outline = 0;
 
     void Deserialize(FieldReader& fields) override;
-    [[nodiscard]] std::shared_ptr<Component> CopyOfFields() const override {
-        return std::make_shared<PolygonShape>(*this);
+    [[nodiscard]] std::shared_ptr<Component> CopyOfFields(
+        const ObjectPool::Handle& pool) const override {
+        return MakePooled<PolygonShape>(pool, *this);
     }
     void Emit(Vector2 screenOrigin, float pixelsPerUnit,
               std::vector<DrawCommand>& out) const override;
@@ -104,8 +107,9 @@ public:
     float maxWidth = 0;
 
     void Deserialize(FieldReader& fields) override;
-    [[nodiscard]] std::shared_ptr<Component> CopyOfFields() const override {
-        return std::make_shared<TextShape>(*this);
+    [[nodiscard]] std::shared_ptr<Component> CopyOfFields(
+        const ObjectPool::Handle& pool) const override {
+        return MakePooled<TextShape>(pool, *this);
     }
     void Emit(Vector2 screenOrigin, float pixelsPerUnit,
               std::vector<DrawCommand>& out) const override;
@@ -122,8 +126,9 @@ public:
     int layer = 0;
 
     void Deserialize(FieldReader& fields) override;
-    [[nodiscard]] std::shared_ptr<Component> CopyOfFields() const override {
-        return std::make_shared<DrawLayer>(*this);
+    [[nodiscard]] std::shared_ptr<Component> CopyOfFields(
+        const ObjectPool::Handle& pool) const override {
+        return MakePooled<DrawLayer>(pool, *this);
     }
 };
 

@@ -155,14 +155,14 @@ struct ReadOnce {
 ReadOnce ReadFieldsOnce(const TemplatePrototype::ComponentPrototype& component,
                         const TemplatePrototype& prototype, const std::string& ownerPath,
                         TemplateLibrary& library) {
-    std::shared_ptr<Component> read = (*component.factory)();
+    std::shared_ptr<Component> read = (*component.factory)(ObjectPool::Handle());
     FieldReader reader(FieldReader::Building{}, *component.fields, prototype.file,
                        component.jsonPath, library, prototype.paths);
     reader.SetOwnerPath(ownerPath);
     read->Deserialize(reader);
     const size_t references = reader.TakePendingRefs().size();
     // A kind that refers to other objects needs its references resolved on each instance.
-    if (references != 0 || !read->CopyOfFields())
+    if (references != 0 || !read->CopyOfFields(ObjectPool::Handle()))
         return {nullptr, references};
     return {std::move(read), 0};
 }
@@ -178,7 +178,7 @@ bool ComponentRegistry::Has(std::string_view typeName) const {
 
 std::shared_ptr<Component> ComponentRegistry::Create(std::string_view typeName) const {
     auto found = _factories.find(typeName);
-    return found == _factories.end() ? nullptr : found->second();
+    return found == _factories.end() ? nullptr : found->second(ObjectPool::Handle());
 }
 
 const ComponentRegistry::Factory* ComponentRegistry::FindFactory(std::string_view typeName) const {
@@ -801,10 +801,10 @@ std::vector<GameObject*> TemplateLibrary::BuildTrees(const TemplatePrototype& pr
                                        "unknown component type " + Quoted(prototypeComponent.type));
                 }
                 if (prototypeComponent.copied) {
-                    object.Attach(prototypeComponent.copied->CopyOfFields());
+                    object.Attach(prototypeComponent.copied->CopyOfFields(runtime.pool()));
                     continue;
                 }
-                auto component = (*prototypeComponent.factory)();
+                auto component = (*prototypeComponent.factory)(runtime.pool());
                 object.Attach(component);
                 FieldReader reader(FieldReader::Building{}, *prototypeComponent.fields,
                                    prototype.file, prototypeComponent.jsonPath, *this,

@@ -31,16 +31,18 @@ struct TemplatePrototype;
 // its own types with their template names.
 class ComponentRegistry {
 public:
-    using Factory = std::function<std::shared_ptr<Component>()>;
+    // Makes a fresh component in the pool (on the heap without one).
+    using Factory = std::function<std::shared_ptr<Component>(const ObjectPool::Handle& pool)>;
 
     template <class T>
     void Register(const std::string& typeName) {
-        _factories[typeName] = [] {
-            return std::static_pointer_cast<Component>(std::make_shared<T>());
+        _factories[typeName] = [](const ObjectPool::Handle& pool) {
+            return std::static_pointer_cast<Component>(MakePooled<T>(pool));
         };
         _names[std::type_index(typeid(T))] = typeName;
     }
     [[nodiscard]] bool Has(std::string_view typeName) const;
+    // A component of the type on the heap, or null for a type it does not know.
     [[nodiscard]] std::shared_ptr<Component> Create(std::string_view typeName) const;
     // The factory of a type, or null; it stays valid for the registry's life.
     [[nodiscard]] const Factory* FindFactory(std::string_view typeName) const;

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "EngineTestSupport.h"
+#include "engine/ObjectPool.h"
+#include "engine/Shapes.h"
+
+namespace {
+
+using EngineTests::TestOptions;
+using EngineTests::TestRegistry;
+
+struct SlotSize {
+    const char* name;
+    size_t bytes;
+};
+
+class PoolSlots : public ::testing::TestWithParam<SlotSize> {};
+
+// A freed slot goes to the next request of its size, and only of its size; what the pool
+// hands out is aligned for any object it takes.
+TEST_P(PoolSlots, AFreedSlotServesTheNextRequestOfItsSize) {
+    const size_t bytes = GetParam().bytes;
+    auto pool = Engine::ObjectPool::Create();
+    void* first = pool->Allocate(bytes, alignof(std::max_align_t));
+    void* second = pool->Allocate(bytes, alignof(std::max_align_t));
+    EXPECT_NE(first, second);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first) % Engine::ObjectPool::kGranule, 0u);
+    EXPECT_EQ(pool->slotsInUse(), 2u);
+
+    pool->Deallocate(first, bytes, alignof(std::max_align_t));
+    EXPECT_EQ(pool->slotsInUse(), 1u);
+    // A request a whole granule larger is another size: it must not get the freed slot.
+    void* larger = pool->Allocate(bytes + Engine::ObjectPool::kGranule, alignof(std::max_align_t));
+    EXPECT_NE(larger, first);
+    void* reused = pool->Allocate(bytes, alignof(std::max_align_t));
+    EXPECT_EQ(reused, first);
+
+    pool->Deallocate(reused, bytes, alignof(std::max_align_t));
+    pool->Deallocate(second, bytes, alignof(std::max_align_t));
+    pool->Deallocate(larger, bytes + Engine::ObjectPool::kGranule, alignof(std::max_align_t));
+    EXPECT_EQ(pool->slotsInUse(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ObjectPool, PoolSlots,
+    ::testing::Values(SlotSize{"OneByte", 1}, SlotSize{"OneGranule", 16},
+                      SlotSize{"JustOverAGranule", 17}, SlotSize{"AComponent", 200},
+                      SlotSize{"OneGranuleBelowTheLargest", Engine::ObjectPool::kLargestSlot - 16}),
+    [](const ::testing::TestParamInfo<SlotSize>& info) { return std::string(info.param.name); });
+
+TEST(ObjectPool, LargeAndOverAlignedRequestsGoToTheHeap) {
+    struct alignas(64) Wide {
+        char bytes[64];
+    };
+    auto pool = Engine::ObjectPool::Create();
+    void* large = pool->Allocate(Engine::ObjectPool::kLargestSlot + 1, 8);
+    auto wide = Engine::MakePooled<Wide>(pool);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(wide.get()) % 64, 0u);
+    EXPECT_EQ(pool->slotsInUse(), 0u);
+    pool->Deallocate(large, Engine::ObjectPool::kLargestSlot + 1, 8);
+}
+
+// Counts how many of its kind exist, to show when one is destroyed.
+class Counted final : public Engine::Component {
+public:
+    explicit Counted(std::shared_ptr<int> alive) : alive(std::move(alive)) { ++*this->alive; }
+    ~Counted() override { --*alive; }
+    std::shared_ptr<int> alive;
+    std::string text = "a text longer than any small-string buffer, on the heap";
+};
+
+// A handle kept after its runtime has gone still reaches a live object, and letting go of the
+// last one destroys it and gives its slot back (the sanitizer run checks that nothing leaks
+// and nothing freed is touched).
+TEST(ObjectPool, ObjectsHeldPastTheirRuntimeStayUsableAndAreFreedWithTheLastHandle) {
+    auto alive = std::make_shared<int>(0);
+    std::shared_ptr<Engine::GameObject> object;
+    std::shared_ptr<Counted> component;
+    std::optional<Engine::ObjectPool::Handle> pool;
+    {
+        Engine::Runtime runtime(TestOptions(), TestRegistry());
+        pool = runtime.pool();
+        auto& made = runtime.NewObject("kept", nullptr);
+        made.AddComponent<Counted>(alive);
+        object = made.shared_from_this();
+        component = std::static_pointer_cast<Counted>(made.components().back());
+        ASSERT_EQ(*alive, 1);
+    }
+    // The runtime has ended the object's subscriptions; the object and component remain.
+    EXPECT_EQ(object->name(), "kept");
+    EXPECT_EQ(&component->gameObject(), object.get());
+    component->text += ", still here";
+    EXPECT_EQ(*alive, 1);
+    EXPECT_GT((*pool)->slotsInUse(), 0u);
+
+    object.reset();
+    EXPECT_EQ(*alive, 1);
+    component.reset();
+    EXPECT_EQ(*alive, 0);
+    EXPECT_EQ((*pool)->slotsInUse(), 0u);
+}
+
+// The next level is built in the slots of the last one: the same tree built again after the
+// first is removed lies where the first one did.
+TEST(ObjectPool, ARemovedTreeLeavesItsSlotsToTheNextOne) {
+    Engine::Runtime runtime(TestOptions(), TestRegistry());
+    auto build = [&runtime] {
+        auto& root = runtime.NewObject("root", nullptr, 2);
+        root.AddComponent<Engine::RectShape>();
+        for (int i = 0; i < 20; ++i)
+            runtime.NewObject("child", &root.transform(), 2).AddComponent<Engine::CircleShape>();
+        return &root;
+    };
+    auto addresses = [](const Engine::GameObject& root) {
+        std::set<const void*> found;
+        for (const auto& transform : root.GetComponentsInChildren<Engine::Transform>()) {
+            found.insert(&transform->gameObject());
+            for (const auto& component : transform->gameObject().components())
+                found.insert(component.get());
+        }
+        return found;
+    };
+    const size_t before = runtime.pool()->slotsInUse();
+    auto* first = build();
+    const auto firstAddresses = addresses(*first);
+    ASSERT_EQ(firstAddresses.size(), 21u * 3u);
+    Engine::Destroy(*first);
+    runtime.FlushDestruction();
+    EXPECT_EQ(runtime.pool()->slotsInUse(), before);
+
+    EXPECT_EQ(addresses(*build()), firstAddresses);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// A slot given back to the pool is poisoned until it is handed out again, so a use after free
+// inside the pool is reported as the heap's would be.
+TEST(ObjectPoolDeathTest, TouchingAFreedSlotIsReported) {
+    auto pool = Engine::ObjectPool::Create();
+    auto* slot = static_cast<volatile char*>(pool->Allocate(64, 16));
+    slot[0] = 1;
+    pool->Deallocate(const_cast<char*>(slot), 64, 16);
+    EXPECT_DEATH(slot[0] = 2, "use-after-poison");
+}
+#endif
+
+}  // namespace
