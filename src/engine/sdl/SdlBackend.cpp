@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "engine/Camera.h"
 #include "engine/Log.h"
@@ -360,20 +361,21 @@ void SdlBackend::DrawPendingFrame() {
     _undrawnFrame.reset();
 }
 
-SurfaceHandle SdlBackend::ReadLastFrame() {
+SdlBackend::FrameSurface SdlBackend::ReadLastFrame() {
     if (_window == nullptr) {
         DrawPendingFrame();
         SDL_RenderFlush(_renderer.get());
-        // The surface is the software renderer's own; the caller gets a copy it can keep.
-        return SurfaceHandle(SDL_DuplicateSurface(_surface.get()));
+        // Read where the software renderer drew it: a 2 MB copy would cost as much as drawing
+        // the frame.
+        return {_surface.get(), nullptr};
     }
     // The window shows the frame at its own size; the screenshot is drawn again at 540x960
     // into a texture of its own, leaving the window as it is.
     if (_target == nullptr && !CreateFrameTarget())
-        return nullptr;
+        return {};
     SurfaceHandle frame = NewFrameSurface();
     if (frame == nullptr)
-        return nullptr;
+        return {};
     SDL_Renderer* renderer = _renderer.get();
     SDL_SetRenderTarget(renderer, _target.get());
     SDL_RenderSetClipRect(renderer, nullptr);
@@ -383,8 +385,9 @@ SurfaceHandle SdlBackend::ReadLastFrame() {
                                           frame->pixels, frame->pitch);
     SDL_SetRenderTarget(renderer, nullptr);
     if (read != 0)
-        return nullptr;
-    return frame;
+        return {};
+    SDL_Surface* pixels = frame.get();
+    return {pixels, std::move(frame)};
 }
 
 ScreenshotResult SdlBackend::SaveScreenshot(const std::filesystem::path& file) {
@@ -394,10 +397,10 @@ ScreenshotResult SdlBackend::SaveScreenshot(const std::filesystem::path& file) {
     const auto status = std::filesystem::status(file, error);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
         return {"not a regular file"};
-    const SurfaceHandle frame = ReadLastFrame();
-    if (frame == nullptr)
+    const FrameSurface frame = ReadLastFrame();
+    if (frame.pixels == nullptr)
         return {std::string("the frame cannot be read back: ") + SDL_GetError()};
-    if (IMG_SavePNG(frame.get(), file.c_str()) != 0)
+    if (IMG_SavePNG(frame.pixels, file.c_str()) != 0)
         return {EscapeForMessage(IMG_GetError(), kLongestReason)};
     return {};
 }

@@ -58,8 +58,14 @@ private:
 
     [[nodiscard]] bool OpenHeadless();
     [[nodiscard]] bool OpenWindow(const std::string& title);
-    // A copy of the last presented frame as a 540x960 surface, or null when it cannot be read.
-    [[nodiscard]] SurfaceHandle ReadLastFrame();
+    // The last presented frame as a 540x960 surface, null when it cannot be read. Headless it
+    // is the renderer's own surface, lent until the next frame is drawn; windowed, a surface
+    // of its own, held in `owned`.
+    struct FrameSurface {
+        SDL_Surface* pixels = nullptr;
+        SurfaceHandle owned;
+    };
+    [[nodiscard]] FrameSurface ReadLastFrame();
     [[nodiscard]] Vector2 ToLogical(float windowX, float windowY) const;
     // Picks the window's renderer: an accelerated one presenting with vsync, unless it draws
     // on the processor through a software OpenGL driver, where SDL's own software renderer
