@@ -31,7 +31,7 @@ nlohmann::json ReadContentFile(const Engine::TemplateLibrary& templates,
                                const std::string& relativePath, const JsonNode* asker) {
     // Without an asker the program or its user named the file, not content.
     Engine::ContentFileText read =
-        Engine::ReadContentFile(templates.contentDir(), relativePath,
+        Engine::ReadContentFile(templates.contentFolder(), relativePath,
                                 asker ? Engine::NamedBy::Content : Engine::NamedBy::User);
     switch (read.problem) {
         case Engine::ContentFileText::Problem::None:
@@ -186,7 +186,7 @@ std::unique_ptr<LevelInfo> ReadLevel(Engine::TemplateLibrary& templates,
         level->environmentSceneName = scene->AsString();
         if (!level->environmentSceneName.empty()) {
             const std::string sceneFile = "scenes/" + level->environmentSceneName + ".json";
-            if (auto outside = Engine::OutsideContentFolder(templates.contentDir(), sceneFile);
+            if (auto outside = Engine::OutsideContentFolder(templates.contentFolder(), sceneFile);
                 !outside.empty()) {
                 scene->Fail("scene " + Quoted(level->environmentSceneName) + " " + outside);
             }

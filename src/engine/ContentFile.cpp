@@ -61,31 +61,72 @@ std::optional<std::string> FirstNestedTooDeep(const nlohmann::json& root, bool n
 
 // OutsideContentFolder, also giving the file's path with every link resolved (its
 // `resolved`), so that reading it does not resolve the same links again.
-std::string OutsideContentFolder(const std::filesystem::path& contentDir,
-                                 const std::string& relativePath, std::filesystem::path& resolved) {
+std::string OutsideContentFolder(const ContentFolder& folder, const std::string& relativePath,
+                                 std::filesystem::path& resolved) {
     if (relativePath.find('\0') != std::string::npos)
         return "holds a NUL character";
     const std::filesystem::path named(relativePath);
     if (named.is_absolute())
         return "is not relative to the content folder";
-    std::error_code error;
-    const auto root = std::filesystem::weakly_canonical(contentDir, error);
-    resolved = std::filesystem::weakly_canonical(contentDir / named, error);
-    if (error || !InsideFolder(root, resolved))
+    resolved = folder.Resolve(named);
+    if (resolved.empty() || !InsideFolder(folder.Resolved(), resolved))
         return "is outside the content folder";
     return {};
 }
 
 }  // namespace
 
-std::string OutsideContentFolder(const std::filesystem::path& contentDir,
-                                 const std::string& relativePath) {
-    std::filesystem::path resolved;
-    return OutsideContentFolder(contentDir, relativePath, resolved);
+ContentFolder::ContentFolder(std::filesystem::path path) : _path(std::move(path)) {
+    std::error_code error;
+    auto resolved = std::filesystem::weakly_canonical(_path, error);
+    if (!error && std::filesystem::is_directory(resolved, error))
+        _resolved = std::move(resolved);
 }
 
-ContentFileText ReadContentFile(const std::filesystem::path& contentDir,
-                                const std::string& relativePath, NamedBy namedBy) {
+std::filesystem::path ContentFolder::Resolved() const {
+    if (_resolved)
+        return *_resolved;
+    std::error_code error;
+    return std::filesystem::weakly_canonical(_path, error);
+}
+
+std::filesystem::path ContentFolder::Resolve(const std::filesystem::path& relativePath) const {
+    std::error_code error;
+    if (_resolved) {
+        // A name whose every part is there and none is a link, "." or "..", resolves to itself
+        // under the resolved folder: one lstat a part instead of a readlink for every folder
+        // from the root down.
+        std::filesystem::path plain = *_resolved;
+        bool isPlain = !relativePath.empty();
+        for (const auto& part : relativePath) {
+            if (part.empty() || part == "." || part == "..") {
+                isPlain = false;
+                break;
+            }
+            plain /= part;
+            const auto status = std::filesystem::symlink_status(plain, error);
+            if (error || !std::filesystem::exists(status) || std::filesystem::is_symlink(status)) {
+                isPlain = false;
+                break;
+            }
+        }
+        if (isPlain)
+            return plain;
+        error.clear();
+    }
+    auto resolved = std::filesystem::weakly_canonical(_path / relativePath, error);
+    if (error)
+        return {};
+    return resolved;
+}
+
+std::string OutsideContentFolder(const ContentFolder& folder, const std::string& relativePath) {
+    std::filesystem::path resolved;
+    return OutsideContentFolder(folder, relativePath, resolved);
+}
+
+ContentFileText ReadContentFile(const ContentFolder& folder, const std::string& relativePath,
+                                NamedBy namedBy) {
     ContentFileText result;
     auto fail = [&result](ContentFileText::Problem problem, std::string why) {
         result.problem = problem;
@@ -95,10 +136,10 @@ ContentFileText ReadContentFile(const std::filesystem::path& contentDir,
     std::filesystem::path full;
     std::error_code error;
     if (namedBy == NamedBy::Content) {
-        if (auto outside = OutsideContentFolder(contentDir, relativePath, full); !outside.empty())
+        if (auto outside = OutsideContentFolder(folder, relativePath, full); !outside.empty())
             return fail(ContentFileText::Problem::Outside, std::move(outside));
     } else {
-        full = std::filesystem::weakly_canonical(contentDir / relativePath, error);
+        full = std::filesystem::weakly_canonical(folder.path() / relativePath, error);
     }
 
     const auto status = std::filesystem::status(full, error);

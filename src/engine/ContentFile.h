@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -30,9 +31,28 @@ struct ContentFileText {
     std::string text;
 };
 
-// Why the path that content names as `relativePath` does not stay inside `contentDir` (it is
+// The content folder, its own path resolved (links followed) once when it is there, so that
+// finding where each file it names leads resolves only the file's part of the path. A folder
+// that is not there yet is resolved again for every file, as it may appear later.
+class ContentFolder {
+public:
+    explicit ContentFolder(std::filesystem::path path);
+
+    // The folder as given.
+    [[nodiscard]] const std::filesystem::path& path() const { return _path; }
+    // The folder with every link resolved.
+    [[nodiscard]] std::filesystem::path Resolved() const;
+    // `relativePath` inside the folder with every link resolved (as weakly_canonical does).
+    [[nodiscard]] std::filesystem::path Resolve(const std::filesystem::path& relativePath) const;
+
+private:
+    std::filesystem::path _path;
+    std::optional<std::filesystem::path> _resolved;
+};
+
+// Why the path that content names as `relativePath` does not stay inside `folder` (it is
 // absolute, holds a NUL, or leads out of the folder, also through links); empty when it stays.
-[[nodiscard]] std::string OutsideContentFolder(const std::filesystem::path& contentDir,
+[[nodiscard]] std::string OutsideContentFolder(const ContentFolder& folder,
                                                const std::string& relativePath);
 
 // Who named a file: a path that content names must stay inside the content folder; one that
@@ -40,8 +60,8 @@ struct ContentFileText {
 // anywhere.
 enum class NamedBy { Content, User };
 
-// Reads the file named `relativePath`, relative to `contentDir`.
-[[nodiscard]] ContentFileText ReadContentFile(const std::filesystem::path& contentDir,
+// Reads the file named `relativePath`, relative to `folder`.
+[[nodiscard]] ContentFileText ReadContentFile(const ContentFolder& folder,
                                               const std::string& relativePath,
                                               NamedBy namedBy = NamedBy::Content);
 

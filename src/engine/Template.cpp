@@ -464,7 +464,7 @@ void FieldReader::RefuseUnreadFields() const {
 
 TemplateLibrary::TemplateLibrary(std::filesystem::path contentDir,
                                  const ComponentRegistry& registry, Runtime& runtime)
-    : _contentDir(std::move(contentDir)), _registry(registry), _runtime(runtime) {}
+    : _content(std::move(contentDir)), _registry(registry), _runtime(runtime) {}
 
 TemplateLibrary::~TemplateLibrary() = default;
 
@@ -480,7 +480,7 @@ const Template* TemplateLibrary::Find(const std::string& relativePath) const {
 
 nlohmann::json TemplateLibrary::ReadJson(const std::string& relativePath,
                                          const std::string& referencedFrom) {
-    ContentFileText read = ReadContentFile(_contentDir, relativePath);
+    ContentFileText read = ReadContentFile(_content, relativePath);
     switch (read.problem) {
         case ContentFileText::Problem::None:
             return ParseContentJson(read.text, relativePath);

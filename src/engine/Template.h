@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ContentError.h"
+#include "engine/ContentFile.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
@@ -252,7 +253,8 @@ public:
     // checked) with the template that names them; a cycle of references is refused.
     const Template& Load(const std::string& relativePath, const std::string& referencedFrom = "");
     [[nodiscard]] const Template* Find(const std::string& relativePath) const;
-    [[nodiscard]] const std::filesystem::path& contentDir() const { return _contentDir; }
+    [[nodiscard]] const std::filesystem::path& contentDir() const { return _content.path(); }
+    [[nodiscard]] const ContentFolder& contentFolder() const { return _content; }
     [[nodiscard]] const ComponentRegistry& registry() const { return _registry; }
 
     // Builds an object tree from template JSON (a template, or an object of a scene) into the
@@ -306,7 +308,7 @@ private:
                CheckState& state, bool isRoot);
     void CheckReferenceKinds(CheckState& state, const std::string& file);
 
-    std::filesystem::path _contentDir;
+    ContentFolder _content;
     const ComponentRegistry& _registry;
     Runtime& _runtime;
     std::unordered_map<std::string, std::unique_ptr<Template>> _templates;

@@ -437,6 +437,59 @@ TEST(ContentLoader, RefusesWhatIsNoRegularFileOrTooLarge) {
     }
 }
 
+// Links are followed wherever they sit: one that stays in the content folder reads its
+// target, one that leaves it is refused, whether it is the file or a folder on its way.
+TEST(ContentLoader, FollowsLinksOnlyWhileTheyStayInTheFolder) {
+    namespace fs = std::filesystem;
+    struct Row {
+        const char* name;
+        std::function<void(AppTest::ScratchContent& content, const fs::path& elsewhere)> make;
+        std::string message;
+    };
+    const std::string outside =
+        "content.json: $.levels[0]: file \"levels/001.json\" is outside the content folder";
+    const std::vector<Row> rows = {
+        {"file to a file beside it",
+         [](AppTest::ScratchContent& content, const fs::path&) {
+             content.Remove("levels/002.json");
+             fs::create_symlink("001.json", content.dir() / "levels" / "002.json");
+         },
+         "loaded"},
+        {"folder to a folder inside",
+         [](AppTest::ScratchContent& content, const fs::path&) {
+             fs::rename(content.dir() / "levels", content.dir() / "stages");
+             fs::create_directory_symlink(content.dir() / "stages", content.dir() / "levels");
+         },
+         "loaded"},
+        {"folder up and back in",
+         [](AppTest::ScratchContent& content, const fs::path&) {
+             fs::create_directory_symlink("..", content.dir() / "levels" / "up");
+             content.Set("content.json", "/levels/0", "levels/up/levels/001.json");
+         },
+         "loaded"},
+        {"file to a copy outside",
+         [](AppTest::ScratchContent& content, const fs::path& elsewhere) {
+             fs::copy_file(content.dir() / "levels" / "001.json", elsewhere / "001.json");
+             content.Remove("levels/001.json");
+             fs::create_symlink(elsewhere / "001.json", content.dir() / "levels" / "001.json");
+         },
+         outside},
+        {"folder to a copy outside",
+         [](AppTest::ScratchContent& content, const fs::path& elsewhere) {
+             fs::rename(content.dir() / "levels", elsewhere / "stages");
+             fs::create_directory_symlink(elsewhere / "stages", content.dir() / "levels");
+         },
+         outside},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ContentFolder folder;
+        const AppTest::ScratchContent elsewhere(AppTest::DataFixtureContent());
+        row.make(folder.files(), elsewhere.dir());
+        EXPECT_EQ(folder.Refusal(), row.message);
+    }
+}
+
 // Nesting is bounded once, without recursion, at a cost linear in the file: a template
 // nested 100,000 deep is refused with one line instead of overflowing the stack.
 TEST(ContentLoader, RefusesNestingPastTheLimit) {
