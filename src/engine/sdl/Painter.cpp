@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/sdl/Tessellation.h"
+#include "engine/sdl/TriangleSpans.h"
 
 namespace Engine::Sdl {
 
@@ -138,14 +139,43 @@ void Painter::AddTriangle(Vector2 a, Vector2 b, Vector2 c, const DrawCommand& co
 void Painter::Flush() {
     if (_vertices.empty())
         return;
-    {
-        const OpaqueFillScope fill(
-            _renderer, std::all_of(_vertices.begin(), _vertices.end(),
-                                   [](const SDL_Vertex& vertex) { return vertex.color.a == 255; }));
+    const bool opaque = std::all_of(_vertices.begin(), _vertices.end(),
+                                    [](const SDL_Vertex& vertex) { return vertex.color.a == 255; });
+    if (!opaque || !FillOneColour()) {
+        const OpaqueFillScope fill(_renderer, opaque);
         SDL_RenderGeometry(&_renderer, nullptr, _vertices.data(),
                            static_cast<int>(_vertices.size()), nullptr, 0);
     }
     _vertices.clear();
+}
+
+bool Painter::FillOneColour() {
+    const SDL_Color first = _vertices.front().color;
+    const bool oneColour =
+        std::all_of(_vertices.begin(), _vertices.end(), [first](const SDL_Vertex& vertex) {
+            const SDL_Color c = vertex.color;
+            return c.r == first.r && c.g == first.g && c.b == first.b && c.a == first.a;
+        });
+    if (!oneColour || !std::all_of(_vertices.begin(), _vertices.end(), [](const SDL_Vertex& v) {
+            return SpansCanHold({v.position.x, v.position.y});
+        })) {
+        return false;
+    }
+    // Only the rows of the logical screen; SDL clips what lies beside it.
+    _spans.Begin(static_cast<int>(std::floor(_placement.y)),
+                 static_cast<int>(std::ceil(_placement.y + _placement.height)));
+    const auto corner = [this](size_t at) {
+        return Vector2{_vertices[at].position.x, _vertices[at].position.y};
+    };
+    for (size_t i = 0; i + 2 < _vertices.size(); i += 3)
+        _spans.Add(corner(i), corner(i + 1), corner(i + 2));
+    _rects.clear();
+    for (const PixelSpan& span : _spans.spans())
+        _rects.push_back({span.left, span.y, span.right - span.left, 1});
+    const OpaqueFillScope fill(_renderer, true);
+    SDL_SetRenderDrawColor(&_renderer, first.r, first.g, first.b, first.a);
+    SDL_RenderFillRects(&_renderer, _rects.data(), static_cast<int>(_rects.size()));
+    return true;
 }
 
 void Painter::DrawRect(const DrawCommand& command) {

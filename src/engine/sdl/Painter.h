@@ -8,6 +8,7 @@
 #include "engine/DrawList.h"
 #include "engine/sdl/Letterbox.h"
 #include "engine/sdl/TextPainter.h"
+#include "engine/sdl/TriangleSpans.h"
 
 namespace Engine::Sdl {
 
@@ -44,7 +45,13 @@ private:
     // Fills a convex closed path.
     void DrawConvex(const std::vector<Vector2>& path, const DrawCommand& command);
     void DrawPolygonOutline(const DrawCommand& command);
+    // Draws the triangles gathered for one command, and forgets them.
     void Flush();
+    // Fills opaque triangles of one colour as rows of pixels: the pixels, in the colour, that
+    // SDL's triangle filler gives them, without its test of every pixel in each triangle's
+    // bounding box. False, having drawn nothing, for triangles of several colours (SDL blends
+    // their corners' colours pixel by pixel) or with corners too far out for whole pixels.
+    bool FillOneColour();
 
     // A logical point on the render target.
     [[nodiscard]] Vector2 ToOutput(Vector2 logical) const;
@@ -58,6 +65,9 @@ private:
     float _scale = 1;
     // Triangles gathered for one command, sent in one SDL_RenderGeometry call.
     std::vector<SDL_Vertex> _vertices;
+    // Kept between commands, so that filling allocates nothing once they have grown.
+    TriangleSpans _spans;
+    std::vector<SDL_Rect> _rects;
 };
 
 }  // namespace Engine::Sdl
