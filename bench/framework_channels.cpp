@@ -6,6 +6,8 @@
 #include <sigc++/sigc++.h>
 #include <boost/signals2.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -94,16 +96,27 @@ void SigcNotify(benchmark::State& state) {
 }
 
 // The floor: a plain loop over a vector of std::function, with no protection against a handler
-// that changes the list.
+// that changes the list. It sits in an object whose address has escaped, as a signal class's
+// member would: each push reads the vector afresh, and the handlers stay opaque calls.
+template <class Signature>
+struct PlainSignal {
+    std::vector<std::function<Signature>> handlers;
+
+    template <class... Args>
+    void Emit(const Args&... args) const {
+        for (const auto& handler : handlers)
+            handler(args...);
+    }
+};
+
 void PlainFunctionLoop(benchmark::State& state) {
-    std::vector<std::function<void(int)>> handlers;
+    PlainSignal<void(int)> signal;
+    benchmark::DoNotOptimize(&signal);
     long long sum = 0;
     for (int i = 0; i < state.range(0); ++i)
-        handlers.emplace_back([&sum](int v) { sum += v; });
-    for (auto _ : state) {
-        for (const auto& handler : handlers)
-            handler(1);
-    }
+        signal.handlers.emplace_back([&sum](int v) { sum += v; });
+    for (auto _ : state)
+        signal.Emit(1);
     benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -168,6 +181,89 @@ void EventSubscribeAndDispose(benchmark::State& state) {
         event.SubscribeWithSkip([](int) {})->Dispose();
 }
 
+// Each channel against the plain loop under the same conditions: the same handler body and
+// subscriber count, pushed in alternating batches of a few microseconds on one thread, so that
+// a change of clock speed or of the neighbours' load weighs on both alike. Reports the ratio of
+// their total times (channel / loop) and each one's time per push; the order of the two batches
+// swaps every iteration.
+template <class PushChannel, class PushLoop>
+void TimeAgainstPlainLoop(benchmark::State& state, PushChannel pushChannel, PushLoop pushLoop) {
+    using Clock = std::chrono::steady_clock;
+    const int batch = std::max(8, 4096 / static_cast<int>(state.range(0)));
+    Clock::duration channelTime{};
+    Clock::duration loopTime{};
+    auto timeBatch = [batch](auto& push, Clock::duration& total) {
+        const auto start = Clock::now();
+        for (int i = 0; i < batch; ++i)
+            push();
+        total += Clock::now() - start;
+    };
+    bool channelFirst = true;
+    for (auto _ : state) {
+        if (channelFirst) {
+            timeBatch(pushChannel, channelTime);
+            timeBatch(pushLoop, loopTime);
+        } else {
+            timeBatch(pushLoop, loopTime);
+            timeBatch(pushChannel, channelTime);
+        }
+        channelFirst = !channelFirst;
+    }
+    const double pushes = static_cast<double>(state.iterations()) * batch;
+    const double channelNs = std::chrono::duration<double, std::nano>(channelTime).count();
+    const double loopNs = std::chrono::duration<double, std::nano>(loopTime).count();
+    state.counters["ratio"] = channelNs / loopNs;
+    state.counters["channel_ns"] = channelNs / pushes;
+    state.counters["loop_ns"] = loopNs / pushes;
+}
+
+void TriggerAgainstPlainLoop(benchmark::State& state) {
+    long long sum = 0;
+    Orbant::Reactive::ReactiveTrigger trigger;
+    std::vector<Orbant::Framework::DisposablePtr> subscriptions;
+    PlainSignal<void()> signal;
+    benchmark::DoNotOptimize(&signal);
+    for (int i = 0; i < state.range(0); ++i) {
+        subscriptions.push_back(trigger.Subscribe([&sum] { ++sum; }));
+        signal.handlers.emplace_back([&sum] { ++sum; });
+    }
+    TimeAgainstPlainLoop(
+        state, [&trigger] { trigger.Notify(); }, [&signal] { signal.Emit(); });
+    benchmark::DoNotOptimize(sum);
+}
+
+void EventAgainstPlainLoop(benchmark::State& state) {
+    long long sum = 0;
+    Orbant::Reactive::ReactiveEvent<int> event;
+    std::vector<Orbant::Framework::DisposablePtr> subscriptions;
+    PlainSignal<void(int)> signal;
+    benchmark::DoNotOptimize(&signal);
+    for (int i = 0; i < state.range(0); ++i) {
+        subscriptions.push_back(event.SubscribeWithSkip([&sum](int v) { sum += v; }));
+        signal.handlers.emplace_back([&sum](int v) { sum += v; });
+    }
+    TimeAgainstPlainLoop(
+        state, [&event] { event.Notify(1); }, [&signal] { signal.Emit(1); });
+    benchmark::DoNotOptimize(sum);
+}
+
+void SubjectAgainstPlainLoop(benchmark::State& state) {
+    long long sum = 0;
+    Orbant::Reactive::Subject<int> subject;
+    std::vector<Orbant::Framework::DisposablePtr> subscriptions;
+    PlainSignal<void(const int&)> signal;
+    benchmark::DoNotOptimize(&signal);
+    for (int i = 0; i < state.range(0); ++i) {
+        subscriptions.push_back(subject.Subscribe([&sum](const int& v) { sum += v; }));
+        signal.handlers.emplace_back([&sum](const int& v) { sum += v; });
+    }
+    const int value = 1;
+    TimeAgainstPlainLoop(
+        state, [&subject, &value] { subject.OnNext(value); },
+        [&signal, &value] { signal.Emit(value); });
+    benchmark::DoNotOptimize(sum);
+}
+
 }  // namespace
 
 BENCHMARK(TriggerNotify)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
@@ -181,3 +277,6 @@ BENCHMARK(SigcNotify)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(TriggerNestedNotify)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(EventNestedNotify)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(EventSubscribeAndDispose);
+BENCHMARK(TriggerAgainstPlainLoop)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(EventAgainstPlainLoop)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(SubjectAgainstPlainLoop)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
