@@ -35,15 +35,14 @@ public:
 
     void OnNext(const T& value) {
         ThrowIfDisposed();
-        // One hold on the list for the whole push, whatever a handler releases.
-        const std::shared_ptr<List> list = _list;
-        list->PushBroadcast(value);
+        // Nothing of the subject is touched after the push: a handler may have let go of it.
+        _list->PushBroadcast(value);
     }
 
     [[nodiscard]] DisposablePtr Subscribe(std::function<void(const T&)> onNext) const override {
         ThrowIfDisposed();
         const typename List::Id id = _list->Add(std::move(onNext));
-        return Framework::MakeSubscription([weakList = std::weak_ptr<List>(_list), id] {
+        return Framework::MakeSubscription([weakList = std::weak_ptr<List>(_list.Shared()), id] {
             if (auto list = weakList.lock())
                 list->Remove(id);
         });
@@ -64,7 +63,7 @@ private:
             throw Framework::ObjectDisposedError("Subject");
     }
 
-    std::shared_ptr<List> _list;
+    Detail::SharedState<List> _list;
     bool _disposed = false;
 };
 

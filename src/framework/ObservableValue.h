@@ -39,6 +39,11 @@ class ValueCell {
         T value{};
         bool disposed = false;
         List subscribers;
+
+        [[nodiscard]] bool Pushing() const { return subscribers.Pushing(); }
+        void HoldUntilPushEnds(std::shared_ptr<const void> self) noexcept {
+            subscribers.HoldUntilPushEnds(std::move(self));
+        }
     };
 
 public:
@@ -55,15 +60,14 @@ public:
         SetValueAndForceNotify(std::move(value));
     }
 
-    void SetValueAndForceNotify(T value) {
-        _core->value = std::move(value);
-        if (_core->disposed)
+    void SetValueAndForceNotify(const T value) {
+        Core& core = *_core;
+        core.value = value;
+        if (core.disposed)
             return;
-        // One hold on the cell for the whole delivery, whatever a handler releases; the
-        // delivery passes the value it began with, whatever a handler writes meanwhile.
-        const std::shared_ptr<Core> core = _core;
-        const T delivered = core->value;
-        core->subscribers.PushLive(delivered);
+        // The delivery passes the value it began with, whatever a handler writes meanwhile,
+        // and touches nothing of the cell after it: a handler may have let go of the cell.
+        core.subscribers.PushLive(value);
     }
 
     // The current value is delivered before the subscriber joins the list.
@@ -94,14 +98,14 @@ private:
     DisposablePtr Append(Handler onNext) const {
         const typename List::Id id = _core->subscribers.Add(std::move(onNext));
         // The handle holds the cell weakly through its list.
-        std::weak_ptr<List> weakList(std::shared_ptr<List>(_core, &_core->subscribers));
+        std::weak_ptr<List> weakList(std::shared_ptr<List>(_core.Shared(), &_core->subscribers));
         return Framework::MakeSubscription([weakList, id] {
             if (auto list = weakList.lock())
                 list->Remove(id);
         });
     }
 
-    std::shared_ptr<Core> _core;
+    SharedState<Core> _core;
 };
 
 }  // namespace Detail

@@ -9,16 +9,15 @@ namespace Orbant::Reactive {
 void ReactiveTrigger::Notify() {
     if (_disposed)
         throw Framework::ObjectDisposedError("Subject");
-    // One hold on the list for the whole push, whatever a handler releases.
-    const std::shared_ptr<List> list = _subscribers;
-    list->PushBroadcast();
+    // Nothing of the trigger is touched after the push: a handler may have let go of it.
+    _subscribers->PushBroadcast();
 }
 
 DisposablePtr ReactiveTrigger::Subscribe(std::function<void()> action) const {
     if (_disposed)
         throw Framework::ObjectDisposedError("Subject");
     const List::Id id = _subscribers->Add(std::move(action));
-    return Framework::MakeSubscription([weakList = std::weak_ptr<List>(_subscribers), id] {
+    return Framework::MakeSubscription([weakList = std::weak_ptr<List>(_subscribers.Shared()), id] {
         if (auto list = weakList.lock())
             list->Remove(id);
     });

@@ -27,7 +27,7 @@ public:
 private:
     using List = Detail::SubscriberList<std::function<void()>>;
     // The trigger's broadcast stream: the actions are called straight from its list.
-    std::shared_ptr<List> _subscribers = std::make_shared<List>();
+    Detail::SharedState<List> _subscribers{std::make_shared<List>()};
     bool _disposed = false;
 };
 

@@ -25,6 +25,12 @@ namespace Orbant::Reactive::Detail {
 // newcomers in) when the outermost push ends. A removal with no push running takes the
 // subscriber out at once. Handlers are freed only once the list is consistent again, because
 // freeing a handler may end other subscriptions of the same list.
+//
+// So the outermost push, which is nearly every push, finds nothing marked and nobody waiting:
+// a broadcast is the plain loop over the handlers, and a live push is that loop up to the
+// first subscriber marked meanwhile (usually none), checking each one only from there.
+// Whatever happens during a push (a subscriber added or removed, the list cleared, its
+// channel let go of) raises one flag, which the push reads when it ends.
 template <class Handler>
 class SubscriberList {
 public:
@@ -40,10 +46,13 @@ public:
         if (!handler)
             handler = [](const auto&...) {};
         const Id id = ++_lastId;
-        if (_pushing > 0)
+        if (_pushing > 0) {
             _arrivals.push_back(std::make_unique<Node>(Node{std::move(handler), kSubscribed, id}));
-        else
+            _unsettled = true;
+        } else {
             _nodes.push_back(Node{std::move(handler), kSubscribed, id});
+            ForgetMarks();
+        }
         return id;
     }
 
@@ -51,18 +60,23 @@ public:
     void Remove(Id id) {
         if (_cleared)
             return;
-        Node* node = Find(id);
+        Node* const inMain = FindInMain(id);
+        Node* const node = inMain != nullptr ? inMain : FindArrival(id);
         if (node == nullptr || node->removedAt != kSubscribed)
             return;
         node->removedAt = ++_sequence;
         if (_pushing > 0) {
             ++_marked;
+            _unsettled = true;
+            if (inMain != nullptr && inMain < _markedFrom)
+                _markedFrom = inMain;
             return;
         }
         // No push runs, so every subscriber is in the main list.
         const auto at = _nodes.begin() + (node - _nodes.data());
         Handler gone = std::move(at->handler);
         _nodes.erase(at);
+        ForgetMarks();
     }
 
     // How a cleared list treats the pushes still running.
@@ -82,29 +96,29 @@ public:
                 node.removedAt = std::min(node.removedAt, at);
             for (auto& node : _arrivals)
                 node->removedAt = std::min(node->removedAt, at);
+            _markedFrom = _nodes.data();
         }
         _cleared = true;
         if (_pushing == 0)
             FreeAll();
+        else
+            _unsettled = true;
     }
 
     // Delivers to the subscribers the list had when this push began.
     template <class... Args>
     void PushBroadcast(const Args&... args) {
-        const size_t count = _nodes.size();
-        const size_t arrived = _arrivals.size();
-        const std::uint64_t began = _sequence;
+        if (_pushing > 0) {
+            PushBroadcastNested(args...);
+            return;
+        }
+        // No push runs, so no subscriber is marked and none waits beside the list; the ones
+        // removed during this push still hear it.
         Scope scope(*this);
-        for (size_t i = 0; i < count; ++i) {
-            Node& node = _nodes[i];
-            if (node.removedAt > began)
-                node.handler(args...);
-        }
-        for (size_t i = 0; i < arrived; ++i) {
-            Node& node = *_arrivals[i];
-            if (node.removedAt > began)
-                node.handler(args...);
-        }
+        const Node* node = _nodes.data();
+        const Node* const end = node + _nodes.size();
+        for (; node != end; ++node)
+            node->handler(args...);
     }
 
     // Delivers to every subscriber on the list as it goes, newcomers included.
@@ -112,17 +126,35 @@ public:
     void PushLive(const Args&... args) {
         Scope scope(*this);
         // The main list cannot grow during a push: newcomers join the arrivals.
-        const size_t count = _nodes.size();
-        for (size_t i = 0; i < count; ++i) {
-            Node& node = _nodes[i];
-            if (node.removedAt == kSubscribed)
-                node.handler(args...);
+        const Node* node = _nodes.data();
+        const Node* const end = node + _nodes.size();
+        // No subscriber before the first one marked needs a look; a handler may move that
+        // mark down, so it is read again each time.
+        for (; node < _markedFrom; ++node)
+            node->handler(args...);
+        for (; node != end; ++node) {
+            if (node->removedAt == kSubscribed)
+                node->handler(args...);
         }
+        // Newcomers are only there while the list is unsettled.
+        if (!_unsettled)
+            return;
         for (size_t i = 0; i < _arrivals.size(); ++i) {
-            Node& node = *_arrivals[i];
-            if (node.removedAt == kSubscribed)
-                node.handler(args...);
+            const Node& arrival = *_arrivals[i];
+            if (arrival.removedAt == kSubscribed)
+                arrival.handler(args...);
         }
+    }
+
+    [[nodiscard]] bool Pushing() const { return _pushing > 0; }
+
+    // Keeps the state that holds this list (its channel's) alive until the outermost push
+    // ends: its last owner let go of it from inside a handler.
+    void HoldUntilPushEnds(std::shared_ptr<const void> state) noexcept {
+        // A second reference is dropped: the first one keeps the state.
+        if (!_held)
+            _held = std::move(state);
+        _unsettled = true;
     }
 
     [[nodiscard]] size_t Count() const {
@@ -139,6 +171,26 @@ private:
         Id id = 0;
     };
 
+    // A push begun inside another: earlier pushes may have marked subscribers and left
+    // newcomers beside the list.
+    template <class... Args>
+    void PushBroadcastNested(const Args&... args) {
+        const size_t count = _nodes.size();
+        const size_t arrived = _arrivals.size();
+        const std::uint64_t began = _sequence;
+        Scope scope(*this);
+        for (size_t i = 0; i < count; ++i) {
+            Node& node = _nodes[i];
+            if (node.removedAt > began)
+                node.handler(args...);
+        }
+        for (size_t i = 0; i < arrived; ++i) {
+            Node& node = *_arrivals[i];
+            if (node.removedAt > began)
+                node.handler(args...);
+        }
+    }
+
     // Counts the pushes running and settles the list when the outermost one ends, also when a
     // handler fails.
     struct Scope {
@@ -146,22 +198,20 @@ private:
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
         ~Scope() {
-            if (--list._pushing == 0 && list.NeedsSettling())
+            if (--list._pushing == 0 && list._unsettled)
                 list.Settle();
         }
         SubscriberList& list;
     };
 
-    [[nodiscard]] bool NeedsSettling() const {
-        return _cleared || _marked != 0 || !_arrivals.empty();
-    }
-
-    Node* Find(Id id) {
-        // Both lists stay in order of subscription, and every arrival came after the main list.
+    // Both lists stay in order of subscription, and every arrival came after the main list.
+    Node* FindInMain(Id id) {
         auto byId = [](const Node& node, Id wanted) { return node.id < wanted; };
         auto it = std::lower_bound(_nodes.begin(), _nodes.end(), id, byId);
-        if (it != _nodes.end() && it->id == id)
-            return &*it;
+        return it != _nodes.end() && it->id == id ? &*it : nullptr;
+    }
+
+    Node* FindArrival(Id id) {
         auto arrival = std::lower_bound(
             _arrivals.begin(), _arrivals.end(), id,
             [](const std::unique_ptr<Node>& node, Id wanted) { return node->id < wanted; });
@@ -171,6 +221,9 @@ private:
     }
 
     void Settle() {
+        // Let go of last: it may be the only reference left to the state that holds this list.
+        const std::shared_ptr<const void> held = std::move(_held);
+        _unsettled = false;
         if (_cleared) {
             FreeAll();
             return;
@@ -194,6 +247,7 @@ private:
                 _nodes.push_back(std::move(*node));
         }
         _marked = 0;
+        ForgetMarks();
         // `gone` and the emptied arrival nodes are freed here, with the list consistent.
     }
 
@@ -203,7 +257,11 @@ private:
         _nodes.clear();
         _arrivals.clear();
         _marked = 0;
+        ForgetMarks();
     }
+
+    // With no push running nothing is marked, and the main list may have moved.
+    void ForgetMarks() { _markedFrom = _nodes.data() + _nodes.size(); }
 
     std::vector<Node> _nodes;
     std::vector<std::unique_ptr<Node>> _arrivals;
@@ -212,6 +270,51 @@ private:
     int _pushing = 0;
     size_t _marked = 0;
     bool _cleared = false;
+    // Every subscriber of the main list before it is still subscribed (the list's end when
+    // none is marked).
+    const Node* _markedFrom = nullptr;
+    // Something happened during a push that its end must settle.
+    bool _unsettled = false;
+    std::shared_ptr<const void> _held;
+};
+
+// A channel's shared reference to its state (a subscriber list, or something that holds one
+// and answers Pushing and HoldUntilPushEnds for it). It copies, moves and lets go like the
+// shared_ptr it wraps, except that letting go during one of the state's pushes leaves the
+// state to the push, which lets go of it when the outermost push ends. So a push need not
+// hold its channel, yet a channel released or replaced by a handler stays whole until its
+// push is over.
+template <class State>
+class SharedState {
+public:
+    explicit SharedState(std::shared_ptr<State> state) : _state(std::move(state)) {}
+    SharedState(const SharedState&) = default;
+    SharedState(SharedState&&) noexcept = default;
+    SharedState& operator=(const SharedState& other) {
+        if (this != &other)
+            Release(std::exchange(_state, other._state));
+        return *this;
+    }
+    SharedState& operator=(SharedState&& other) noexcept {
+        if (this != &other)
+            Release(std::exchange(_state, std::move(other._state)));
+        return *this;
+    }
+    ~SharedState() { Release(std::move(_state)); }
+
+    State& operator*() const { return *_state; }
+    State* operator->() const { return _state.get(); }
+    [[nodiscard]] const std::shared_ptr<State>& Shared() const { return _state; }
+
+private:
+    static void Release(std::shared_ptr<State> state) noexcept {
+        if (state && state->Pushing()) {
+            State& pushing = *state;
+            pushing.HoldUntilPushEnds(std::move(state));
+        }
+    }
+
+    std::shared_ptr<State> _state;
 };
 
 }  // namespace Orbant::Reactive::Detail
