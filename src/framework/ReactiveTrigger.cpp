@@ -6,16 +6,13 @@
 
 namespace Orbant::Reactive {
 
-void ReactiveTrigger::Notify() {
-    if (_disposed)
-        throw Framework::ObjectDisposedError("Subject");
-    // Nothing of the trigger is touched after the push: a handler may have let go of it.
-    _subscribers->PushBroadcast();
+void ReactiveTrigger::RefuseDisposed() {
+    throw Framework::ObjectDisposedError("Subject");
 }
 
 DisposablePtr ReactiveTrigger::Subscribe(std::function<void()> action) const {
     if (_disposed)
-        throw Framework::ObjectDisposedError("Subject");
+        RefuseDisposed();
     const List::Id id = _subscribers->Add(std::move(action));
     return Framework::MakeSubscription([weakList = std::weak_ptr<List>(_subscribers.Shared()), id] {
         if (auto list = weakList.lock())

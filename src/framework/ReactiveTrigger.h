@@ -20,11 +20,18 @@ public:
 // subscribed. After Dispose, Notify and Subscribe fail with ObjectDisposedError.
 class ReactiveTrigger final : public IReadOnlyReactiveTrigger, public Framework::Disposable {
 public:
-    void Notify();
+    void Notify() {
+        if (_disposed)
+            RefuseDisposed();
+        // Nothing of the trigger is touched after the push: a handler may have let go of it.
+        _subscribers->PushBroadcast();
+    }
     [[nodiscard]] DisposablePtr Subscribe(std::function<void()> action) const override;
     void Dispose() override;
 
 private:
+    [[noreturn]] static void RefuseDisposed();
+
     using List = Detail::SubscriberList<std::function<void()>>;
     // The trigger's broadcast stream: the actions are called straight from its list.
     Detail::SharedState<List> _subscribers{std::make_shared<List>()};

@@ -125,25 +125,14 @@ public:
     template <class... Args>
     void PushLive(const Args&... args) {
         Scope scope(*this);
-        // The main list cannot grow during a push: newcomers join the arrivals.
+        // No subscriber before the first one marked needs a look; a handler may move that mark
+        // down, so it is read again each time. With nothing marked it is the list's end.
         const Node* node = _nodes.data();
-        const Node* const end = node + _nodes.size();
-        // No subscriber before the first one marked needs a look; a handler may move that
-        // mark down, so it is read again each time.
         for (; node < _markedFrom; ++node)
             node->handler(args...);
-        for (; node != end; ++node) {
-            if (node->removedAt == kSubscribed)
-                node->handler(args...);
-        }
-        // Newcomers are only there while the list is unsettled.
-        if (!_unsettled)
-            return;
-        for (size_t i = 0; i < _arrivals.size(); ++i) {
-            const Node& arrival = *_arrivals[i];
-            if (arrival.removedAt == kSubscribed)
-                arrival.handler(args...);
-        }
+        // Marked subscribers and newcomers are only there while the list is unsettled.
+        if (_unsettled)
+            PushLiveChecked(node, args...);
     }
 
     [[nodiscard]] bool Pushing() const { return _pushing > 0; }
@@ -172,9 +161,10 @@ private:
     };
 
     // A push begun inside another: earlier pushes may have marked subscribers and left
-    // newcomers beside the list.
+    // newcomers beside the list. Kept out of line, so that the plain loop's caller saves no
+    // more registers than that loop needs.
     template <class... Args>
-    void PushBroadcastNested(const Args&... args) {
+    [[gnu::noinline]] void PushBroadcastNested(const Args&... args) {
         const size_t count = _nodes.size();
         const size_t arrived = _arrivals.size();
         const std::uint64_t began = _sequence;
@@ -188,6 +178,22 @@ private:
             Node& node = *_arrivals[i];
             if (node.removedAt > began)
                 node.handler(args...);
+        }
+    }
+
+    // The rest of a live push, from the first subscriber marked during it.
+    template <class... Args>
+    [[gnu::noinline]] void PushLiveChecked(const Node* node, const Args&... args) {
+        // The main list cannot grow during a push: newcomers join the arrivals.
+        const Node* const end = _nodes.data() + _nodes.size();
+        for (; node != end; ++node) {
+            if (node->removedAt == kSubscribed)
+                node->handler(args...);
+        }
+        for (size_t i = 0; i < _arrivals.size(); ++i) {
+            const Node& arrival = *_arrivals[i];
+            if (arrival.removedAt == kSubscribed)
+                arrival.handler(args...);
         }
     }
 
