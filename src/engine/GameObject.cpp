@@ -56,8 +56,12 @@ void Component::BindToLifetime(Orbant::Framework::DisposablePtr disposable) {
     if (!disposable)
         return;
     // A view binds a handful of subscriptions as it is set up.
-    if (_lifetime.empty())
-        _lifetime.reserve(4);
+    if (_lifetime.capacity() == 0) {
+        decltype(_lifetime) room(decltype(_lifetime)::allocator_type(
+            _gameObject ? _gameObject->pool() : ObjectPool::Handle()));
+        room.reserve(4);
+        _lifetime = std::move(room);
+    }
     _lifetime.push_back(std::move(disposable));
 }
 
@@ -181,7 +185,7 @@ GameObject::GameObject(Runtime& runtime, std::string name, size_t componentCount
       _serial(runtime.NextObjectSerial()),
       _components(ComponentList::allocator_type(runtime.pool())) {
     _components.reserve(componentCount);
-    auto transform = MakePooled<Transform>(runtime.pool());
+    auto transform = MakePooled<Transform>(runtime.pool(), runtime.pool());
     _transform = transform.get();
     Attach(transform);
 }

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Math.h"
@@ -101,7 +103,9 @@ private:
     bool _enabled = true;
     bool _started = false;
     unsigned long long _enabledSequence = 0;
-    std::vector<Orbant::Framework::DisposablePtr> _lifetime;
+    // In its object's pool once something is bound.
+    std::vector<Orbant::Framework::DisposablePtr, PoolAllocator<Orbant::Framework::DisposablePtr>>
+        _lifetime;
 };
 
 // Position, rotation and scale in a parent-child hierarchy. Every scene object has one, as its
@@ -109,7 +113,12 @@ private:
 // y down); everywhere else they are world units (y up, the camera looks along +z).
 class Transform final : public Component {
 public:
+    using ChildList = std::vector<Transform*, PoolAllocator<Transform*>>;
+
     Transform() = default;
+    // With its list of children in `pool`.
+    explicit Transform(const ObjectPool::Handle& pool)
+        : _children(ChildList::allocator_type(pool)) {}
     // A transform is an object's place in the hierarchy: never copied.
     Transform(const Transform&) = delete;
     [[nodiscard]] EngineKind engineKind() const override { return EngineKind::Transform; }
@@ -135,7 +144,7 @@ public:
     // Re-parents; with worldPositionStays the world position, rotation and scale are kept.
     // A null parent makes the object a scene root.
     void SetParent(Transform* parent, bool worldPositionStays = true);
-    [[nodiscard]] const std::vector<Transform*>& children() const { return _children; }
+    [[nodiscard]] const ChildList& children() const { return _children; }
     // Room for `count` children, for a builder that knows how many come.
     void ReserveChildren(size_t count) { _children.reserve(count); }
     [[nodiscard]] int childCount() const { return static_cast<int>(_children.size()); }
@@ -159,7 +168,7 @@ private:
     Quaternion _localRotation{};
     Vector3 _localScale = Vector3::One();
     Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
+    ChildList _children;
     mutable unsigned long long _screenSpaceEpoch = 0;
     mutable bool _screenSpace = false;
 };
@@ -209,7 +218,7 @@ public:
     template <class T>
     [[nodiscard]] Ref<T> GetComponent() const {
         for (const auto& component : _components) {
-            if (auto typed = std::dynamic_pointer_cast<T>(component))
+            if (auto typed = As<T>(component))
                 return Ref<T>(typed);
         }
         return {};
@@ -225,11 +234,25 @@ public:
     // A handle to this object for the ownership base's engine-object list.
     [[nodiscard]] Orbant::Framework::EngineObjectPtr AsEngineObject();
 
+    // The runtime's pool, where the object's components go.
+    [[nodiscard]] const ObjectPool::Handle& pool() const;
+
 private:
     friend class Runtime;
 
-    // The runtime's pool, where the object's components go.
-    [[nodiscard]] const ObjectPool::Handle& pool() const;
+    // The component as a T, or null. Nothing derives from a final kind, so its exact type
+    // answers without the cast's search of the class hierarchy (a miss costs the cast about a
+    // hundred instructions, and a look-up misses on most components it passes).
+    template <class T>
+    [[nodiscard]] static std::shared_ptr<T> As(const std::shared_ptr<Component>& component) {
+        if constexpr (std::is_final_v<T>) {
+            if (typeid(*component) != typeid(T))
+                return nullptr;
+            return std::static_pointer_cast<T>(component);
+        } else {
+            return std::dynamic_pointer_cast<T>(component);
+        }
+    }
 
     Runtime& _runtime;
     std::string _name;
@@ -255,7 +278,7 @@ std::vector<Ref<T>> GameObject::GetComponentsInChildren(bool includeInactive) co
     if (!includeInactive && !activeInHierarchy())
         return found;
     for (const auto& component : _components) {
-        if (auto typed = std::dynamic_pointer_cast<T>(component))
+        if (auto typed = As<T>(component))
             found.emplace_back(typed);
     }
     for (Transform* child : _transform->children()) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -106,20 +107,33 @@ private:
     size_t _holders = 0;
 };
 
-// A standard allocator over a pool; each copy holds the pool.
+// A standard allocator over a pool; each copy holds the pool. Without a pool it allocates on
+// the heap. A container moved or assigned from another takes that one's pool along.
 template <class T>
 class PoolAllocator {
 public:
     using value_type = T;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_copy_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
 
+    PoolAllocator() noexcept = default;
     explicit PoolAllocator(ObjectPool::Handle pool) noexcept : _pool(std::move(pool)) {}
+    // A moved allocator stays as it was, as containers expect: moving copies the hold.
+    PoolAllocator(const PoolAllocator& other) noexcept = default;
+    PoolAllocator& operator=(const PoolAllocator& other) noexcept = default;
     template <class U>
     PoolAllocator(const PoolAllocator<U>& other) noexcept : _pool(other.pool()) {}
+    ~PoolAllocator() = default;
 
     [[nodiscard]] T* allocate(size_t count) {
+        if (!_pool)
+            return std::allocator<T>().allocate(count);
         return static_cast<T*>(_pool->Allocate(count * sizeof(T), alignof(T)));
     }
     void deallocate(T* slot, size_t count) noexcept {
+        if (!_pool)
+            return std::allocator<T>().deallocate(slot, count);
         _pool->Deallocate(slot, count * sizeof(T), alignof(T));
     }
 

@@ -328,11 +328,11 @@ private:
 }  // namespace
 
 Orbant::Framework::DisposablePtr Runtime::AddEveryUpdate(std::function<void()> action) {
-    auto entry = std::make_shared<Impl::Update>();
+    auto entry = MakePooled<Impl::Update>(_pool);
     entry->action = std::move(action);
     entry->addedFrame = _clock.frameCount;
     _impl->updates.push_back(entry);
-    return std::make_shared<UpdateSubscription<Impl::Update, Impl>>(entry, _impl.get());
+    return MakePooled<UpdateSubscription<Impl::Update, Impl>>(_pool, entry, _impl.get());
 }
 
 Orbant::Framework::DisposablePtr Runtime::AddTimer(std::chrono::milliseconds delay,

@@ -226,6 +226,14 @@ private:
     Runtime* _previous = nullptr;
 };
 
+// A shared object in the running engine's pool (on the heap when no runtime runs), for what a
+// level makes by the thousand and lets go of all at once: its entities, models and channels.
+template <class T, class... Args>
+[[nodiscard]] std::shared_ptr<T> MakeShared(Args&&... args) {
+    return MakePooled<T>(Runtime::HasCurrent() ? Runtime::Current().pool() : ObjectPool::Handle(),
+                         std::forward<Args>(args)...);
+}
+
 // Whether `a` comes before `b` in the runtime's hierarchy order (see HierarchyOrder); an
 // object comes before its descendants.
 [[nodiscard]] bool ComesBefore(const GameObject& a, const GameObject& b);

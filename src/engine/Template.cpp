@@ -680,7 +680,8 @@ std::vector<GameObject*> TemplateLibrary::BuildScene(const std::string& name) {
             roots.push_back({&object, ObjectName(object, "GameObject")});
         prototype = Compile(roots, SceneFile(name), Checked::Yes);
     }
-    auto built = BuildTrees(*prototype, nullptr, nullptr);
+    std::vector<GameObject*> built;
+    BuildTrees(*prototype, nullptr, nullptr, &built);
     for (GameObject* root : built) {
         for (auto& tagged : root->GetComponentsInChildren<Transform>()) {
             tagged->gameObject().SetSceneName(name);
@@ -691,22 +692,20 @@ std::vector<GameObject*> TemplateLibrary::BuildScene(const std::string& name) {
 
 GameObject& TemplateLibrary::Build(const nlohmann::json& objectJson, const std::string& file,
                                    Transform* parent) {
-    return *BuildTrees(*Compile({{&objectJson, ""}}, file, Checked::No), parent, nullptr).front();
+    return *BuildTrees(*Compile({{&objectJson, ""}}, file, Checked::No), parent, nullptr);
 }
 
 GameObject& TemplateLibrary::Build(const nlohmann::json& objectJson, const std::string& file,
                                    Transform* parent, const Placement& placement) {
-    return *BuildTrees(*Compile({{&objectJson, ""}}, file, Checked::No), parent, &placement)
-                .front();
+    return *BuildTrees(*Compile({{&objectJson, ""}}, file, Checked::No), parent, &placement);
 }
 
 GameObject& TemplateLibrary::Build(const Template& source, Transform* parent,
                                    const Placement* placement) {
     if (!source._prototype)
         return *BuildTrees(*Compile({{&source.json(), ""}}, source.path(), Checked::No), parent,
-                           placement)
-                    .front();
-    return *BuildTrees(*source._prototype, parent, placement).front();
+                           placement);
+    return *BuildTrees(*source._prototype, parent, placement);
 }
 
 std::unique_ptr<TemplatePrototype> TemplateLibrary::Compile(const std::vector<BuildRoot>& roots,
@@ -773,15 +772,30 @@ std::unique_ptr<TemplatePrototype> TemplateLibrary::Compile(const std::vector<Bu
     return prototype;
 }
 
-std::vector<GameObject*> TemplateLibrary::BuildTrees(const TemplatePrototype& prototype,
-                                                     Transform* parent,
-                                                     const Placement* placement) {
+GameObject* TemplateLibrary::BuildTrees(const TemplatePrototype& prototype, Transform* parent,
+                                        const Placement* placement,
+                                        std::vector<GameObject*>* roots) {
     Runtime& runtime = _runtime;
-    std::vector<GameObject*> built;
+    if (_buildDepth == _buildLists.size())
+        _buildLists.push_back(std::make_unique<BuildLists>());
+    BuildLists& lists = *_buildLists[_buildDepth];
+    // Leaves the lists empty for the next build at this depth, however this one ends.
+    struct Leave {
+        size_t& depth;
+        BuildLists& lists;
+        Leave(size_t& depth, BuildLists& lists) : depth(depth), lists(lists) { ++depth; }
+        Leave(const Leave&) = delete;
+        Leave& operator=(const Leave&) = delete;
+        ~Leave() {
+            lists.built.clear();
+            lists.pending.clear();
+            --depth;
+        }
+    } leave(_buildDepth, lists);
+    std::vector<GameObject*>& built = lists.built;
     built.reserve(prototype.nodes.size());
-    std::vector<FieldReader::PendingRef> pending;
+    std::vector<FieldReader::PendingRef>& pending = lists.pending;
     pending.reserve(prototype.referenceCount);
-    std::vector<GameObject*> builtRoots;
 
     try {
         for (const TemplatePrototype::Node& node : prototype.nodes) {
@@ -812,14 +826,14 @@ std::vector<GameObject*> TemplateLibrary::BuildTrees(const TemplatePrototype& pr
                 reader.SetOwnerPath(node.path);
                 component->Deserialize(reader);
             }
-            if (!node.parent)
-                builtRoots.push_back(&object);
         }
         // A root is placed once its whole tree is built.
         if (placement) {
-            for (GameObject* root : builtRoots) {
-                root->transform().SetPosition(placement->position);
-                root->transform().SetRotation(placement->rotation);
+            for (size_t i = 0; i < built.size(); ++i) {
+                if (prototype.nodes[i].parent)
+                    continue;
+                built[i]->transform().SetPosition(placement->position);
+                built[i]->transform().SetRotation(placement->rotation);
             }
         }
         for (auto& ref : pending) {
@@ -859,7 +873,13 @@ std::vector<GameObject*> TemplateLibrary::BuildTrees(const TemplatePrototype& pr
                 component->Awake();
         }
     }
-    return builtRoots;
+    if (roots) {
+        for (size_t i = 0; i < built.size(); ++i) {
+            if (!prototype.nodes[i].parent)
+                roots->push_back(built[i]);
+        }
+    }
+    return built.empty() ? nullptr : built.front();
 }
 
 GameObject& Instantiate(const Template& source, Transform* parent) {

@@ -297,8 +297,17 @@ private:
     [[nodiscard]] std::unique_ptr<TemplatePrototype> Compile(const std::vector<BuildRoot>& roots,
                                                              const std::string& file,
                                                              Checked checked);
-    std::vector<GameObject*> BuildTrees(const TemplatePrototype& prototype, Transform* parent,
-                                        const Placement* placement);
+    // Returns the first root built (null when there is none) and adds every root to `roots`.
+    GameObject* BuildTrees(const TemplatePrototype& prototype, Transform* parent,
+                           const Placement* placement, std::vector<GameObject*>* roots = nullptr);
+    // The working lists of a build, kept from one build to the next; one set for each build in
+    // progress, since a component's Awake may build another template.
+    struct BuildLists {
+        std::vector<GameObject*> built;
+        std::vector<FieldReader::PendingRef> pending;
+    };
+    std::vector<std::unique_ptr<BuildLists>> _buildLists;
+    size_t _buildDepth = 0;
     nlohmann::json ReadJson(const std::string& relativePath, const std::string& referencedFrom);
     // What checking one file gathers: the probes of the root's components, the component
     // types on every object path, and the object references to verify once all are known.

@@ -60,6 +60,31 @@ struct EventCell<T> {
     static void Call(const std::function<void(T)>& action, const Type& value) { action(value); }
 };
 
+// How an event of two to four arguments keeps a subscriber: its action as it came, called
+// with the fields of each entry. (Wrapped in a handler of the entry instead, every action
+// would be copied into an allocation of its own.)
+template <class... Ts>
+class Unpacking {
+public:
+    using Action = std::function<void(Ts...)>;
+
+    Unpacking() = default;
+    // Anything callable with the event's arguments, such as the channel's stand-in for an
+    // empty action.
+    template <class F>
+    requires(!std::is_same_v<std::decay_t<F>, Unpacking> && std::is_invocable_v<F&, Ts...>)
+        Unpacking(F action)
+        : _action(std::move(action)) {}
+
+    explicit operator bool() const { return static_cast<bool>(_action); }
+    void operator()(const EventEntry<Ts...>& entry) const {
+        EventCell<Ts...>::Call(_action, entry);
+    }
+
+private:
+    Action _action;
+};
+
 }  // namespace Detail
 
 // Subscribe side of an event of one to four arguments.
@@ -116,17 +141,16 @@ public:
         // been disposed; the returned handle only points at it, and dropping that handle
         // cancels the subscription like any other.
         auto once = std::make_shared<Once>();
-        auto inner =
-            _property.SubscribeWithSkip([once, action = std::move(action)](const Entry& entry) {
-                if (once->fired)
-                    return;
-                once->fired = true;
-                auto subscription = once->subscription;
-                if (action)
-                    Cell::Call(action, entry);
-                if (subscription)
-                    subscription->Dispose();
-            });
+        auto inner = _property.SubscribeWithSkip([once, action = std::move(action)](Ts... args) {
+            if (once->fired)
+                return;
+            once->fired = true;
+            auto subscription = once->subscription;
+            if (action)
+                action(std::move(args)...);
+            if (subscription)
+                subscription->Dispose();
+        });
         once->subscription = inner;
         std::weak_ptr<Once> weakOnce = once;
         return Framework::MakeSubscription([weakOnce] {
@@ -144,19 +168,9 @@ public:
 private:
     // A one-argument event stores its subscribers' actions as they are; a larger one unpacks
     // the entry for them.
-    using Handler =
-        std::conditional_t<sizeof...(Ts) == 1, Action, std::function<void(const Entry&)>>;
+    using Handler = std::conditional_t<sizeof...(Ts) == 1, Action, Detail::Unpacking<Ts...>>;
 
-    static Handler Adapter(Action action) {
-        if constexpr (sizeof...(Ts) == 1) {
-            return action;
-        } else {
-            return [action = std::move(action)](const Entry& entry) {
-                if (action)
-                    Cell::Call(action, entry);
-            };
-        }
-    }
+    static Handler Adapter(Action action) { return Handler(std::move(action)); }
 
     // The remembered value and its subscribers, as an observable value cell keeps them.
     Detail::ValueCell<Entry, Handler> _property;

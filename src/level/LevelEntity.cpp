@@ -4,6 +4,7 @@
 
 #include "camera/CameraEntity.h"
 #include "camera/TutorialEntity.h"
+#include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "level/DropHintView.h"
 #include "level/LevelPM.h"
@@ -161,7 +162,7 @@ void LevelEntity::CreateUnit(const TowerBlockInfo& initialTowerBlock) {
     if (unit == nullptr)
         return;
     Channels& c = *_channels;
-    auto entity = AddUnsafe(std::make_shared<UnitEntity>(UnitEntity::Ctx{
+    auto entity = AddUnsafe(Engine::MakeShared<UnitEntity>(UnitEntity::Ctx{
         .onInputBegin = c.onInputBeginOnUnit,
         .unitsCurrentHealth = c.unitsCurrentHealth,
         .draggedUnit = c.draggedUnit,

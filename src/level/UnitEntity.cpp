@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/Runtime.h"
 #include "engine/Template.h"
 #include "level/UnitHealthInfoEntity.h"
 #include "level/UnitHealthInfoView.h"
@@ -12,7 +13,7 @@ namespace Game {
 
 UnitEntity::UnitEntity(Ctx ctx)
     : _ctx(std::move(ctx)),
-      followPointer(std::make_shared<Orbant::Reactive::ObservableValue<bool>>(false)) {
+      followPointer(Engine::MakeShared<Orbant::Reactive::ObservableValue<bool>>(false)) {
     CreatePM();
     CreateView();
     InitUnitHealthInfoEntity();
@@ -28,9 +29,9 @@ void UnitEntity::CreatePM() {
         .unitInfo = _ctx.unitInfo,
     };
     if (_ctx.unitInfo->unitSide == GameData::UnitSide::PLAYER) {
-        pm = AddUnsafe<UnitPMBase>(std::make_shared<UnitPmPlayer>(std::move(pmCtx)));
+        pm = AddUnsafe<UnitPMBase>(Engine::MakeShared<UnitPmPlayer>(std::move(pmCtx)));
     } else {
-        pm = AddUnsafe<UnitPMBase>(std::make_shared<UnitPmEnemy>(std::move(pmCtx)));
+        pm = AddUnsafe<UnitPMBase>(Engine::MakeShared<UnitPmEnemy>(std::move(pmCtx)));
     }
 }
 
@@ -56,7 +57,7 @@ void UnitEntity::CreateView() {
 }
 
 void UnitEntity::InitUnitHealthInfoEntity() {
-    AddUnsafe(std::make_shared<UnitHealthInfoEntity>(UnitHealthInfoEntity::Ctx{
+    AddUnsafe(Engine::MakeShared<UnitHealthInfoEntity>(UnitHealthInfoEntity::Ctx{
         .unitsCurrentHealth = _ctx.unitsCurrentHealth,
         .unitInfo = _ctx.unitInfo,
         .view = view->GetComponent<UnitHealthInfoView>(),

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/Runtime.h"
 #include "engine/Template.h"
 #include "towers/TowerBlockPM.h"
 #include "towers/TowerBlockView.h"
@@ -11,9 +12,9 @@ namespace Game {
 TowerBlockEntity::TowerBlockEntity(Ctx ctx)
     : _ctx(std::move(ctx)),
       onUnitLocatedInThisBlock(
-          std::make_shared<Orbant::Reactive::ReactiveEvent<const GameData::UnitInfo*>>()),
-      destroyThisBlock(std::make_shared<Orbant::Reactive::ReactiveTrigger>()),
-      putDownThisBlock(std::make_shared<Orbant::Reactive::ReactiveTrigger>()) {
+          Engine::MakeShared<Orbant::Reactive::ReactiveEvent<const GameData::UnitInfo*>>()),
+      destroyThisBlock(Engine::MakeShared<Orbant::Reactive::ReactiveTrigger>()),
+      putDownThisBlock(Engine::MakeShared<Orbant::Reactive::ReactiveTrigger>()) {
     CreatePM();
     CreateView();
 }
@@ -29,9 +30,9 @@ void TowerBlockEntity::CreatePM() {
         .floorNumber = _ctx.floorNumber,
     };
     if (_ctx.unitSide == GameData::UnitSide::PLAYER) {
-        _pm = AddUnsafe<TowerBlockPMBase>(std::make_shared<TowerBlockPmPlayer>(std::move(pmCtx)));
+        _pm = AddUnsafe<TowerBlockPMBase>(Engine::MakeShared<TowerBlockPmPlayer>(std::move(pmCtx)));
     } else {
-        _pm = AddUnsafe<TowerBlockPMBase>(std::make_shared<TowerBlockPmEnemy>(std::move(pmCtx)));
+        _pm = AddUnsafe<TowerBlockPMBase>(Engine::MakeShared<TowerBlockPmEnemy>(std::move(pmCtx)));
     }
 }
 

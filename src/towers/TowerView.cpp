@@ -4,6 +4,7 @@
 
 #include "audio/SoundSystem.h"
 #include "engine/Random.h"
+#include "engine/Runtime.h"
 #include "engine/Scheduler.h"
 #include "engine/Template.h"
 #include "engine/Tween.h"
@@ -88,7 +89,7 @@ void TowerViewBase::CreateTowerBlock(int floor, const GameData::TowerBlockInfo* 
     _ctx.unitsByTowerBlocks->Set(info, info->initialUnitInfo.get());
     (*_ctx.towerBlocksByTowers)[_ctx.towerInfo].Add(info);
 
-    auto block = std::make_shared<TowerBlockEntity>(TowerBlockEntity::Ctx{
+    auto block = Engine::MakeShared<TowerBlockEntity>(TowerBlockEntity::Ctx{
         .onInputEndOnTowerBlock = _ctx.onInputEndTowerBlock,
         .unitsByTowerBlocks = _ctx.unitsByTowerBlocks,
         .unitsTransforms = _ctx.unitsTransforms,
