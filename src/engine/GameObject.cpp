@@ -187,7 +187,7 @@ GameObject::GameObject(Runtime& runtime, std::string name, size_t componentCount
     _components.reserve(componentCount);
     auto transform = MakePooled<Transform>(runtime.pool(), runtime.pool());
     _transform = transform.get();
-    Attach(transform);
+    Attach(std::move(transform));
 }
 
 GameObject::~GameObject() = default;
@@ -213,18 +213,19 @@ bool GameObject::activeInHierarchy() const {
     return _activeInHierarchy;
 }
 
-void GameObject::Attach(const std::shared_ptr<Component>& component) {
+void GameObject::Attach(std::shared_ptr<Component> component) {
     if (!component)
         return;
-    component->_gameObject = this;
-    component->_enabledSequence = _runtime.NextEnableSequence();
-    _components.push_back(component);
-    if (component->engineKind() == Component::EngineKind::UIRoot) {
+    Component& attached = *component;
+    attached._gameObject = this;
+    attached._enabledSequence = _runtime.NextEnableSequence();
+    _components.push_back(std::move(component));
+    if (attached.engineKind() == Component::EngineKind::UIRoot) {
         _carriesUIRoot = true;
         _runtime.TouchHierarchy();
     }
     _runtime.TouchScene();
-    _runtime.OnComponentAttached(*component);
+    _runtime.OnComponentAttached(attached);
 }
 
 Orbant::Framework::EngineObjectPtr GameObject::AsEngineObject() {

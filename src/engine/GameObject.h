@@ -207,12 +207,12 @@ public:
     T& AddComponent(Args&&... args) {
         auto component = MakePooled<T>(pool(), std::forward<Args>(args)...);
         T& ref = *component;
-        Attach(component);
+        Attach(std::move(component));
         ref.Awake();
         return ref;
     }
     // Adds a component made elsewhere (templates). Awake is the caller's to run.
-    void Attach(const std::shared_ptr<Component>& component);
+    void Attach(std::shared_ptr<Component> component);
 
     // The first component of type T (or derived from it), or an empty handle.
     template <class T>

@@ -63,6 +63,10 @@ void* ObjectPool::Allocate(size_t bytes, size_t alignment) {
     if (!sizeClass.free.empty()) {
         slot = sizeClass.free.back();
         sizeClass.free.pop_back();
+        // The next request of this size gets the slot below; asking for it now lets the memory
+        // arrive while this one is filled in.
+        if (!sizeClass.free.empty())
+            __builtin_prefetch(sizeClass.free.back(), 1);
     } else {
         if (sizeClass.next == sizeClass.end)
             AddSlab(sizeClass, slotBytes);

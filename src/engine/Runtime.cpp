@@ -210,10 +210,11 @@ bool ComesBefore(const GameObject& a, const GameObject& b) {
 
 GameObject& Runtime::NewObject(std::string name, Transform* parent, size_t componentCount) {
     auto object = MakePooled<GameObject>(_pool, *this, std::move(name), componentCount);
+    GameObject& made = *object;
     if (parent)
-        object->transform().SetParent(parent, false);
-    _objects.push_back(object);
-    return *object;
+        made.transform().SetParent(parent, false);
+    _objects.push_back(std::move(object));
+    return made;
 }
 
 void Runtime::OnComponentAttached(Component& component) {
@@ -221,7 +222,12 @@ void Runtime::OnComponentAttached(Component& component) {
     const Kind kind = component.engineKind();
     if (kind == Kind::Transform)
         return;
-    auto shared = component.shared_from_this();
+    // Most components are of none of the kinds the runtime keeps lists of: they only wait to
+    // start, and their handle there is taken without locking one first.
+    _impl->startQueue.push_back(component.weak_from_this());
+    if (kind == Kind::Other)
+        return;
+    const std::shared_ptr<Component> shared = component.shared_from_this();
     switch (kind) {
         case Kind::CameraBlender:
             _impl->blenders.push_back(std::static_pointer_cast<CameraBlender>(shared));
@@ -240,7 +246,6 @@ void Runtime::OnComponentAttached(Component& component) {
         case Kind::UIRoot:
             break;
     }
-    _impl->startQueue.push_back(shared);
 }
 
 namespace {

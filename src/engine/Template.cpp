@@ -819,12 +819,13 @@ GameObject* TemplateLibrary::BuildTrees(const TemplatePrototype& prototype, Tran
                     continue;
                 }
                 auto component = (*prototypeComponent.factory)(runtime.pool());
-                object.Attach(component);
+                Component* attached = component.get();
+                object.Attach(std::move(component));
                 FieldReader reader(FieldReader::Building{}, *prototypeComponent.fields,
                                    prototype.file, prototypeComponent.jsonPath, *this,
                                    prototype.paths, &pending);
                 reader.SetOwnerPath(node.path);
-                component->Deserialize(reader);
+                attached->Deserialize(reader);
             }
         }
         // A root is placed once its whole tree is built.
