@@ -18,7 +18,7 @@ namespace {
 
 // A size's first slab holds a few slots; each further one doubles, up to this.
 constexpr size_t kFirstSlabBytes = 4096;
-constexpr size_t kLargestSlabBytes = 64 * 1024;
+constexpr size_t kLargestSlabBytes = size_t{64} * 1024;
 
 size_t ClassIndex(size_t bytes) {
     return (bytes + ObjectPool::kGranule - 1) / ObjectPool::kGranule - 1;
