@@ -5,6 +5,8 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "data/JsonReader.h"
 #include "engine/ContentError.h"
@@ -27,15 +29,15 @@ std::string Quoted(std::string_view text) {
 
 // Reads a content file named relative to the content folder. `asker` is the place that named
 // it, so that a missing file, or one outside the folder, is reported where the name is written.
-nlohmann::json ReadContentFile(const Engine::TemplateLibrary& templates,
-                               const std::string& relativePath, const JsonNode* asker) {
+nlohmann::json ReadContentFile(Engine::TemplateLibrary& templates, const std::string& relativePath,
+                               const JsonNode* asker) {
     // Without an asker the program or its user named the file, not content.
-    Engine::ContentFileText read =
-        Engine::ReadContentFile(templates.contentFolder(), relativePath,
-                                asker ? Engine::NamedBy::Content : Engine::NamedBy::User);
+    Engine::ParsedContentFile file = templates.ReadParsed(
+        relativePath, asker ? Engine::NamedBy::Content : Engine::NamedBy::User);
+    const Engine::ContentFileText& read = file.read;
     switch (read.problem) {
         case Engine::ContentFileText::Problem::None:
-            return Engine::ParseContentJson(read.text, relativePath);
+            return file.TakeJson();
         case Engine::ContentFileText::Problem::Missing:
             if (asker)
                 asker->Fail("file not found " + Quoted(relativePath));
@@ -309,6 +311,51 @@ void ReadSettings(const std::optional<JsonNode>& node, SettingsContent& settings
     }
 }
 
+// The files content.json names, once each, in the order the load reads them: the levels, the
+// templates of the tower, units and screens, and the start scene. Anything not a name is left
+// for the load to refuse.
+std::vector<std::string> FilesToReadAhead(const nlohmann::json& root) {
+    std::vector<std::string> files;
+    std::set<std::string, std::less<>> named;
+    const auto add = [&files, &named](const nlohmann::json* value) {
+        if (value == nullptr || !value->is_string())
+            return;
+        const auto& path = value->get_ref<const std::string&>();
+        if (named.insert(path).second)
+            files.push_back(path);
+    };
+    const auto member = [](const nlohmann::json* object,
+                           const char* name) -> const nlohmann::json* {
+        if (object == nullptr || !object->is_object())
+            return nullptr;
+        const auto found = object->find(name);
+        return found == object->end() ? nullptr : &*found;
+    };
+    const auto addEach = [&add](const nlohmann::json* list) {
+        if (list != nullptr && list->is_array()) {
+            for (const auto& element : *list)
+                add(&element);
+        }
+    };
+    addEach(member(&root, "levels"));
+    const nlohmann::json* tower = member(&root, "tower");
+    for (const char* name : {"towerViewPlayer", "towerViewEnemy", "towerBase"})
+        add(member(tower, name));
+    addEach(member(tower, "towerBlockPrefabs"));
+    for (const char* name : {"playerTowerTop", "enemyTowerTop"})
+        add(member(tower, name));
+    for (const char* name : {"playerSoldier", "playerGiant", "enemySoldier", "enemyGiant"})
+        add(member(member(&root, "units"), name));
+    for (const char* name : {"GameOverScreen", "LevelInfoScreen", "StartScreen", "WinScreen",
+                             "RoadMapUIView", "RoadMapUICellView"})
+        add(member(member(&root, "uiContent"), name));
+    add(member(&root, "cameraView"));
+    add(member(&root, "dropHint"));
+    const nlohmann::json startScene = Engine::TemplateLibrary::SceneFile(kStartScene);
+    add(&startScene);
+    return files;
+}
+
 }  // namespace
 
 std::unique_ptr<ContentProvider> LoadContent(Engine::TemplateLibrary& templates) {
@@ -316,6 +363,15 @@ std::unique_ptr<ContentProvider> LoadContent(Engine::TemplateLibrary& templates)
     const JsonNode root(json, kContentFile, "$");
     root.ExpectObject(
         {"levels", "tower", "units", "settings", "uiContent", "cameraView", "dropHint"});
+    // The files are parsed ahead on other threads while this one checks them in turn.
+    templates.Prefetch(FilesToReadAhead(json));
+    struct PrefetchEnd {
+        explicit PrefetchEnd(Engine::TemplateLibrary& library) : templates(library) {}
+        PrefetchEnd(const PrefetchEnd&) = delete;
+        PrefetchEnd& operator=(const PrefetchEnd&) = delete;
+        ~PrefetchEnd() { templates.EndPrefetch(); }
+        Engine::TemplateLibrary& templates;
+    } prefetchEnd(templates);
 
     auto content = std::make_unique<ContentProvider>();
     if (!root.Has("levels"))

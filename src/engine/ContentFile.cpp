@@ -205,4 +205,25 @@ nlohmann::json ParseContentJson(const std::string& text, const std::string& file
     return parsed;
 }
 
+nlohmann::json ParsedContentFile::TakeJson() {
+    if (parseError)
+        std::rethrow_exception(parseError);
+    return std::move(json);
+}
+
+ParsedContentFile ReadAndParseContentFile(const ContentFolder& folder,
+                                          const std::string& relativePath, NamedBy namedBy) {
+    ParsedContentFile file;
+    file.read = ReadContentFile(folder, relativePath, namedBy);
+    if (file.read.problem != ContentFileText::Problem::None)
+        return file;
+    try {
+        file.json = ParseContentJson(file.read.text, relativePath);
+    } catch (const ContentError&) {
+        file.parseError = std::current_exception();
+    }
+    file.read.text = std::string();
+    return file;
+}
+
 }  // namespace Engine

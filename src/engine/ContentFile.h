@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -68,5 +69,22 @@ enum class NamedBy { Content, User };
 // Parses the text of content file `file`, refusing invalid JSON and nesting past the limit
 // with a ContentError.
 [[nodiscard]] nlohmann::json ParseContentJson(const std::string& text, const std::string& file);
+
+// A content file read and, when it could be read, parsed; or why not.
+struct ParsedContentFile {
+    // What reading found; its text is gone once parsed.
+    ContentFileText read;
+    nlohmann::json json;
+    // The refusal of ParseContentJson, kept to be thrown where the file is used.
+    std::exception_ptr parseError;
+
+    // The parsed JSON of a file that was read; throws the parser's refusal.
+    [[nodiscard]] nlohmann::json TakeJson();
+};
+
+// ReadContentFile, then ParseContentJson when the file could be read.
+[[nodiscard]] ParsedContentFile ReadAndParseContentFile(const ContentFolder& folder,
+                                                        const std::string& relativePath,
+                                                        NamedBy namedBy = NamedBy::Content);
 
 }  // namespace Engine

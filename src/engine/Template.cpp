@@ -7,6 +7,7 @@
 #include "engine/Animator.h"
 #include "engine/Camera.h"
 #include "engine/ContentFile.h"
+#include "engine/ContentPrefetch.h"
 #include "engine/MessageText.h"
 #include "engine/Physics.h"
 #include "engine/Runtime.h"
@@ -478,12 +479,30 @@ const Template* TemplateLibrary::Find(const std::string& relativePath) const {
     return found == _templates.end() ? nullptr : found->second.get();
 }
 
+void TemplateLibrary::Prefetch(std::vector<std::string> relativePaths) {
+    _prefetch = std::make_unique<ContentPrefetch>(_content, std::move(relativePaths),
+                                                  ContentPrefetch::WorkersToUse());
+}
+
+void TemplateLibrary::EndPrefetch() {
+    _prefetch.reset();
+}
+
+ParsedContentFile TemplateLibrary::ReadParsed(const std::string& relativePath, NamedBy namedBy) {
+    if (_prefetch && namedBy == NamedBy::Content) {
+        if (auto file = _prefetch->Take(relativePath))
+            return std::move(*file);
+    }
+    return ReadAndParseContentFile(_content, relativePath, namedBy);
+}
+
 nlohmann::json TemplateLibrary::ReadJson(const std::string& relativePath,
                                          const std::string& referencedFrom) {
-    ContentFileText read = ReadContentFile(_content, relativePath);
+    ParsedContentFile file = ReadParsed(relativePath);
+    const ContentFileText& read = file.read;
     switch (read.problem) {
         case ContentFileText::Problem::None:
-            return ParseContentJson(read.text, relativePath);
+            return file.TakeJson();
         case ContentFileText::Problem::Missing:
         case ContentFileText::Problem::Outside: {
             const std::string what = read.problem == ContentFileText::Problem::Missing

@@ -23,6 +23,7 @@
 
 namespace Engine {
 
+class ContentPrefetch;
 class Runtime;
 class Template;
 class TemplateLibrary;
@@ -255,6 +256,14 @@ public:
     [[nodiscard]] const Template* Find(const std::string& relativePath) const;
     [[nodiscard]] const std::filesystem::path& contentDir() const { return _content.path(); }
     [[nodiscard]] const ContentFolder& contentFolder() const { return _content; }
+
+    // Starts reading and parsing these files (each named by content) on other threads, in the
+    // order a load will ask for them; EndPrefetch stops and lets go of what was not asked for.
+    void Prefetch(std::vector<std::string> relativePaths);
+    void EndPrefetch();
+    // A content file read and parsed, taken from the prefetch when it holds it.
+    [[nodiscard]] ParsedContentFile ReadParsed(const std::string& relativePath,
+                                               NamedBy namedBy = NamedBy::Content);
     [[nodiscard]] const ComponentRegistry& registry() const { return _registry; }
 
     // Builds an object tree from template JSON (a template, or an object of a scene) into the
@@ -318,6 +327,7 @@ private:
     void CheckReferenceKinds(CheckState& state, const std::string& file);
 
     ContentFolder _content;
+    std::unique_ptr<ContentPrefetch> _prefetch;
     const ComponentRegistry& _registry;
     Runtime& _runtime;
     std::unordered_map<std::string, std::unique_ptr<Template>> _templates;

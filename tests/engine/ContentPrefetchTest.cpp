@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/TestFiles.h"
+#include "engine/ContentError.h"
+#include "engine/ContentFile.h"
+#include "engine/ContentPrefetch.h"
+
+namespace {
+
+using Engine::ContentFileText;
+using Engine::ContentFolder;
+using Engine::ContentPrefetch;
+using Engine::ParsedContentFile;
+
+// What a load sees of a file: its JSON, or the line that refuses it.
+std::string Outcome(ParsedContentFile file) {
+    if (file.read.problem != ContentFileText::Problem::None)
+        return "unread: " + file.read.why;
+    try {
+        return file.TakeJson().dump();
+    } catch (const Engine::ContentError& error) {
+        return error.what();
+    }
+}
+
+class PrefetchWorkers : public testing::TestWithParam<unsigned> {
+protected:
+    void SetUp() override {
+        for (int i = 0; i < 40; ++i) {
+            const std::string name = "levels/" + std::to_string(i) + ".json";
+            TestSupport::WriteFile(_folder / name, "{\"n\": " + std::to_string(i) + "}");
+            _files.push_back(name);
+        }
+        TestSupport::WriteFile(_folder / "broken.json", "{\"n\": ");
+        _files.emplace_back("broken.json");
+        _files.emplace_back("missing.json");
+        _files.emplace_back("../outside.json");
+    }
+
+    TestSupport::TempFolder _folder{"prefetch"};
+    std::vector<std::string> _files;
+};
+
+// Whichever thread reads a file, and in whatever order the files are asked for, a load sees
+// each exactly as it would have read it itself, refusals included; and only once.
+TEST_P(PrefetchWorkers, GiveEachFileAsReadingItThenWouldHave) {
+    const ContentFolder folder(_folder.path());
+    ContentPrefetch prefetch(folder, _files, GetParam());
+    std::vector<std::string> askedFor(_files.rbegin(), _files.rend());
+    for (const auto& name : askedFor) {
+        SCOPED_TRACE(name);
+        auto taken = prefetch.Take(name);
+        ASSERT_TRUE(taken.has_value());
+        EXPECT_EQ(Outcome(std::move(*taken)),
+                  Outcome(Engine::ReadAndParseContentFile(folder, name)));
+        EXPECT_FALSE(prefetch.Take(name).has_value()) << "taken twice";
+    }
+    EXPECT_FALSE(prefetch.Take("levels/never.json").has_value());
+}
+
+// A load refused on its first file stops the workers with the files they are reading.
+TEST_P(PrefetchWorkers, StopWhenTheLoadEndsEarly) {
+    const ContentFolder folder(_folder.path());
+    ContentPrefetch prefetch(folder, _files, GetParam());
+    EXPECT_TRUE(prefetch.Take(_files.front()).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, PrefetchWorkers, testing::Values(0u, 1u, 3u),
+                         [](const testing::TestParamInfo<unsigned>& info) {
+                             return std::to_string(info.param) + "Workers";
+                         });
+
+}  // namespace
