@@ -356,6 +356,23 @@ std::vector<std::string> FilesToReadAhead(const nlohmann::json& root) {
     return files;
 }
 
+// The files a level names, which its load reads next: its tutorial and its scenery.
+std::vector<std::string> FilesALevelNames(const nlohmann::json& level) {
+    std::vector<std::string> files;
+    if (!level.is_object())
+        return files;
+    if (const auto tutorial = level.find("tutorial");
+        tutorial != level.end() && tutorial->is_string()) {
+        files.push_back(tutorial->get<std::string>());
+    }
+    if (const auto scene = level.find("environmentSceneName");
+        scene != level.end() && scene->is_string() &&
+        !scene->get_ref<const std::string&>().empty()) {
+        files.push_back(Engine::TemplateLibrary::SceneFile(scene->get<std::string>()));
+    }
+    return files;
+}
+
 }  // namespace
 
 std::unique_ptr<ContentProvider> LoadContent(Engine::TemplateLibrary& templates) {
@@ -364,7 +381,18 @@ std::unique_ptr<ContentProvider> LoadContent(Engine::TemplateLibrary& templates)
     root.ExpectObject(
         {"levels", "tower", "units", "settings", "uiContent", "cameraView", "dropHint"});
     // The files are parsed ahead on other threads while this one checks them in turn.
-    templates.Prefetch(FilesToReadAhead(json));
+    std::set<std::string, std::less<>> levelFiles;
+    if (const auto levels = json.find("levels"); levels != json.end() && levels->is_array()) {
+        for (const auto& level : *levels) {
+            if (level.is_string())
+                levelFiles.insert(level.get<std::string>());
+        }
+    }
+    templates.Prefetch(FilesToReadAhead(json), [levelFiles = std::move(levelFiles)](
+                                                   const std::string& path,
+                                                   const nlohmann::json& parsed) {
+        return levelFiles.count(path) != 0 ? FilesALevelNames(parsed) : std::vector<std::string>();
+    });
     struct PrefetchEnd {
         explicit PrefetchEnd(Engine::TemplateLibrary& library) : templates(library) {}
         PrefetchEnd(const PrefetchEnd&) = delete;

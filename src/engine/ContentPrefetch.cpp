@@ -23,14 +23,12 @@ unsigned ContentPrefetch::WorkersToUse() {
 #endif
 }
 
-ContentPrefetch::ContentPrefetch(ContentFolder folder, std::vector<std::string> relativePaths,
-                                 unsigned workers)
-    : _folder(std::move(folder)) {
-    _slots.reserve(relativePaths.size());
-    for (auto& path : relativePaths) {
-        _slots.emplace_back();
-        _slots.back().path = std::move(path);
-    }
+ContentPrefetch::ContentPrefetch(ContentFolder folder,
+                                 const std::vector<std::string>& relativePaths, unsigned workers,
+                                 FollowUp followUp)
+    : _folder(std::move(folder)), _followUp(std::move(followUp)) {
+    for (const auto& path : relativePaths)
+        AddLocked(path, false);
     workers = std::min<unsigned>(workers, static_cast<unsigned>(_slots.size()));
     for (unsigned i = 0; i < workers; ++i) {
         try {
@@ -51,23 +49,48 @@ ContentPrefetch::~ContentPrefetch() {
         worker.join();
 }
 
+void ContentPrefetch::AddLocked(const std::string& path, bool first) {
+    if (!_slotOf.emplace(path, _slots.size()).second)
+        return;
+    _slots.emplace_back();
+    _slots.back().path = path;
+    if (first) {
+        _waiting.push_front(_slots.size() - 1);
+    } else {
+        _waiting.push_back(_slots.size() - 1);
+    }
+}
+
+std::vector<std::string> ContentPrefetch::NamedBy(const std::string& path,
+                                                  const ParsedContentFile& file) const {
+    if (!_followUp || file.read.problem != ContentFileText::Problem::None || file.parseError)
+        return {};
+    return _followUp(path, file.json);
+}
+
 void ContentPrefetch::Work() {
     for (;;) {
-        std::size_t claimed = 0;
+        Slot* claimed = nullptr;
         {
             const std::lock_guard lock(_mutex);
-            while (_next < _slots.size() && _slots[_next].state != State::Waiting)
-                ++_next;
-            if (_stopping || _next == _slots.size())
+            while (!_stopping && claimed == nullptr && !_waiting.empty()) {
+                Slot& next = _slots[_waiting.front()];
+                _waiting.pop_front();
+                if (next.state == State::Waiting)
+                    claimed = &next;
+            }
+            if (claimed == nullptr)
                 return;
-            claimed = _next++;
-            _slots[claimed].state = State::Reading;
+            claimed->state = State::Reading;
         }
-        ParsedContentFile file = ReadAndParseContentFile(_folder, _slots[claimed].path);
+        ParsedContentFile file = ReadAndParseContentFile(_folder, claimed->path);
+        const std::vector<std::string> named = NamedBy(claimed->path, file);
         {
             const std::lock_guard lock(_mutex);
-            _slots[claimed].file = std::move(file);
-            _slots[claimed].state = State::Done;
+            for (auto it = named.rbegin(); it != named.rend(); ++it)
+                AddLocked(*it, true);
+            claimed->file = std::move(file);
+            claimed->state = State::Done;
         }
         _finished.notify_all();
     }
@@ -75,17 +98,20 @@ void ContentPrefetch::Work() {
 
 std::optional<ParsedContentFile> ContentPrefetch::Take(const std::string& relativePath) {
     std::unique_lock lock(_mutex);
-    const auto found = std::find_if(_slots.begin(), _slots.end(), [&relativePath](const Slot& s) {
-        return s.path == relativePath && s.state != State::Taken;
-    });
-    if (found == _slots.end())
+    const auto found = _slotOf.find(relativePath);
+    if (found == _slotOf.end())
         return std::nullopt;
-    Slot& slot = *found;
+    Slot& slot = _slots[found->second];
+    if (slot.state == State::Taken)
+        return std::nullopt;
     if (slot.state == State::Waiting) {
         slot.state = State::Reading;
         lock.unlock();
         ParsedContentFile file = ReadAndParseContentFile(_folder, relativePath);
+        const std::vector<std::string> named = NamedBy(relativePath, file);
         lock.lock();
+        for (auto it = named.rbegin(); it != named.rend(); ++it)
+            AddLocked(*it, true);
         slot.state = State::Taken;
         return file;
     }

@@ -2,11 +2,16 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/ContentFile.h"
 
@@ -19,10 +24,16 @@ namespace Engine {
 // asking thread.
 class ContentPrefetch {
 public:
+    // The further files a parsed file (its path, its JSON) names, which the load will ask for
+    // next (read ahead of the rest); called on the workers' threads.
+    using FollowUp =
+        std::function<std::vector<std::string>(const std::string&, const nlohmann::json&)>;
+
     // Starts up to `workers` threads on `relativePaths` (each named by content), in the order
     // the load will ask for them; with none, or where threads cannot start, the load reads
     // every file itself.
-    ContentPrefetch(ContentFolder folder, std::vector<std::string> relativePaths, unsigned workers);
+    ContentPrefetch(ContentFolder folder, const std::vector<std::string>& relativePaths,
+                    unsigned workers, FollowUp followUp = nullptr);
     // Stops the workers after the files they are reading.
     ~ContentPrefetch();
     ContentPrefetch(const ContentPrefetch&) = delete;
@@ -42,14 +53,22 @@ private:
         State state = State::Waiting;
         ParsedContentFile file;
     };
+    // Adds a file not yet known, to be read before the others waiting (`first`) or after.
+    void AddLocked(const std::string& path, bool first);
+    // What the follow-up finds named in a file that was read and parsed.
+    [[nodiscard]] std::vector<std::string> NamedBy(const std::string& path,
+                                                   const ParsedContentFile& file) const;
     void Work();
 
     const ContentFolder _folder;
+    const FollowUp _followUp;
     std::mutex _mutex;
     std::condition_variable _finished;
-    std::vector<Slot> _slots;
-    // Slots before this one are no longer waiting.
-    std::size_t _next = 0;
+    // A deque, so that a slot stays where it is while others are added.
+    std::deque<Slot> _slots;
+    std::unordered_map<std::string, std::size_t> _slotOf;
+    // The slots to read next, in turn.
+    std::deque<std::size_t> _waiting;
     bool _stopping = false;
     std::vector<std::thread> _workers;
 };

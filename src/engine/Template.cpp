@@ -479,9 +479,9 @@ const Template* TemplateLibrary::Find(const std::string& relativePath) const {
     return found == _templates.end() ? nullptr : found->second.get();
 }
 
-void TemplateLibrary::Prefetch(std::vector<std::string> relativePaths) {
-    _prefetch = std::make_unique<ContentPrefetch>(_content, std::move(relativePaths),
-                                                  ContentPrefetch::WorkersToUse());
+void TemplateLibrary::Prefetch(const std::vector<std::string>& relativePaths, NamedFiles followUp) {
+    _prefetch = std::make_unique<ContentPrefetch>(
+        _content, relativePaths, ContentPrefetch::WorkersToUse(), std::move(followUp));
 }
 
 void TemplateLibrary::EndPrefetch() {

@@ -258,8 +258,12 @@ public:
     [[nodiscard]] const ContentFolder& contentFolder() const { return _content; }
 
     // Starts reading and parsing these files (each named by content) on other threads, in the
-    // order a load will ask for them; EndPrefetch stops and lets go of what was not asked for.
-    void Prefetch(std::vector<std::string> relativePaths);
+    // order a load will ask for them, and the files `followUp` finds named in each (its path,
+    // its JSON), read ahead of the rest; EndPrefetch stops and lets go of what was not asked
+    // for.
+    using NamedFiles =
+        std::function<std::vector<std::string>(const std::string&, const nlohmann::json&)>;
+    void Prefetch(const std::vector<std::string>& relativePaths, NamedFiles followUp = nullptr);
     void EndPrefetch();
     // A content file read and parsed, taken from the prefetch when it holds it.
     [[nodiscard]] ParsedContentFile ReadParsed(const std::string& relativePath,

@@ -68,6 +68,24 @@ TEST_P(PrefetchWorkers, StopWhenTheLoadEndsEarly) {
     EXPECT_TRUE(prefetch.Take(_files.front()).has_value());
 }
 
+// Files that a read file names are read ahead too, once, whoever read the file naming them.
+TEST_P(PrefetchWorkers, ReadAheadWhatTheFilesName) {
+    TestSupport::WriteFile(_folder / "chain/a.json", R"({"next": "chain/b.json"})");
+    TestSupport::WriteFile(_folder / "chain/b.json", R"({"next": "chain/c.json"})");
+    TestSupport::WriteFile(_folder / "chain/c.json", R"({"next": "chain/a.json"})");
+    const auto next = [](const std::string&, const nlohmann::json& json) {
+        return std::vector<std::string>{json.at("next").get<std::string>()};
+    };
+    ContentPrefetch prefetch(ContentFolder(_folder.path()), {"chain/a.json"}, GetParam(), next);
+    for (const char* name : {"chain/a.json", "chain/b.json", "chain/c.json"}) {
+        SCOPED_TRACE(name);
+        auto taken = prefetch.Take(name);
+        ASSERT_TRUE(taken.has_value());
+        EXPECT_EQ(taken->TakeJson().at("next").get<std::string>().size(), 12u);
+    }
+    EXPECT_FALSE(prefetch.Take("chain/a.json").has_value()) << "named again, read once";
+}
+
 INSTANTIATE_TEST_SUITE_P(Counts, PrefetchWorkers, testing::Values(0u, 1u, 3u),
                          [](const testing::TestParamInfo<unsigned>& info) {
                              return std::to_string(info.param) + "Workers";
