@@ -68,32 +68,34 @@ std::vector<std::string> ContentPrefetch::NamedBy(const std::string& path,
     return _followUp(path, file.json);
 }
 
-void ContentPrefetch::Work() {
-    for (;;) {
-        Slot* claimed = nullptr;
-        {
-            const std::lock_guard lock(_mutex);
-            while (!_stopping && claimed == nullptr && !_waiting.empty()) {
-                Slot& next = _slots[_waiting.front()];
-                _waiting.pop_front();
-                if (next.state == State::Waiting)
-                    claimed = &next;
-            }
-            if (claimed == nullptr)
-                return;
-            claimed->state = State::Reading;
+ContentPrefetch::Slot* ContentPrefetch::ClaimNextLocked() {
+    while (!_stopping && !_waiting.empty()) {
+        Slot& next = _slots[_waiting.front()];
+        _waiting.pop_front();
+        if (next.state == State::Waiting) {
+            next.state = State::Reading;
+            return &next;
         }
-        ParsedContentFile file = ReadAndParseContentFile(_folder, claimed->path);
-        const std::vector<std::string> named = NamedBy(claimed->path, file);
-        {
-            const std::lock_guard lock(_mutex);
-            for (auto it = named.rbegin(); it != named.rend(); ++it)
-                AddLocked(*it, true);
-            claimed->file = std::move(file);
-            claimed->state = State::Done;
-        }
-        _finished.notify_all();
     }
+    return nullptr;
+}
+
+void ContentPrefetch::ReadUnlocked(Slot& slot, std::unique_lock<std::mutex>& lock) {
+    lock.unlock();
+    ParsedContentFile file = ReadAndParseContentFile(_folder, slot.path);
+    const std::vector<std::string> named = NamedBy(slot.path, file);
+    lock.lock();
+    for (auto it = named.rbegin(); it != named.rend(); ++it)
+        AddLocked(*it, true);
+    slot.file = std::move(file);
+    slot.state = State::Done;
+    _finished.notify_all();
+}
+
+void ContentPrefetch::Work() {
+    std::unique_lock lock(_mutex);
+    while (Slot* claimed = ClaimNextLocked())
+        ReadUnlocked(*claimed, lock);
 }
 
 std::optional<ParsedContentFile> ContentPrefetch::Take(const std::string& relativePath) {
@@ -106,16 +108,16 @@ std::optional<ParsedContentFile> ContentPrefetch::Take(const std::string& relati
         return std::nullopt;
     if (slot.state == State::Waiting) {
         slot.state = State::Reading;
-        lock.unlock();
-        ParsedContentFile file = ReadAndParseContentFile(_folder, relativePath);
-        const std::vector<std::string> named = NamedBy(relativePath, file);
-        lock.lock();
-        for (auto it = named.rbegin(); it != named.rend(); ++it)
-            AddLocked(*it, true);
-        slot.state = State::Taken;
-        return file;
+        ReadUnlocked(slot, lock);
     }
-    _finished.wait(lock, [&slot] { return slot.state == State::Done; });
+    // While a worker reads the file, this thread reads the next ones waiting rather than idle.
+    while (slot.state != State::Done) {
+        if (Slot* other = ClaimNextLocked()) {
+            ReadUnlocked(*other, lock);
+        } else {
+            _finished.wait(lock);
+        }
+    }
     slot.state = State::Taken;
     return std::move(slot.file);
 }

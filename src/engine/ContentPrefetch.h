@@ -55,6 +55,10 @@ private:
     };
     // Adds a file not yet known, to be read before the others waiting (`first`) or after.
     void AddLocked(const std::string& path, bool first);
+    // The next waiting slot, marked as being read; null when none waits or the workers stop.
+    Slot* ClaimNextLocked();
+    // Reads and parses a claimed slot's file with the lock let go, and marks it done.
+    void ReadUnlocked(Slot& slot, std::unique_lock<std::mutex>& lock);
     // What the follow-up finds named in a file that was read and parsed.
     [[nodiscard]] std::vector<std::string> NamedBy(const std::string& path,
                                                    const ParsedContentFile& file) const;
