@@ -206,21 +206,23 @@ nlohmann::json ParseContentJson(const std::string& text, const std::string& file
 }
 
 nlohmann::json ParsedContentFile::TakeJson() {
-    if (parseError)
-        std::rethrow_exception(parseError);
+    if (failure)
+        std::rethrow_exception(failure);
     return std::move(json);
 }
 
 ParsedContentFile ReadAndParseContentFile(const ContentFolder& folder,
                                           const std::string& relativePath, NamedBy namedBy) {
     ParsedContentFile file;
-    file.read = ReadContentFile(folder, relativePath, namedBy);
-    if (file.read.problem != ContentFileText::Problem::None)
-        return file;
+    // Whatever reading or parsing throws is kept, to be thrown where the file is used: it may
+    // be read on another thread.
     try {
-        file.json = ParseContentJson(file.read.text, relativePath);
-    } catch (const ContentError&) {
-        file.parseError = std::current_exception();
+        file.read = ReadContentFile(folder, relativePath, namedBy);
+        if (file.read.problem == ContentFileText::Problem::None)
+            file.json = ParseContentJson(file.read.text, relativePath);
+    } catch (...) {
+        file.read.problem = ContentFileText::Problem::None;
+        file.failure = std::current_exception();
     }
     file.read.text = std::string();
     return file;

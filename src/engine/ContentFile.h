@@ -75,10 +75,11 @@ struct ParsedContentFile {
     // What reading found; its text is gone once parsed.
     ContentFileText read;
     nlohmann::json json;
-    // The refusal of ParseContentJson, kept to be thrown where the file is used.
-    std::exception_ptr parseError;
+    // What reading or parsing threw (the parser's refusal, or worse), kept to be thrown where
+    // the file is used; the problem is then None.
+    std::exception_ptr failure;
 
-    // The parsed JSON of a file that was read; throws the parser's refusal.
+    // The parsed JSON of a file that was read; throws what reading or parsing threw.
     [[nodiscard]] nlohmann::json TakeJson();
 };
 

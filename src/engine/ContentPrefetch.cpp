@@ -63,7 +63,7 @@ void ContentPrefetch::AddLocked(const std::string& path, bool first) {
 
 std::vector<std::string> ContentPrefetch::NamedBy(const std::string& path,
                                                   const ParsedContentFile& file) const {
-    if (!_followUp || file.read.problem != ContentFileText::Problem::None || file.parseError)
+    if (!_followUp || file.read.problem != ContentFileText::Problem::None || file.failure)
         return {};
     return _followUp(path, file.json);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ std::string Outcome(ParsedContentFile file) {
         return file.TakeJson().dump();
     } catch (const Engine::ContentError& error) {
         return error.what();
+    } catch (const std::exception& error) {
+        return std::string("thrown: ") + error.what();
     }
 }
 
@@ -36,6 +39,9 @@ protected:
         }
         TestSupport::WriteFile(_folder / "broken.json", "{\"n\": ");
         _files.emplace_back("broken.json");
+        // The parser throws more than refusals: a number too large for a double.
+        TestSupport::WriteFile(_folder / "overflow.json", "{\"n\": 1e500}");
+        _files.emplace_back("overflow.json");
         _files.emplace_back("missing.json");
         _files.emplace_back("../outside.json");
     }
