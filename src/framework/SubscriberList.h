@@ -165,14 +165,15 @@ private:
     // more registers than that loop needs.
     template <class... Args>
     [[gnu::noinline]] void PushBroadcastNested(const Args&... args) {
-        const size_t count = _nodes.size();
         const size_t arrived = _arrivals.size();
         const std::uint64_t began = _sequence;
         Scope scope(*this);
-        for (size_t i = 0; i < count; ++i) {
-            Node& node = _nodes[i];
-            if (node.removedAt > began)
-                node.handler(args...);
+        // The main list does not move during a push; the arrivals' list may.
+        const Node* node = _nodes.data();
+        const Node* const end = node + _nodes.size();
+        for (; node != end; ++node) {
+            if (node->removedAt > began)
+                node->handler(args...);
         }
         for (size_t i = 0; i < arrived; ++i) {
             Node& node = *_arrivals[i];
