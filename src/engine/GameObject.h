@@ -246,7 +246,10 @@ private:
     template <class T>
     [[nodiscard]] static std::shared_ptr<T> As(const std::shared_ptr<Component>& component) {
         if constexpr (std::is_final_v<T>) {
-            if (typeid(*component) != typeid(T))
+            // Read through a reference: typeid of a dereference looks like it might evaluate
+            // the expression, which clang warns about.
+            const Component& held = *component;
+            if (typeid(held) != typeid(T))
                 return nullptr;
             return std::static_pointer_cast<T>(component);
         } else {
