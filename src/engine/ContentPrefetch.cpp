@@ -6,18 +6,13 @@
 
 namespace Engine {
 
-namespace {
-
-// A few workers keep ahead of one checking thread; more would only wait.
-constexpr unsigned kMostWorkers = 3;
-
-}  // namespace
-
 unsigned ContentPrefetch::WorkersToUse() {
 #ifdef __EMSCRIPTEN__
     // The browser build runs on one thread.
     return 0;
 #else
+    // A few workers keep ahead of one checking thread; more would only wait.
+    constexpr unsigned kMostWorkers = 3;
     const unsigned cores = std::thread::hardware_concurrency();
     return cores <= 1 ? 0 : std::min(cores - 1, kMostWorkers);
 #endif
