@@ -129,12 +129,12 @@ public:
     [[nodiscard]] T* allocate(size_t count) {
         if (!_pool)
             return std::allocator<T>().allocate(count);
-        return static_cast<T*>(_pool->Allocate(count * sizeof(T), alignof(T)));
+        return static_cast<T*>(_pool->Allocate(count * kElementBytes, alignof(T)));
     }
     void deallocate(T* slot, size_t count) noexcept {
         if (!_pool)
             return std::allocator<T>().deallocate(slot, count);
-        _pool->Deallocate(slot, count * sizeof(T), alignof(T));
+        _pool->Deallocate(slot, count * kElementBytes, alignof(T));
     }
 
     [[nodiscard]] const ObjectPool::Handle& pool() const { return _pool; }
@@ -143,6 +143,10 @@ public:
     }
 
 private:
+    // One element's bytes, spelt as an array of one: the elements may be pointers (a list of
+    // children), which is not the mistaken size of a pointer that the plain spelling suggests.
+    static constexpr size_t kElementBytes = sizeof(T[1]);
+
     ObjectPool::Handle _pool;
 };
 
