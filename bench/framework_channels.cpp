@@ -264,6 +264,22 @@ void SubjectAgainstPlainLoop(benchmark::State& state) {
     benchmark::DoNotOptimize(sum);
 }
 
+// libsigc++ under the same conditions, so that each channel can be set beside it at every
+// count by way of the same floor, which standalone runs are too noisy to do.
+void SigcAgainstPlainLoop(benchmark::State& state) {
+    long long sum = 0;
+    sigc::signal<void(int)> sigcSignal;
+    PlainSignal<void(int)> signal;
+    benchmark::DoNotOptimize(&signal);
+    for (int i = 0; i < state.range(0); ++i) {
+        sigcSignal.connect([&sum](int v) { sum += v; });
+        signal.handlers.emplace_back([&sum](int v) { sum += v; });
+    }
+    TimeAgainstPlainLoop(
+        state, [&sigcSignal] { sigcSignal.emit(1); }, [&signal] { signal.Emit(1); });
+    benchmark::DoNotOptimize(sum);
+}
+
 }  // namespace
 
 BENCHMARK(TriggerNotify)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
@@ -280,3 +296,4 @@ BENCHMARK(EventSubscribeAndDispose);
 BENCHMARK(TriggerAgainstPlainLoop)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(EventAgainstPlainLoop)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(SubjectAgainstPlainLoop)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(SigcAgainstPlainLoop)->Arg(1)->Arg(10)->Arg(100)->Arg(1000);
