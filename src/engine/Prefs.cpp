@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "engine/MessageText.h"
 #include "engine/Runtime.h"
 
 namespace Engine {
@@ -112,10 +113,6 @@ std::string FirstFreeAsideName(const std::filesystem::path& folder) {
         if (!std::filesystem::exists(std::filesystem::symlink_status(folder / name, error)))
             return name;
     }
-}
-
-std::string QuoteText(const std::string& text) {
-    return "\"" + text + "\"";
 }
 
 // Makes a rename inside the folder durable too.
@@ -220,7 +217,7 @@ void PlayerPrefs::KeepCopyAside(const std::filesystem::path& file, const std::st
                                 const std::vector<std::string>& badMembers) {
     const std::string asideName = FirstFreeAsideName(*_dataDir);
     const std::string which = badMembers.size() == 1
-                                  ? "member " + QuoteText(badMembers.front()) + " is"
+                                  ? "member " + QuoteForMessage(badMembers.front()) + " is"
                                   : std::to_string(badMembers.size()) + " members are";
     if (!WriteDurably(*_dataDir / asideName, text, /*exclusive=*/true)) {
         ReportDiagnostic(file.string() + ": " + which + " not a string and cannot be kept aside (" +

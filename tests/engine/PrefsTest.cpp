@@ -138,6 +138,21 @@ TEST_F(PlayerPrefsFolder, MemberThatIsNotAStringIsSetAsideAlone) {
     EXPECT_EQ(ReadFile(File("prefs.json")), R"({"GameProfile":"{\"levelIndex\":4}"})");
 }
 
+// The member's name comes from the file: quoted with its line breaks and quotes escaped, the
+// message stays one line.
+TEST_F(PlayerPrefsFolder, MemberNamedWithALineBreakIsNamedOnOneLine) {
+    WriteFile(File("prefs.json"), R"({"GameProfile":"kept","vol\nu\"me":1})");
+
+    testing::internal::CaptureStderr();
+    Engine::PlayerPrefs prefs(_folder);
+    const std::string diagnostic = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(prefs.GetString("GameProfile"), "kept");
+    EXPECT_EQ(diagnostic, File("prefs.json").string() +
+                              ": member \"vol\\nu\\\"me\" is not a string; the file is kept as "
+                              "prefs.json.corrupt-1 and the other settings are kept\n");
+}
+
 // A prefs.json that is no regular file, or is far too large, is never read: it is unreadable
 // like a broken one, kept aside, and the game starts fresh.
 TEST_F(PlayerPrefsFolder, NoRegularFileOrTooLargeIsKeptAsideUnread) {
