@@ -1,6 +1,7 @@
 #include "engine/Prefs.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,9 +30,10 @@ constexpr const char* kOldTemporaryName = "prefs.json.tmp";
 constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{1024} * 1024;
 
 // Writes all of `text` to a file and forces it to the disk; false with errno set on failure.
-// An exclusive write refuses a file that already exists.
+// An exclusive write refuses a file that already exists. `written`, when given, describes the
+// file as it was forced to the disk.
 bool WriteDurably(const std::filesystem::path& path, const std::string& text,
-                  bool exclusive = false) {
+                  bool exclusive = false, struct stat* written = nullptr) {
     int fd =
         ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC), 0644);
     if (fd < 0)
@@ -51,7 +53,7 @@ bool WriteDurably(const std::filesystem::path& path, const std::string& text,
         data += written;
         left -= static_cast<size_t>(written);
     }
-    if (::fsync(fd) != 0) {
+    if (::fsync(fd) != 0 || (written != nullptr && ::fstat(fd, written) != 0)) {
         int saved = errno;
         ::close(fd);
         errno = saved;
@@ -60,8 +62,10 @@ bool WriteDurably(const std::filesystem::path& path, const std::string& text,
     return ::close(fd) == 0;
 }
 
-// Reads a whole regular file; false with the system's reason on failure.
-bool ReadWhole(const std::filesystem::path& file, std::string& text, std::string& why) {
+// Reads a whole regular file, and describes the file it read; false with the system's reason
+// on failure.
+bool ReadWhole(const std::filesystem::path& file, std::string& text, struct stat& read,
+               std::string& why) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         why = std::strerror(errno);
@@ -77,8 +81,14 @@ bool ReadWhole(const std::filesystem::path& file, std::string& text, std::string
             ::close(fd);
             return false;
         }
-        if (got == 0)
+        if (got == 0) {
+            if (::fstat(fd, &read) != 0) {
+                why = std::strerror(errno);
+                ::close(fd);
+                return false;
+            }
             break;
+        }
         text.append(buffer, static_cast<size_t>(got));
         if (text.size() > kMaxFileBytes) {
             why = "it grew while being read";
@@ -113,6 +123,17 @@ std::string FirstFreeAsideName(const std::filesystem::path& folder) {
         if (!std::filesystem::exists(std::filesystem::symlink_status(folder / name, error)))
             return name;
     }
+}
+
+// A file's text with what tells that file apart from any other, or from itself once changed.
+template <typename FileOnDisk>
+FileOnDisk Describe(std::string text, const struct stat& info) {
+    return {.text = std::move(text),
+            .device = static_cast<std::uintmax_t>(info.st_dev),
+            .inode = static_cast<std::uintmax_t>(info.st_ino),
+            .size = static_cast<std::intmax_t>(info.st_size),
+            .modifiedSeconds = static_cast<std::intmax_t>(info.st_mtim.tv_sec),
+            .modifiedNanoseconds = static_cast<std::intmax_t>(info.st_mtim.tv_nsec)};
 }
 
 // Makes a rename inside the folder durable too.
@@ -160,12 +181,13 @@ void PlayerPrefs::Load() {
     // What is wrong with the file, or empty when it is a JSON object of strings.
     std::string problem;
     std::string text;
+    struct stat read {};
     if (!std::filesystem::is_regular_file(status)) {
         problem = "not a regular file";
     } else if (std::filesystem::file_size(file, error) > kMaxFileBytes) {
         problem =
             "larger than " + std::to_string(kMaxFileBytes / (std::uintmax_t{1024} * 1024)) + " MB";
-    } else if (!ReadWhole(file, text, problem)) {
+    } else if (!ReadWhole(file, text, read, problem)) {
         problem = "cannot be read (" + problem + ")";
     }
 
@@ -186,6 +208,9 @@ void PlayerPrefs::Load() {
     }
     if (problem.empty() && badMembers.empty()) {
         _values = std::move(loaded);
+        // A file in another spelling of the same store is written again at the next save.
+        if (SavedText() == text)
+            _onDisk = Describe<FileOnDisk>(std::move(text), read);
         return;
     }
     if (problem.empty()) {
@@ -231,6 +256,25 @@ void PlayerPrefs::KeepCopyAside(const std::filesystem::path& file, const std::st
                      asideName + " and the other settings are kept");
 }
 
+std::string PlayerPrefs::SavedText() const {
+    nlohmann::json json = nlohmann::json::object();
+    for (const auto& [key, value] : _values)
+        json[key] = value;
+    return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+bool PlayerPrefs::FileStillHolds(const std::string& text) const {
+    if (!_onDisk || _onDisk->text != text)
+        return false;
+    // Read again, however unlikely a change is in a locked folder: an edit within the clock's
+    // tick would keep the size and the modification time.
+    std::string now;
+    struct stat info {};
+    std::string why;
+    return ReadWhole(*_dataDir / kFileName, now, info, why) &&
+           Describe<FileOnDisk>(std::move(now), info) == *_onDisk;
+}
+
 void PlayerPrefs::Save() {
     if (!_dataDir)
         return;
@@ -239,10 +283,11 @@ void PlayerPrefs::Save() {
         ReportDiagnostic(file.string() + ": not saved, the unreadable file there is kept as it is");
         return;
     }
-    nlohmann::json json = nlohmann::json::object();
-    for (const auto& [key, value] : _values)
-        json[key] = value;
-    std::string text = json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string text = SavedText();
+    // The game saves its profile at every level start, mostly unchanged: writing and forcing
+    // the same bytes to the disk again would keep nothing more, at the cost of two disk syncs.
+    if (FileStillHolds(text))
+        return;
 
     std::error_code error;
     std::filesystem::create_directories(*_dataDir, error);
@@ -250,7 +295,9 @@ void PlayerPrefs::Save() {
     const std::filesystem::path temporary =
         *_dataDir / (std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
                      std::to_string(++_saves));
-    if (!WriteDurably(temporary, text, /*exclusive=*/true)) {
+    _onDisk.reset();
+    struct stat written {};
+    if (!WriteDurably(temporary, text, /*exclusive=*/true, &written)) {
         ReportDiagnostic(temporary.string() + ": cannot write the settings (" +
                          std::strerror(errno) + "); the saved settings are unchanged");
         std::filesystem::remove(temporary, error);
@@ -264,6 +311,7 @@ void PlayerPrefs::Save() {
         return;
     }
     SyncFolder(*_dataDir);
+    _onDisk = Describe<FileOnDisk>(std::move(text), written);
 }
 
 PlayerPrefs& PlayerPrefs::Current() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -16,7 +17,8 @@ namespace Engine {
 // (prefs.json.corrupt-N, the first free N) with one line on standard error, and the store
 // starts empty. A JSON object with some members that are not strings keeps its string
 // members; a copy of the file is kept as prefs.json.corrupt-N. Left-over temporary files are
-// ignored and removed.
+// ignored and removed. A save of exactly the text prefs.json already holds, in the very file
+// this store read or wrote, writes nothing: the disk has it already.
 class PlayerPrefs {
 public:
     // An in-memory store that never touches the disk.
@@ -42,6 +44,22 @@ private:
     void MoveAside(const std::filesystem::path& file, const std::string& problem);
     void KeepCopyAside(const std::filesystem::path& file, const std::string& text,
                        const std::vector<std::string>& badMembers);
+    // The store as a save writes it.
+    [[nodiscard]] std::string SavedText() const;
+
+    // What prefs.json held when this store last read or wrote it, and which file that was
+    // (device, inode, size and modification time), so that a file changed since is not taken
+    // for it.
+    struct FileOnDisk {
+        std::string text;
+        std::uintmax_t device = 0;
+        std::uintmax_t inode = 0;
+        std::intmax_t size = 0;
+        std::intmax_t modifiedSeconds = 0;
+        std::intmax_t modifiedNanoseconds = 0;
+        bool operator==(const FileOnDisk&) const = default;
+    };
+    [[nodiscard]] bool FileStillHolds(const std::string& text) const;
 
     std::optional<std::filesystem::path> _dataDir;
     std::map<std::string, std::string> _values;
@@ -49,6 +67,7 @@ private:
     bool _readOnly = false;
     // Saves made by this store, which number its temporary files.
     int _saves = 0;
+    std::optional<FileOnDisk> _onDisk;
 };
 
 }  // namespace Engine

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "common/TestFiles.h"
 #include "engine/EngineTestSupport.h"
 #include "engine/Prefs.h"
@@ -116,6 +118,59 @@ TEST_F(PlayerPrefsFolder, EverySaveWritesATemporaryFileOfItsOwn) {
     for (const auto& entry : fs::directory_iterator(_folder))
         EXPECT_EQ(entry.path().filename().string().rfind("prefs.json.tmp", 0), std::string::npos)
             << entry.path();
+}
+
+// The game saves its profile at every level start, mostly unchanged. A save whose text the
+// store's own prefs.json holds already leaves the file alone; a changed store, a file in
+// another spelling, or a file changed or replaced since the store read or wrote it is
+// written again. A written save is a new file renamed over the old one, so the inode tells.
+TEST_F(PlayerPrefsFolder, SaveWritesOnlyWhatTheFileDoesNotHoldAlready) {
+    struct Case {
+        const char* name;
+        const char* initialFile;
+        std::function<void(Engine::PlayerPrefs&, const fs::path&)> between;
+        bool written;
+    };
+    const auto keep = [](Engine::PlayerPrefs&, const fs::path&) {};
+    const std::vector<Case> cases = {
+        {"unchanged since it was read", R"({"k":"v"})", keep, false},
+        {"unchanged since its own save", R"({"k":"v"})",
+         [](Engine::PlayerPrefs& prefs, const fs::path&) {
+             prefs.SetString("k", "w");
+             prefs.Save();
+             prefs.SetString("k", "v");
+             prefs.Save();
+         },
+         false},
+        {"a value changed", R"({"k":"v"})",
+         [](Engine::PlayerPrefs& prefs, const fs::path&) { prefs.SetString("k", "w"); }, true},
+        {"read in another spelling", R"({ "k" : "v" })", keep, true},
+        {"edited in place to the same size", R"({"k":"v"})",
+         [](Engine::PlayerPrefs&, const fs::path& file) { WriteFile(file, R"({"k":"x"})"); }, true},
+        {"replaced by another file of the same text", R"({"k":"v"})",
+         [](Engine::PlayerPrefs&, const fs::path& file) {
+             WriteFile(file.string() + ".new", R"({"k":"v"})");
+             fs::rename(file.string() + ".new", file);
+         },
+         true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(_folder);
+        fs::create_directories(_folder);
+        WriteFile(File("prefs.json"), row.initialFile);
+        Engine::PlayerPrefs prefs(_folder);
+        row.between(prefs, File("prefs.json"));
+        struct stat before {};
+        ASSERT_EQ(::stat(File("prefs.json").c_str(), &before), 0);
+
+        prefs.Save();
+
+        struct stat after {};
+        ASSERT_EQ(::stat(File("prefs.json").c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino != before.st_ino, row.written);
+        EXPECT_EQ(ReadFile(File("prefs.json")), nlohmann::json(prefs.values()).dump());
+    }
 }
 
 // One member that is not a string costs only that member: the others (the profile) are kept,
