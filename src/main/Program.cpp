@@ -221,6 +221,8 @@ RunPlan Prepare(const std::vector<std::string>& args, const ProgramHost& host) {
         plan.script = ReadScript(plan.options.scriptFile);
     }
     plan.contentDir = ResolveContent(plan.options);
+    if (plan.options.headless && host.startHeadlessPlatform)
+        host.startHeadlessPlatform();
     LoadCheckedContent(plan);
 
     // Outputs are checked before the data folder is made, so that a refused one leaves

@@ -16,6 +16,10 @@ struct ProgramHost {
     // Makes the platform the game runs on (drawing offscreen when `headless`); null when it
     // cannot, having said why on standard error.
     std::function<std::unique_ptr<Engine::Platform>(bool headless)> createPlatform;
+    // Starts on another thread what a headless platform needs of neither the content nor the
+    // data folder, so that it is made while the content loads; createPlatform(true) takes it.
+    // It reports nothing. Empty where nothing can start ahead.
+    std::function<void()> startHeadlessPlatform;
     // True when a window can open; without one the game runs headless and says so.
     std::function<bool()> displayAvailable;
     // The data folder used when none is given, or empty with the reason in `why`.

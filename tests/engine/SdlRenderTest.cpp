@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "engine/Platform.h"
 #include "engine/Runtime.h"
 #include "engine/Template.h"
+#include "engine/sdl/HeadlessStart.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlHandles.h"
 #include "engine/sdl/SdlPlatform.h"
@@ -313,6 +315,43 @@ TEST(SdlPlatform, DrawsNoTextAndSaysSoOnceWithoutFonts) {
     const Image image(folder / "text.png");
     ASSERT_TRUE(image.loaded());
     EXPECT_EQ(image.WhitePixels(0, 0, 540, 960), 0);
+}
+
+// The surface, the renderer and the fonts of a headless platform can be made ahead on another
+// thread, saying nothing there: the platform made from them draws the same PNG, byte for byte,
+// as one made at once, and says what is missing when it is made and drawing, as that one does.
+TEST(SdlPlatform, MadeFromAStartAheadDrawsAndReportsAsOneMadeAtOnce) {
+    TestSupport::TempFolder folder("sdl");
+    Engine::DrawList list;
+    list.commands = {
+        Command(DrawCommand::Kind::Circle, Color{200, 60, 60, 255}, {270, 500}, {}, 120),
+        Text("Level 12", Engine::TextAlign::Center, {270, 300})};
+    for (const fs::path& fontDir : {Engine::Sdl::ConfiguredFontDir(), folder / "no-fonts"}) {
+        SCOPED_TRACE(fontDir.string());
+        Engine::Sdl::PlatformOptions options;
+        options.fontDir = fontDir;
+        std::string reports[2];
+        for (const bool ahead : {false, true}) {
+            ::testing::internal::CaptureStderr();
+            std::future<Engine::Sdl::HeadlessStart> started;
+            if (ahead) {
+                started = std::async(std::launch::async,
+                                     [&fontDir] { return Engine::Sdl::StartHeadless(fontDir); });
+                started.wait();
+                EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+                ::testing::internal::CaptureStderr();
+            }
+            auto platform = ahead ? Engine::Sdl::CreatePlatform(options, started.get())
+                                  : Engine::Sdl::CreatePlatform(options);
+            ASSERT_NE(platform, nullptr);
+            platform->Present(list);
+            ASSERT_TRUE(platform->SaveScreenshot(folder / (ahead ? "ahead.png" : "at-once.png")));
+            reports[ahead ? 1 : 0] = ::testing::internal::GetCapturedStderr();
+        }
+        EXPECT_EQ(reports[1], reports[0]);
+        EXPECT_EQ(TestSupport::ReadFile(folder / "ahead.png"),
+                  TestSupport::ReadFile(folder / "at-once.png"));
+    }
 }
 
 TEST(SdlPlatform, ReportsAScreenshotThatCannotBeWritten) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "engine/sdl/Tessellation.h"
 #include "engine/sdl/TriangleSpans.h"
@@ -73,8 +74,9 @@ std::vector<Vector2> Inset(const std::vector<Vector2>& path, Vector2 center, flo
 
 }  // namespace
 
-Painter::Painter(SDL_Renderer& renderer, const std::filesystem::path& fontDir)
-    : _renderer(renderer), _text(renderer, fontDir) {}
+Painter::Painter(SDL_Renderer& renderer, const std::filesystem::path& fontDir,
+                 std::map<std::filesystem::path, std::vector<unsigned char>> fontFiles)
+    : _renderer(renderer), _text(renderer, fontDir, std::move(fontFiles)) {}
 
 void Painter::SetPlacement(const Letterbox& placement) {
     _placement = placement;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <map>
 #include <vector>
 
 #include "engine/DrawList.h"
@@ -20,8 +21,10 @@ namespace Engine::Sdl {
 // at a time).
 class Painter {
 public:
-    // Draws on `renderer` (which must outlive the painter) with the fonts of `fontDir`.
-    Painter(SDL_Renderer& renderer, const std::filesystem::path& fontDir);
+    // Draws on `renderer` (which must outlive the painter) with the fonts of `fontDir`, those
+    // of `fontFiles` already read (by path).
+    Painter(SDL_Renderer& renderer, const std::filesystem::path& fontDir,
+            std::map<std::filesystem::path, std::vector<unsigned char>> fontFiles = {});
 
     // Where the frame's clear colour goes: the whole render target, or only the logical
     // screen (a window's letterbox bars stay as they are).

@@ -16,6 +16,7 @@
 #include "engine/MessageText.h"
 #include "engine/sdl/Letterbox.h"
 #include "engine/sdl/RendererChoice.h"
+#include "engine/sdl/ScreenSurface.h"
 
 namespace Engine::Sdl {
 
@@ -29,11 +30,6 @@ constexpr int kLogicalWidth = static_cast<int>(Camera::kScreenWidth);
 constexpr int kLogicalHeight = static_cast<int>(Camera::kScreenHeight);
 // A new window takes at most this share of the usable display, so its frame stays on screen.
 constexpr float kDisplayShare = 0.9f;
-
-SurfaceHandle NewFrameSurface() {
-    return SurfaceHandle(SDL_CreateRGBSurfaceWithFormat(0, kLogicalWidth, kLogicalHeight, 32,
-                                                        SDL_PIXELFORMAT_ARGB8888));
-}
 
 // The portrait window size: the logical size, or smaller to fit the usable display.
 SDL_Point InitialWindowSize() {
@@ -85,13 +81,16 @@ SDL_Rect PixelBounds(const Letterbox& box) {
 
 }  // namespace
 
-std::unique_ptr<SdlBackend> SdlBackend::Create(const PlatformOptions& options) {
+std::unique_ptr<SdlBackend> SdlBackend::Create(const PlatformOptions& options,
+                                               std::optional<HeadlessStart> started) {
     std::unique_ptr<SdlBackend> backend(new SdlBackend());
-    const bool opened =
-        options.headless ? backend->OpenHeadless() : backend->OpenWindow(options.windowTitle);
+    const bool opened = options.headless ? backend->OpenHeadless(started)
+                                         : backend->OpenWindow(options.windowTitle);
     if (!opened)
         return nullptr;
-    backend->_painter = std::make_unique<Painter>(*backend->_renderer, options.fontDir);
+    backend->_painter = std::make_unique<Painter>(
+        *backend->_renderer, options.fontDir,
+        started ? std::move(started->fontFiles) : decltype(HeadlessStart::fontFiles){});
     // A screenshot before the first frame shows a cleared screen. A window stays hidden until
     // the game presents its first frame, so the player never sees an empty or unfinished one.
     if (options.headless)
@@ -99,13 +98,22 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const PlatformOptions& options) {
     return backend;
 }
 
-bool SdlBackend::OpenHeadless() {
+bool SdlBackend::OpenHeadless(std::optional<HeadlessStart>& started) {
     // Software drawing into a surface needs no SDL subsystem, so no display either.
-    _surface = NewFrameSurface();
-    if (_surface != nullptr)
-        _renderer.reset(SDL_CreateSoftwareRenderer(_surface.get()));
+    std::string failure;
+    if (started) {
+        _surface = std::move(started->surface);
+        _renderer = std::move(started->renderer);
+        failure = started->failure;
+    } else {
+        _surface = NewFrameSurface();
+        if (_surface != nullptr)
+            _renderer.reset(SDL_CreateSoftwareRenderer(_surface.get()));
+        if (_renderer == nullptr)
+            failure = SDL_GetError();
+    }
     if (_renderer == nullptr) {
-        ReportDiagnostic(std::string("cannot draw offscreen: SDL: ") + SDL_GetError());
+        ReportDiagnostic("cannot draw offscreen: SDL: " + failure);
         return false;
     }
     return true;

@@ -9,6 +9,7 @@
 
 #include "engine/Platform.h"
 #include "engine/sdl/FramePacer.h"
+#include "engine/sdl/HeadlessStart.h"
 #include "engine/sdl/Painter.h"
 #include "engine/sdl/PointerRouter.h"
 #include "engine/sdl/SdlHandles.h"
@@ -24,8 +25,10 @@ namespace Engine::Sdl {
 // resize). A screenshot draws the last frame again offscreen at 540x960.
 class SdlBackend final : public Platform {
 public:
-    // Null, with one line on stderr, when SDL cannot give what the mode needs.
-    [[nodiscard]] static std::unique_ptr<SdlBackend> Create(const PlatformOptions& options);
+    // Null, with one line on stderr, when SDL cannot give what the mode needs. A headless
+    // backend takes what `started` made ahead, where given.
+    [[nodiscard]] static std::unique_ptr<SdlBackend> Create(
+        const PlatformOptions& options, std::optional<HeadlessStart> started = std::nullopt);
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
@@ -56,7 +59,7 @@ public:
 private:
     SdlBackend() = default;
 
-    [[nodiscard]] bool OpenHeadless();
+    [[nodiscard]] bool OpenHeadless(std::optional<HeadlessStart>& started);
     [[nodiscard]] bool OpenWindow(const std::string& title);
     // The last presented frame as a 540x960 surface, null when it cannot be read. Headless it
     // is the renderer's own surface, lent until the next frame is drawn; windowed, a surface

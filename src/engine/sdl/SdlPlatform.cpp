@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "engine/sdl/SdlBackend.h"
 
@@ -40,6 +41,10 @@ bool DisplayAvailable() {
 
 std::unique_ptr<Platform> CreatePlatform(const PlatformOptions& options) {
     return SdlBackend::Create(options);
+}
+
+std::unique_ptr<Platform> CreatePlatform(const PlatformOptions& options, HeadlessStart started) {
+    return SdlBackend::Create(options, std::move(started));
 }
 
 }  // namespace Engine::Sdl

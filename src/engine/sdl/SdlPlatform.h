@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Platform.h"
+#include "engine/sdl/HeadlessStart.h"
 
 namespace Engine::Sdl {
 
@@ -27,5 +28,8 @@ struct PlatformOptions {
 // touch as one pointer, drawing of the draw list, and PNG screenshots of the last frame; or
 // the same drawing offscreen when headless. Null with a message on stderr when SDL fails.
 [[nodiscard]] std::unique_ptr<Platform> CreatePlatform(const PlatformOptions& options);
+// The same, headless, from what StartHeadless made ahead.
+[[nodiscard]] std::unique_ptr<Platform> CreatePlatform(const PlatformOptions& options,
+                                                       HeadlessStart started);
 
 }  // namespace Engine::Sdl

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <system_error>
+#include <utility>
 
 #include "engine/Log.h"
+#include "engine/sdl/FontFile.h"
 
 namespace Engine::Sdl {
 
@@ -13,9 +14,6 @@ namespace {
 
 // Labels larger than this are clamped; nothing in a 960-pixel-high layout needs more.
 constexpr int kLargestPixelSize = 400;
-
-// A font file is a few hundred kilobytes; anything far larger is not one.
-constexpr std::uintmax_t kLargestFontFileBytes = std::uintmax_t{64} * 1024 * 1024;
 
 int WrappedAlign(TextAlign align) {
     switch (align) {
@@ -36,10 +34,12 @@ bool IsReadableFile(const std::filesystem::path& file) {
 
 }  // namespace
 
-TextPainter::TextPainter(SDL_Renderer& renderer, const std::filesystem::path& fontDir)
+TextPainter::TextPainter(SDL_Renderer& renderer, const std::filesystem::path& fontDir,
+                         std::map<std::filesystem::path, std::vector<unsigned char>> fontFiles)
     : _renderer(renderer),
-      _regularFile(fontDir / "DejaVuSans.ttf"),
-      _boldFile(fontDir / "DejaVuSans-Bold.ttf") {
+      _regularFile(RegularFontFile(fontDir)),
+      _boldFile(BoldFontFile(fontDir)),
+      _fontFiles(std::move(fontFiles)) {
     if (TTF_Init() != 0) {
         ReportDiagnostic(std::string("no text is drawn: SDL_ttf failed to start: ") +
                          TTF_GetError());
@@ -60,15 +60,10 @@ TextPainter::TextPainter(SDL_Renderer& renderer, const std::filesystem::path& fo
 const std::vector<unsigned char>* TextPainter::FontBytes(const std::filesystem::path& file) {
     if (auto found = _fontFiles.find(file); found != _fontFiles.end())
         return &found->second;
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    std::ifstream in(file, std::ios::binary);
-    if (error || size == 0 || size > kLargestFontFileBytes || !in)
+    auto bytes = ReadFontFile(file);
+    if (!bytes)
         return nullptr;
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
-        return nullptr;
-    return &_fontFiles.emplace(file, std::move(bytes)).first->second;
+    return &_fontFiles.emplace(file, std::move(*bytes)).first->second;
 }
 
 TTF_Font* TextPainter::FontFor(bool bold, int pixelSize) {

@@ -23,8 +23,10 @@ namespace Engine::Sdl {
 // label rarely changes. Without a usable font file it says so once on stderr and draws no text.
 class TextPainter {
 public:
-    // Starts SDL_ttf and checks the font files of `fontDir`; fonts open on first use.
-    TextPainter(SDL_Renderer& renderer, const std::filesystem::path& fontDir);
+    // Starts SDL_ttf and checks the font files of `fontDir`; fonts open on first use, from
+    // `fontFiles` where those were read already (by path).
+    TextPainter(SDL_Renderer& renderer, const std::filesystem::path& fontDir,
+                std::map<std::filesystem::path, std::vector<unsigned char>> fontFiles = {});
     ~TextPainter() = default;
     TextPainter(const TextPainter&) = delete;
     TextPainter& operator=(const TextPainter&) = delete;

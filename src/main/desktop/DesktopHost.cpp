@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <future>
+#include <memory>
+#include <system_error>
 
 #include "engine/sdl/SdlPlatform.h"
 #include "main/Folders.h"
@@ -10,10 +13,26 @@
 namespace Game {
 
 ProgramHost DesktopHost() {
-    return {.createPlatform = [](bool headless) -> std::unique_ptr<Engine::Platform> {
-                return Engine::Sdl::CreatePlatform(
-                    {.headless = headless, .fontDir = FindFonts(Engine::Sdl::ConfiguredFontDir())});
+    // What startHeadlessPlatform begins and createPlatform finishes.
+    auto ahead = std::make_shared<std::future<Engine::Sdl::HeadlessStart>>();
+    return {.createPlatform = [ahead](bool headless) -> std::unique_ptr<Engine::Platform> {
+                const Engine::Sdl::PlatformOptions options{
+                    .headless = headless, .fontDir = FindFonts(Engine::Sdl::ConfiguredFontDir())};
+                if (headless && ahead->valid())
+                    return Engine::Sdl::CreatePlatform(options, ahead->get());
+                return Engine::Sdl::CreatePlatform(options);
             },
+            .startHeadlessPlatform =
+                [ahead] {
+                    try {
+                        *ahead = std::async(std::launch::async, [] {
+                            return Engine::Sdl::StartHeadless(
+                                FindFonts(Engine::Sdl::ConfiguredFontDir()));
+                        });
+                    } catch (const std::system_error&) {
+                        // No thread to be had: the platform is made when it is needed.
+                    }
+                },
             .displayAvailable = [] { return Engine::Sdl::DisplayAvailable(); },
             .userDataFolder = [](std::string& why) { return UserDataFolder(why); }};
 }
