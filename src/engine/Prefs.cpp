@@ -127,8 +127,8 @@ std::string FirstFreeAsideName(const std::filesystem::path& folder) {
 
 // A file's text with what tells that file apart from any other, or from itself once changed.
 template <typename FileOnDisk>
-FileOnDisk Describe(std::string text, const struct stat& info) {
-    return {.text = std::move(text),
+FileOnDisk Describe(const std::string& text, const struct stat& info) {
+    return {.text = text,
             .device = static_cast<std::uintmax_t>(info.st_dev),
             .inode = static_cast<std::uintmax_t>(info.st_ino),
             .size = static_cast<std::intmax_t>(info.st_size),
@@ -210,7 +210,7 @@ void PlayerPrefs::Load() {
         _values = std::move(loaded);
         // A file in another spelling of the same store is written again at the next save.
         if (SavedText() == text)
-            _onDisk = Describe<FileOnDisk>(std::move(text), read);
+            _onDisk = Describe<FileOnDisk>(text, read);
         return;
     }
     if (problem.empty()) {
@@ -272,7 +272,7 @@ bool PlayerPrefs::FileStillHolds(const std::string& text) const {
     struct stat info {};
     std::string why;
     return ReadWhole(*_dataDir / kFileName, now, info, why) &&
-           Describe<FileOnDisk>(std::move(now), info) == *_onDisk;
+           Describe<FileOnDisk>(now, info) == *_onDisk;
 }
 
 void PlayerPrefs::Save() {
@@ -311,7 +311,7 @@ void PlayerPrefs::Save() {
         return;
     }
     SyncFolder(*_dataDir);
-    _onDisk = Describe<FileOnDisk>(std::move(text), written);
+    _onDisk = Describe<FileOnDisk>(text, written);
 }
 
 PlayerPrefs& PlayerPrefs::Current() {
