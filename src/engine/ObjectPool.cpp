@@ -1,6 +1,7 @@
 #include "engine/ObjectPool.h"
 
 #include <algorithm>
+#include <functional>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -30,6 +31,19 @@ ObjectPool::~ObjectPool() {
     // Handed back unpoisoned, for the heap to reuse.
     for (const Slab& slab : _slabs)
         STACKSIEGE_UNPOISON(slab.bytes.get(), slab.size);
+}
+
+void ObjectPool::Tidy() noexcept {
+    const std::greater<void*> highestFirst;
+    for (SizeClass& sizeClass : _classes) {
+        std::vector<void*>& free = sizeClass.free;
+        if (sizeClass.ordered == free.size())
+            continue;
+        const auto given = free.begin() + static_cast<std::ptrdiff_t>(sizeClass.ordered);
+        std::sort(given, free.end(), highestFirst);
+        std::inplace_merge(free.begin(), given, free.end(), highestFirst);
+        sizeClass.ordered = free.size();
+    }
 }
 
 void ObjectPool::Destroy(ObjectPool* pool) noexcept {
@@ -63,6 +77,7 @@ void* ObjectPool::Allocate(size_t bytes, size_t alignment) {
     if (!sizeClass.free.empty()) {
         slot = sizeClass.free.back();
         sizeClass.free.pop_back();
+        sizeClass.ordered = std::min(sizeClass.ordered, sizeClass.free.size());
         // The next request of this size gets the slot below; asking for it now lets the memory
         // arrive while this one is filled in.
         if (!sizeClass.free.empty())

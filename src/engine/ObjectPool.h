@@ -74,6 +74,13 @@ public:
     [[nodiscard]] void* Allocate(size_t bytes, size_t alignment);
     void Deallocate(void* slot, size_t bytes, size_t alignment) noexcept;
 
+    // Puts the free slots of each size in order of address, lowest first out. A removed level
+    // gives its slots back in the order it was taken down, which is not the order of its
+    // memory; a new level built from them in that order would jump about the memory at every
+    // object and wait for each one to arrive, where in order of address the processor sees
+    // the next ones coming and fetches them ahead. The runtime tidies after each removal.
+    void Tidy() noexcept;
+
     // Slots handed out and not yet given back.
     [[nodiscard]] size_t slotsInUse() const { return _slotsInUse; }
 
@@ -85,8 +92,10 @@ private:
     static void Destroy(ObjectPool* pool) noexcept;
 
     struct SizeClass {
-        // Slots given back, the latest last.
+        // Slots given back, the next one out last: from highest to lowest address up to
+        // `ordered`, the slots given back since the last tidy after it.
         std::vector<void*> free;
+        size_t ordered = 0;
         // The part of the newest slab never handed out.
         std::byte* next = nullptr;
         std::byte* end = nullptr;

@@ -575,6 +575,7 @@ void Runtime::FlushDestruction() {
         if (!firstError)
             firstError = std::current_exception();
     };
+    bool removedAny = false;
     // OnDestroy may destroy further objects, or move objects around; what it destroys goes in
     // a further round of the same flush.
     while (impl.anyDestroyed) {
@@ -664,7 +665,11 @@ void Runtime::FlushDestruction() {
         DropExpired(impl.startQueue);
         DropExpired(impl.waitingToStart);
         DropExpired(impl.blenders);
+        removedAny = true;
     }
+    // What the next objects are built from comes out in order of address.
+    if (removedAny)
+        _pool->Tidy();
     if (firstError)
         std::rethrow_exception(firstError);
 }

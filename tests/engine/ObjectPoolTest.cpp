@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EngineTestSupport.h"
@@ -137,6 +140,105 @@ TEST(ObjectPool, ARemovedTreeLeavesItsSlotsToTheNextOne) {
     EXPECT_EQ(runtime.pool()->slotsInUse(), before);
 
     EXPECT_EQ(addresses(*build()), firstAddresses);
+}
+
+// How slots are given back before a tidy: in which order, and whether some were tidied
+// already and some handed out again in between.
+struct GiveBack {
+    const char* name;
+    // Position i of the slots taken is the i-th one given back.
+    std::vector<size_t> order;
+    // The first this many are given back and tidied, then this many of them taken again
+    // before the rest are given back.
+    size_t tidiedFirst;
+    size_t takenBetween;
+};
+
+class PoolTidy : public ::testing::TestWithParam<GiveBack> {};
+
+// After a tidy the free slots of a size come out lowest address first, each exactly once,
+// whatever order they were given back in.
+TEST_P(PoolTidy, FreeSlotsComeOutInOrderOfAddress) {
+    const GiveBack& giveBack = GetParam();
+    constexpr size_t kBytes = 48;
+    auto pool = Engine::ObjectPool::Create();
+    std::vector<void*> taken;
+    for (size_t i = 0; i < giveBack.order.size(); ++i)
+        taken.push_back(pool->Allocate(kBytes, 16));
+    std::set<void*> free;
+    auto giveBackRange = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            pool->Deallocate(taken[giveBack.order[i]], kBytes, 16);
+            free.insert(taken[giveBack.order[i]]);
+        }
+    };
+    auto takeLowest = [&] {
+        void* slot = pool->Allocate(kBytes, 16);
+        EXPECT_EQ(slot, *free.begin());
+        free.erase(slot);
+        return slot;
+    };
+    giveBackRange(0, giveBack.tidiedFirst);
+    pool->Tidy();
+    std::vector<void*> held;
+    for (size_t i = 0; i < giveBack.takenBetween; ++i)
+        held.push_back(takeLowest());
+    giveBackRange(giveBack.tidiedFirst, giveBack.order.size());
+    pool->Tidy();
+    while (!free.empty())
+        held.push_back(takeLowest());
+    // Every slot given back was taken again, and none twice.
+    EXPECT_EQ(std::set<void*>(held.begin(), held.end()).size(), giveBack.order.size());
+    EXPECT_EQ(pool->slotsInUse(), giveBack.order.size());
+    for (void* slot : held)
+        pool->Deallocate(slot, kBytes, 16);
+}
+
+std::vector<size_t> Positions(size_t count, size_t step) {
+    std::vector<size_t> order;
+    for (size_t i = 0; i < count; ++i)
+        order.push_back(i * step % count);
+    return order;
+}
+
+std::vector<size_t> Reversed(size_t count) {
+    std::vector<size_t> order;
+    for (size_t i = count; i > 0; --i)
+        order.push_back(i - 1);
+    return order;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ObjectPool, PoolTidy,
+    ::testing::Values(GiveBack{"InOrderOfTaking", Positions(200, 1), 0, 0},
+                      GiveBack{"Reversed", Reversed(200), 0, 0},
+                      GiveBack{"Scattered", Positions(200, 37), 0, 0},
+                      GiveBack{"TidiedTwice", Positions(200, 37), 120, 0},
+                      GiveBack{"SomeTakenBetweenTidies", Positions(200, 37), 120, 50},
+                      GiveBack{"AllTakenBetweenTidies", Reversed(200), 80, 80}),
+    [](const ::testing::TestParamInfo<GiveBack>& info) { return std::string(info.param.name); });
+
+// A removed tree's slots come back in order of address, so the next tree built from them is
+// laid out in memory in the order it is built.
+TEST(ObjectPool, TheNextTreeIsBuiltInOrderOfAddress) {
+    Engine::Runtime runtime(TestOptions(), TestRegistry());
+    auto build = [&runtime] {
+        auto& root = runtime.NewObject("root", nullptr, 2);
+        std::vector<const void*> built;
+        for (int i = 0; i < 20; ++i) {
+            auto& child = runtime.NewObject("child", &root.transform(), 2);
+            child.AddComponent<Engine::CircleShape>();
+            built.push_back(&child);
+        }
+        return std::pair(&root, built);
+    };
+    Engine::Destroy(*build().first);
+    runtime.FlushDestruction();
+
+    const auto [root, built] = build();
+    EXPECT_TRUE(std::is_sorted(built.begin(), built.end(), std::less<const void*>()));
+    Engine::Destroy(*root);
+    runtime.FlushDestruction();
 }
 
 #if defined(__SANITIZE_ADDRESS__)
