@@ -18,6 +18,12 @@ namespace Orbant::Reactive::Detail {
 // sequence number: a broadcast push that began before the removal still reaches it, anything
 // later skips it.
 //
+// A removal with no push running takes the subscriber out at once (its handler is freed
+// then): from the end of the list it shortens it, anywhere else it leaves a gap, a stand-in
+// that does nothing, which the list closes up once the gaps outnumber the subscribers. So
+// subscribers that leave in the order they came (a level's units taken down one after
+// another) cost a constant each, not a shift of every later subscriber.
+//
 // The subscribers sit side by side in one vector, so a push reads them the way a plain loop
 // over handlers would. Nothing in that vector moves while a push runs (a handler being called
 // lives there): subscribers added during a push wait in a side list of their own nodes, which
@@ -44,7 +50,7 @@ public:
     Id Add(Handler handler) {
         // An empty handler hears nothing; a no-op in its place spares every push the test.
         if (!handler)
-            handler = [](const auto&...) {};
+            handler = Idle();
         const Id id = ++_lastId;
         if (_pushing > 0) {
             _arrivals.push_back(std::make_unique<Node>(Node{std::move(handler), kSubscribed, id}));
@@ -73,9 +79,12 @@ public:
             return;
         }
         // No push runs, so every subscriber is in the main list.
-        const auto at = _nodes.begin() + (node - _nodes.data());
-        Handler gone = std::move(at->handler);
-        _nodes.erase(at);
+        Handler gone = std::exchange(node->handler, Idle());
+        if (node == &_nodes.back()) {
+            _nodes.pop_back();
+        } else if (++_gaps > Count()) {
+            CloseGaps();
+        }
         ForgetMarks();
     }
 
@@ -147,11 +156,16 @@ public:
     }
 
     [[nodiscard]] size_t Count() const {
-        return _cleared ? 0 : _nodes.size() + _arrivals.size() - _marked;
+        return _cleared ? 0 : _nodes.size() + _arrivals.size() - _marked - _gaps;
     }
 
 private:
     static constexpr std::uint64_t kSubscribed = std::numeric_limits<std::uint64_t>::max();
+
+    // What a gap, or an empty handler, holds: it ignores every push.
+    static Handler Idle() {
+        return [](const auto&...) {};
+    }
 
     struct Node {
         Handler handler;
@@ -236,7 +250,7 @@ private:
             return;
         }
         std::vector<Handler> gone;
-        gone.reserve(_marked);
+        gone.reserve(_marked + _gaps);
         size_t kept = 0;
         for (size_t i = 0; i < _nodes.size(); ++i) {
             if (_nodes[i].removedAt != kSubscribed)
@@ -245,6 +259,7 @@ private:
                 _nodes[kept - 1] = std::move(_nodes[i]);
         }
         _nodes.resize(kept);
+        _gaps = 0;
         auto arrivals = std::move(_arrivals);
         _arrivals.clear();
         for (auto& node : arrivals) {
@@ -264,7 +279,15 @@ private:
         _nodes.clear();
         _arrivals.clear();
         _marked = 0;
+        _gaps = 0;
         ForgetMarks();
+    }
+
+    // Takes the gaps out of the main list, with no push running; their handlers are stand-ins,
+    // so nothing is freed that could end another subscription.
+    void CloseGaps() {
+        std::erase_if(_nodes, [](const Node& node) { return node.removedAt != kSubscribed; });
+        _gaps = 0;
     }
 
     // With no push running nothing is marked, and the main list may have moved.
@@ -276,9 +299,11 @@ private:
     std::uint64_t _sequence = 0;
     int _pushing = 0;
     size_t _marked = 0;
+    // Subscribers removed with no push running that still hold their place in the main list.
+    size_t _gaps = 0;
     bool _cleared = false;
-    // Every subscriber of the main list before it is still subscribed (the list's end when
-    // none is marked).
+    // Every subscriber of the main list before it is still subscribed, or a gap whose stand-in
+    // ignores the push (the list's end when none is marked).
     const Node* _markedFrom = nullptr;
     // Something happened during a push that its end must settle.
     bool _unsettled = false;
