@@ -1,4 +1,5 @@
-// Build time of a level and the cost of one drag and drop, against the number of floors.
+// Build and teardown time of a level and the cost of one drag and drop, against the number of
+// floors.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -116,6 +117,30 @@ void BM_LevelBuild(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_LevelBuild)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// Taking a level down, as the player moving on to the next level does: every entity disposed,
+// then the end-of-frame removal of the level's scene objects, then the entity let go of.
+void BM_LevelTeardown(benchmark::State& state) {
+    Bench bench;
+    const auto level = MakeLevel(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto entity = bench.Build(*level);
+        state.ResumeTiming();
+        bench.Dispose(*entity);
+        entity.reset();
+        state.PauseTiming();
+        bench.lines->lines.clear();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LevelTeardown)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 // One frame of a level at rest (no input, no tween running), after the camera has settled.
 // The complexity fit is against the number of floors; the counter gives the scene objects.
