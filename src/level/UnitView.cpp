@@ -1,5 +1,6 @@
 #include "level/UnitView.h"
 
+#include <array>
 #include <span>
 #include <string>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "engine/Animator.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
+#include "engine/Physics.h"
 #include "engine/Scheduler.h"
 #include "engine/Shapes.h"
 #include "engine/Template.h"
@@ -128,6 +130,8 @@ void UnitViewBase::EveryUpdate() {
     if (!Engine::Input::GetMouseButtonDown(0))
         return;
     // Tested where the pointer went down: a quick flick has moved on by the end of the frame.
+    // The hits are only looked at here, so they live here rather than in every unit.
+    std::array<Engine::RaycastHit, 10> hits{};
     if (Engine::Physics::ScreenRayHits(Engine::Input::mousePressPosition(), std::span(hits), *this))
         OnInputBegin();
 }

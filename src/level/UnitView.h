@@ -1,12 +1,10 @@
 #pragma once
 
-#include <array>
 #include <memory>
 
 #include "data/LevelInfo.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
-#include "engine/Physics.h"
 #include "engine/Ref.h"
 #include "framework/ObservableDictionary.h"
 #include "framework/ObservableValue.h"
@@ -104,7 +102,6 @@ private:
     Engine::Vector3 screenPoint{};
     // World offset from the point under the pointer to the unit's position, kept for the drag.
     Engine::Vector3 offset{};
-    std::array<Engine::RaycastHit, 10> hits{};
     Engine::Ref<Engine::GameObject> liftShadow;
     Engine::Ref<Engine::Transform> badges;
     Engine::Ref<Engine::DrawLayer> _drawLayer;

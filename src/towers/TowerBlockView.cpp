@@ -1,9 +1,11 @@
 #include "towers/TowerBlockView.h"
 
+#include <array>
 #include <span>
 
 #include "engine/Camera.h"
 #include "engine/Input.h"
+#include "engine/Physics.h"
 #include "engine/Scheduler.h"
 #include "engine/Template.h"
 #include "engine/Tween.h"
@@ -45,6 +47,8 @@ void TowerBlockViewBase::SetStartingPosition() {
 void TowerBlockViewBase::EveryUpdate() {
     if (!Engine::Input::GetMouseButtonUp(0))
         return;
+    // The hits are only looked at here, so they live here rather than in every block.
+    std::array<Engine::RaycastHit, 5> hits{};
     if (Engine::Physics::PointerRayHits(std::span(hits), *this))
         _ctx.onInputEndTowerBlock->Notify(_ctx.blockInfo);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <memory>
 
 #include "data/ContentProvider.h"
@@ -8,7 +7,6 @@
 #include "data/LevelMaps.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
-#include "engine/Physics.h"
 #include "engine/Ref.h"
 #include "framework/ReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"
@@ -65,7 +63,6 @@ private:
     Engine::Ref<Engine::GameObject> viewRoot;
     const Engine::Template* poofVFX = nullptr;
     Ctx _ctx;
-    std::array<Engine::RaycastHit, 5> hits{};
     int _floorNumber = 0;
     bool _destroyed = false;
     // World height of the block's place in the stack (base + first floor height + index x
