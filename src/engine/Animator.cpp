@@ -1,5 +1,8 @@
 #include "engine/Animator.h"
 
+#include <memory>
+#include <utility>
+
 #include "engine/Runtime.h"
 #include "engine/Template.h"
 #include "engine/Tween.h"
@@ -12,6 +15,7 @@ void Animator::Deserialize(FieldReader& fields) {
         return;
     if (!clips->is_object())
         fields.Fail("clips", "expected an object of clips by trigger name");
+    auto read = std::make_shared<Clips>();
     for (const auto& [name, clip] : clips->items()) {
         const std::string where = ".clips." + name;
         if (!clip.is_object())
@@ -42,14 +46,17 @@ void Animator::Deserialize(FieldReader& fields) {
                 fields.FailAt(where + "." + key, "unknown field \"" + key + "\"");
             }
         }
-        _clips[name] = parsed;
+        (*read)[name] = parsed;
     }
+    _clips = std::move(read);
 }
 
 void Animator::SetTrigger(const std::string& name) {
     _lastTrigger = name;
-    auto found = _clips.find(name);
-    if (found == _clips.end())
+    if (!_clips)
+        return;
+    auto found = _clips->find(name);
+    if (found == _clips->end())
         return;
     Transform* target = transform().Find(found->second.target);
     if (!target)

@@ -27,12 +27,17 @@ public:
         return MakePooled<Animator>(pool, *this);
     }
     void SetTrigger(const std::string& name);
-    [[nodiscard]] bool HasClip(const std::string& name) const { return _clips.count(name) != 0; }
+    [[nodiscard]] bool HasClip(const std::string& name) const {
+        return _clips && _clips->count(name) != 0;
+    }
     // The last trigger set, for tests.
     [[nodiscard]] const std::string& lastTrigger() const { return _lastTrigger; }
 
 private:
-    std::unordered_map<std::string, Clip> _clips;
+    using Clips = std::unordered_map<std::string, Clip>;
+    // Never changed once read, so every animator copied from a template shares its clips
+    // instead of copying the table (two heap blocks) for each unit built; null without clips.
+    std::shared_ptr<const Clips> _clips;
     // Local position of each animated child (by path) before its first clip.
     std::unordered_map<std::string, Vector3> _restPoses;
     std::string _lastTrigger;
