@@ -608,9 +608,14 @@ void Runtime::FlushDestruction() {
             break;
 
         // For each component its OnDestroy, then what is bound to its lifetime, newest first.
+        // Only the components the object had when its turn came (one added meanwhile goes
+        // with it untold). Components are only ever appended, so those keep their places
+        // whatever OnDestroy adds; the list may move, so it is read again at every step.
         for (const auto& object : doomed) {
-            auto components = object->components();
-            for (const auto& component : components) {
+            const auto& components = object->components();
+            const size_t count = components.size();
+            for (size_t i = 0; i < count; ++i) {
+                Component* const component = components[i].get();
                 try {
                     component->OnDestroy();
                 } catch (...) {

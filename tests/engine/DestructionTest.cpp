@@ -136,6 +136,45 @@ TEST(Destroy, ObjectsDestroyedOrAdoptedDuringTeardownGoInTheSameFlush) {
     EXPECT_EQ(screen.transform().childCount(), 0);
 }
 
+// Says when it is torn down; one that grows adds components to its own object then, enough
+// to move the object's list of components.
+class TornDown final : public Engine::Component {
+public:
+    std::vector<std::string>* told = nullptr;
+    std::string name;
+    bool grows = false;
+    void OnDestroy() override {
+        told->push_back(name);
+        if (!grows)
+            return;
+        for (int i = 0; i < 16; ++i) {
+            auto& added = gameObject().AddComponent<TornDown>();
+            added.told = told;
+            added.name = "added";
+        }
+    }
+};
+
+// Every component the object had when its turn came is told once, in order, whatever the
+// first one adds; what it adds goes with the object untold.
+TEST(Destroy, ComponentsAddedDuringTeardownGoWithTheObjectUntold) {
+    Engine::Runtime runtime(TestOptions(), TestRegistry());
+    std::vector<std::string> told;
+    auto& object = runtime.NewObject("grower", nullptr, 3);
+    for (const char* name : {"first", "second"}) {
+        auto& component = object.AddComponent<TornDown>();
+        component.told = &told;
+        component.name = name;
+        component.grows = component.name == "first";
+    }
+
+    Engine::Destroy(object);
+    runtime.FlushDestruction();
+
+    EXPECT_EQ(told, (std::vector<std::string>{"first", "second"}));
+    EXPECT_TRUE(runtime.objects().empty());
+}
+
 TEST(Destroy, WithADelayWaitsForThatMuchGameTime) {
     Engine::Runtime runtime(TestOptions(), TestRegistry());
     auto& object = runtime.NewObject("effect", nullptr);
