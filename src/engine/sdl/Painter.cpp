@@ -76,12 +76,30 @@ std::vector<Vector2> Inset(const std::vector<Vector2>& path, Vector2 center, flo
 
 Painter::Painter(SDL_Renderer& renderer, const std::filesystem::path& fontDir,
                  std::map<std::filesystem::path, std::vector<unsigned char>> fontFiles)
-    : _renderer(renderer), _text(renderer, fontDir, std::move(fontFiles)) {}
+    : _renderer(renderer) {
+    _text.emplace(renderer, fontDir, std::move(fontFiles));
+}
+
+Painter::Painter(SDL_Renderer& renderer) : _renderer(renderer) {}
 
 void Painter::SetPlacement(const Letterbox& placement) {
     _placement = placement;
     _scale = LetterboxScale(placement);
-    _text.SetPlacement(placement);
+    if (_text)
+        _text->SetPlacement(placement);
+}
+
+void Painter::SetRows(int top, int bottom) {
+    _rowsTop = top;
+    _rowsBottom = bottom;
+}
+
+int Painter::FirstRow() const {
+    return std::max(static_cast<int>(std::floor(_placement.y)), _rowsTop);
+}
+
+int Painter::EndRow() const {
+    return std::min(static_cast<int>(std::ceil(_placement.y + _placement.height)), _rowsBottom);
 }
 
 Vector2 Painter::ToOutput(Vector2 logical) const {
@@ -89,6 +107,12 @@ Vector2 Painter::ToOutput(Vector2 logical) const {
 }
 
 void Painter::Draw(const DrawList& frame, Clearing clearing) {
+    Clear(frame, clearing);
+    DrawCommands(frame.commands, 0, frame.commands.size());
+    EndFrame();
+}
+
+void Painter::Clear(const DrawList& frame, Clearing clearing) {
     SDL_SetRenderDrawBlendMode(&_renderer, SDL_BLENDMODE_NONE);
     const Color clear = frame.clearColor;
     SDL_SetRenderDrawColor(&_renderer, clear.r, clear.g, clear.b, clear.a);
@@ -98,10 +122,16 @@ void Painter::Draw(const DrawList& frame, Clearing clearing) {
         const SDL_FRect screen{_placement.x, _placement.y, _placement.width, _placement.height};
         SDL_RenderFillRectF(&_renderer, &screen);
     }
+}
+
+void Painter::DrawCommands(const std::vector<DrawCommand>& commands, std::size_t begin,
+                           std::size_t end) {
     SDL_SetRenderDrawBlendMode(&_renderer, SDL_BLENDMODE_BLEND);
-    for (const DrawCommand& command : frame.commands) {
+    for (std::size_t at = begin; at < end; ++at) {
+        const DrawCommand& command = commands[at];
         if (command.kind == DrawCommand::Kind::Text) {
-            _text.Draw(command);
+            if (_text)
+                _text->Draw(command);
             continue;
         }
         if (IsInvisible(command))
@@ -124,7 +154,21 @@ void Painter::Draw(const DrawList& frame, Clearing clearing) {
         }
         Flush();
     }
-    _text.EndFrame();
+}
+
+void Painter::PrepareText(const std::vector<DrawCommand>& commands, std::size_t begin,
+                          std::size_t end) {
+    if (!_text)
+        return;
+    for (std::size_t at = begin; at < end; ++at) {
+        if (commands[at].kind == DrawCommand::Kind::Text)
+            _text->Prepare(commands[at]);
+    }
+}
+
+void Painter::EndFrame() {
+    if (_text)
+        _text->EndFrame();
 }
 
 void Painter::AddVertex(Vector2 position, const DrawCommand& command) {
@@ -163,9 +207,8 @@ bool Painter::FillOneColour() {
         })) {
         return false;
     }
-    // Only the rows of the logical screen; SDL clips what lies beside it.
-    _spans.Begin(static_cast<int>(std::floor(_placement.y)),
-                 static_cast<int>(std::ceil(_placement.y + _placement.height)));
+    // Only the rows of the logical screen that are drawn on; SDL clips what lies beside it.
+    _spans.Begin(FirstRow(), EndRow());
     const auto corner = [this](size_t at) {
         return Vector2{_vertices[at].position.x, _vertices[at].position.y};
     };
@@ -212,10 +255,12 @@ void Painter::DrawRect(const DrawCommand& command) {
     }
     // A vertical gradient, one horizontal line per output row, each in the colour at its
     // middle; only the rows on the screen are drawn, however tall the rectangle is.
-    const float bottom = std::min(corner.y + outHeight, _placement.y + _placement.height);
+    const float bottom = std::min(
+        {corner.y + outHeight, _placement.y + _placement.height, static_cast<float>(EndRow())});
     const OpaqueFillScope fill(_renderer, command.color.a == 255 && command.colorBottom.a == 255);
-    for (float row = std::max(std::floor(corner.y), std::floor(_placement.y)); row < bottom;
-         row += 1) {
+    for (float row = std::max(
+             {std::floor(corner.y), std::floor(_placement.y), static_cast<float>(FirstRow())});
+         row < bottom; row += 1) {
         const float from = std::max(row, corner.y);
         const float to = std::min(row + 1, bottom);
         const SDL_Color c = ColorAt(command, ((from + to) / 2 - _placement.y) / _scale);

@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <filesystem>
+#include <limits>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "engine/DrawList.h"
@@ -25,17 +28,33 @@ public:
     // of `fontFiles` already read (by path).
     Painter(SDL_Renderer& renderer, const std::filesystem::path& fontDir,
             std::map<std::filesystem::path, std::vector<unsigned char>> fontFiles = {});
+    // Draws shapes only, on `renderer`: Text commands are not for it.
+    explicit Painter(SDL_Renderer& renderer);
 
     // Where the frame's clear colour goes: the whole render target, or only the logical
     // screen (a window's letterbox bars stay as they are).
     enum class Clearing { WholeTarget, LogicalScreen };
     // Clears with the frame's clear colour and draws every command.
     void Draw(const DrawList& frame, Clearing clearing = Clearing::WholeTarget);
+    // The parts of Draw, for a frame drawn in parts: the clear, the commands of [begin, end),
+    // and the end of the frame (text no longer drawn lets go of its letters).
+    void Clear(const DrawList& frame, Clearing clearing);
+    void DrawCommands(const std::vector<DrawCommand>& commands, std::size_t begin, std::size_t end);
+    void EndFrame();
+    // Sets the letters of the Text commands of [begin, end) ahead of drawing them, drawing
+    // nothing.
+    void PrepareText(const std::vector<DrawCommand>& commands, std::size_t begin, std::size_t end);
+    // Draws only on target rows [top, bottom) from now on (the renderer's clip must keep the
+    // others); every row until set.
+    void SetRows(int top, int bottom);
     // Where the logical screen lies on the render target, in its pixels; the whole logical
     // screen at the origin until set.
     void SetPlacement(const Letterbox& placement);
     // Forgets cached textures after the renderer lost them.
-    void DropTextures() { _text.DropTextures(); }
+    void DropTextures() {
+        if (_text)
+            _text->DropTextures();
+    }
 
 private:
     void DrawRect(const DrawCommand& command);
@@ -61,8 +80,15 @@ private:
     void AddVertex(Vector2 position, const DrawCommand& command);
     void AddTriangle(Vector2 a, Vector2 b, Vector2 c, const DrawCommand& command);
 
+    // The first and past the last target row drawn on.
+    [[nodiscard]] int FirstRow() const;
+    [[nodiscard]] int EndRow() const;
+
     SDL_Renderer& _renderer;
-    TextPainter _text;
+    // None for a painter of shapes only.
+    std::optional<TextPainter> _text;
+    int _rowsTop = std::numeric_limits<int>::min();
+    int _rowsBottom = std::numeric_limits<int>::max();
     Letterbox _placement = WholeLogicalScreen();
     // Output pixels per logical pixel.
     float _scale = 1;

@@ -116,6 +116,7 @@ bool SdlBackend::OpenHeadless(std::optional<HeadlessStart>& started) {
         ReportDiagnostic("cannot draw offscreen: SDL: " + failure);
         return false;
     }
+    _bands = std::make_unique<BandDrawing>(*_surface);
     return true;
 }
 
@@ -364,7 +365,7 @@ void SdlBackend::DrawInWindow(const DrawList& frame, SDL_Point outputSize) {
 void SdlBackend::DrawPendingFrame() {
     if (!_undrawnFrame)
         return;
-    _painter->Draw(*_undrawnFrame);
+    _bands->Draw(*_undrawnFrame, *_renderer, *_painter);
     SDL_RenderPresent(_renderer.get());
     _undrawnFrame.reset();
 }

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "engine/Platform.h"
+#include "engine/sdl/BandDrawing.h"
 #include "engine/sdl/FramePacer.h"
 #include "engine/sdl/HeadlessStart.h"
 #include "engine/sdl/Painter.h"
@@ -102,6 +103,8 @@ private:
     RendererHandle _renderer;
     TextureHandle _target;
     std::unique_ptr<Painter> _painter;
+    // Headless: draws the frame's shapes in bands on other threads too.
+    std::unique_ptr<BandDrawing> _bands;
     // The last headless frame, drawn only when it is read back.
     std::optional<DrawList> _undrawnFrame;
     // Windowed: the frame the window shows, and its size in pixels when it was drawn.

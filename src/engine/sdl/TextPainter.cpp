@@ -115,12 +115,13 @@ const TextPainter::Texture* TextPainter::TextureFor(const std::string& text, boo
     return &_textures.emplace(key, std::move(entry)).first->second;
 }
 
-void TextPainter::Draw(const DrawCommand& command) {
+const TextPainter::Texture* TextPainter::LettersFor(const DrawCommand& command, float& fit) {
+    fit = 1;
     if (_disabled || command.text.empty() || command.color.a == 0)
-        return;
+        return nullptr;
     // Under half a pixel (or not a number) rounds to no letters at all.
     if (!(command.fontSize >= 0.5f))
-        return;
+        return nullptr;
     // The letters are set at the size they take on the target.
     const float scale = LetterboxScale(_placement);
     const int pixelSize = std::max(
@@ -128,9 +129,8 @@ void TextPainter::Draw(const DrawCommand& command) {
                std::min(command.fontSize, static_cast<float>(kLargestPixelSize)) * scale)));
     const Texture* entry = TextureFor(command.text, command.bold, pixelSize, command.align);
     if (entry == nullptr)
-        return;
+        return nullptr;
     const float maxWidth = command.maxWidth * scale;
-    float fit = 1;
     if (command.maxWidth > 0 && static_cast<float>(entry->width) > maxWidth) {
         // A line too wide for its badge is set again in a smaller size, which keeps the
         // letters crisp; what rounding leaves over is scaled down.
@@ -145,6 +145,19 @@ void TextPainter::Draw(const DrawCommand& command) {
         if (static_cast<float>(entry->width) > maxWidth)
             fit = maxWidth / static_cast<float>(entry->width);
     }
+    return entry;
+}
+
+void TextPainter::Prepare(const DrawCommand& command) {
+    float fit = 1;
+    (void)LettersFor(command, fit);
+}
+
+void TextPainter::Draw(const DrawCommand& command) {
+    float fit = 1;
+    const Texture* entry = LettersFor(command, fit);
+    if (entry == nullptr)
+        return;
     const auto width = static_cast<float>(entry->width) * fit;
     const auto height = static_cast<float>(entry->height) * fit;
     const Vector2 anchor = LogicalToWindow(_placement, command.center);

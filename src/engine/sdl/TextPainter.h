@@ -34,6 +34,9 @@ public:
     // Draws one Text command: `center` is the anchor, the line box is centred on it vertically
     // and horizontally left, centred or right aligned.
     void Draw(const DrawCommand& command);
+    // Sets the letters of a Text command ahead of drawing it, as Draw would (it then finds
+    // them kept); touches nothing drawn.
+    void Prepare(const DrawCommand& command);
     // Drops the textures that have gone kKeptIdleFrames frames in a row without being drawn:
     // a label that blinks, or text that comes back after a moment, keeps its texture.
     void EndFrame();
@@ -60,6 +63,9 @@ private:
     using TextKey = std::tuple<std::string, bool, int, TextAlign>;
 
     TTF_Font* FontFor(bool bold, int pixelSize);
+    // The texture a Text command is drawn with, and the share of its size it is drawn at;
+    // null when the command draws nothing.
+    const Texture* LettersFor(const DrawCommand& command, float& fit);
     // The whole font file, read once; null when it cannot be read.
     const std::vector<unsigned char>* FontBytes(const std::filesystem::path& file);
     const Texture* TextureFor(const std::string& text, bool bold, int pixelSize, TextAlign align);
