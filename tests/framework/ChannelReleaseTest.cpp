@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/ChannelKinds.h"
 #include "framework/ObservableValue.h"
 #include "framework/ReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"
@@ -17,45 +18,7 @@ using namespace Orbant::Reactive;
 using Orbant::Framework::DisposablePtr;
 using Heard = std::vector<std::string>;
 
-// How each kind of channel is subscribed to and pushed, so that one test covers them all.
-template <class Channel>
-struct Kind;
-
-template <>
-struct Kind<ReactiveTrigger> {
-    template <class F>
-    static DisposablePtr Subscribe(const ReactiveTrigger& channel, F heard) {
-        return channel.Subscribe(std::move(heard));
-    }
-    static void Push(ReactiveTrigger& channel) { channel.Notify(); }
-};
-
-template <>
-struct Kind<Subject<int>> {
-    template <class F>
-    static DisposablePtr Subscribe(const Subject<int>& channel, F heard) {
-        return channel.Subscribe([heard = std::move(heard)](const int&) { heard(); });
-    }
-    static void Push(Subject<int>& channel) { channel.OnNext(1); }
-};
-
-template <>
-struct Kind<ObservableValue<int>> {
-    template <class F>
-    static DisposablePtr Subscribe(const ObservableValue<int>& channel, F heard) {
-        return channel.SubscribeWithSkip([heard = std::move(heard)](const int&) { heard(); });
-    }
-    static void Push(ObservableValue<int>& channel) { channel.SetValue(channel.Value() + 1); }
-};
-
-template <>
-struct Kind<ReactiveEvent<int>> {
-    template <class F>
-    static DisposablePtr Subscribe(const ReactiveEvent<int>& channel, F heard) {
-        return channel.SubscribeWithSkip([heard = std::move(heard)](int) { heard(); });
-    }
-    static void Push(ReactiveEvent<int>& channel) { channel.Notify(1); }
-};
+using ChannelKinds::Kind;
 
 template <class Channel>
 class ChannelLetGo : public ::testing::Test {};

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/ChannelKinds.h"
 #include "framework/ObservableValue.h"
 #include "framework/ReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"
@@ -20,42 +21,7 @@ using namespace Orbant::Reactive;
 using Orbant::Framework::DisposablePtr;
 using Heard = std::vector<int>;
 
-// How each kind of channel is subscribed to and pushed, and whether a subscriber ended during
-// a push still hears it (a trigger reaches everyone it began with; a value cell or an event
-// skips those ended ahead of it, and reaches those who join during it).
-template <class Channel>
-struct Kind;
-
-template <>
-struct Kind<ReactiveTrigger> {
-    static constexpr bool kLive = false;
-    template <class F>
-    static DisposablePtr Subscribe(const ReactiveTrigger& channel, F heard) {
-        return channel.Subscribe(std::move(heard));
-    }
-    static void Push(ReactiveTrigger& channel) { channel.Notify(); }
-};
-
-template <>
-struct Kind<ObservableValue<int>> {
-    static constexpr bool kLive = true;
-    template <class F>
-    static DisposablePtr Subscribe(const ObservableValue<int>& channel, F heard) {
-        return channel.SubscribeWithSkip([heard = std::move(heard)](const int&) { heard(); });
-    }
-    static void Push(ObservableValue<int>& channel) { channel.SetValue(channel.Value() + 1); }
-};
-
-// An event of two arguments keeps its subscribers' actions in a holder of its own.
-template <>
-struct Kind<ReactiveEvent<int, int>> {
-    static constexpr bool kLive = true;
-    template <class F>
-    static DisposablePtr Subscribe(const ReactiveEvent<int, int>& channel, F heard) {
-        return channel.SubscribeWithSkip([heard = std::move(heard)](int, int) { heard(); });
-    }
-    static void Push(ReactiveEvent<int, int>& channel) { channel.Notify(1, 2); }
-};
+using ChannelKinds::Kind;
 
 struct LeavingCase {
     const char* name;
