@@ -25,6 +25,8 @@ ContentPrefetch::ContentPrefetch(ContentFolder folder,
     for (const auto& path : relativePaths)
         AddLocked(path, false);
     workers = std::min<unsigned>(workers, static_cast<unsigned>(_slots.size()));
+    // Room first: once a thread runs, only its own start may fail.
+    _workers.reserve(workers);
     for (unsigned i = 0; i < workers; ++i) {
         try {
             _workers.emplace_back([this] { Work(); });

@@ -71,8 +71,7 @@ public:
     // in `pool`, for every object it builds. Null for every other kind, which reads its fields
     // each time.
     [[nodiscard]] virtual std::shared_ptr<Component> CopyOfFields(
-        const ObjectPool::Handle& pool) const {
-        (void)pool;
+        const ObjectPool::Handle& /*pool*/) const {
         return nullptr;
     }
 

@@ -30,10 +30,10 @@ constexpr const char* kOldTemporaryName = "prefs.json.tmp";
 constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{1024} * 1024;
 
 // Writes all of `text` to a file and forces it to the disk; false with errno set on failure.
-// An exclusive write refuses a file that already exists. `written`, when given, describes the
+// An exclusive write refuses a file that already exists. `onDisk`, when given, describes the
 // file as it was forced to the disk.
 bool WriteDurably(const std::filesystem::path& path, const std::string& text,
-                  bool exclusive = false, struct stat* written = nullptr) {
+                  bool exclusive = false, struct stat* onDisk = nullptr) {
     int fd =
         ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC), 0644);
     if (fd < 0)
@@ -53,7 +53,7 @@ bool WriteDurably(const std::filesystem::path& path, const std::string& text,
         data += written;
         left -= static_cast<size_t>(written);
     }
-    if (::fsync(fd) != 0 || (written != nullptr && ::fstat(fd, written) != 0)) {
+    if (::fsync(fd) != 0 || (onDisk != nullptr && ::fstat(fd, onDisk) != 0)) {
         int saved = errno;
         ::close(fd);
         errno = saved;

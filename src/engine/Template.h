@@ -263,7 +263,7 @@ public:
     // for.
     using NamedFiles =
         std::function<std::vector<std::string>(const std::string&, const nlohmann::json&)>;
-    void Prefetch(const std::vector<std::string>& relativePaths, NamedFiles followUp = nullptr);
+    void Prefetch(const std::vector<std::string>& relativePaths, NamedFiles followUp);
     void EndPrefetch();
     // A content file read and parsed, taken from the prefetch when it holds it.
     [[nodiscard]] ParsedContentFile ReadParsed(const std::string& relativePath,

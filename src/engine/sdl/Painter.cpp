@@ -74,13 +74,25 @@ std::vector<Vector2> Inset(const std::vector<Vector2>& path, Vector2 center, flo
 
 }  // namespace
 
+namespace {
+
+// The row fill reproduces SDL's software triangle filler; a GPU renderer draws the triangles
+// as they are, in one call.
+bool FillsInSoftware(SDL_Renderer& renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(&renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+}  // namespace
+
 Painter::Painter(SDL_Renderer& renderer, const std::filesystem::path& fontDir,
                  std::map<std::filesystem::path, std::vector<unsigned char>> fontFiles)
-    : _renderer(renderer) {
+    : _renderer(renderer), _fillsInSoftware(FillsInSoftware(renderer)) {
     _text.emplace(renderer, fontDir, std::move(fontFiles));
 }
 
-Painter::Painter(SDL_Renderer& renderer) : _renderer(renderer) {}
+Painter::Painter(SDL_Renderer& renderer)
+    : _renderer(renderer), _fillsInSoftware(FillsInSoftware(renderer)) {}
 
 void Painter::SetPlacement(const Letterbox& placement) {
     _placement = placement;
@@ -187,7 +199,7 @@ void Painter::Flush() {
         return;
     const bool opaque = std::all_of(_vertices.begin(), _vertices.end(),
                                     [](const SDL_Vertex& vertex) { return vertex.color.a == 255; });
-    if (!opaque || !FillOneColour()) {
+    if (!opaque || !_fillsInSoftware || !FillOneColour()) {
         const OpaqueFillScope fill(_renderer, opaque);
         SDL_RenderGeometry(&_renderer, nullptr, _vertices.data(),
                            static_cast<int>(_vertices.size()), nullptr, 0);

@@ -85,6 +85,8 @@ private:
     [[nodiscard]] int EndRow() const;
 
     SDL_Renderer& _renderer;
+    // Whether SDL fills triangles in software, the filler whose pixels FillOneColour gives.
+    bool _fillsInSoftware = false;
     // None for a painter of shapes only.
     std::optional<TextPainter> _text;
     int _rowsTop = std::numeric_limits<int>::min();

@@ -47,10 +47,14 @@ TextPainter::TextPainter(SDL_Renderer& renderer, const std::filesystem::path& fo
         return;
     }
     _ttf.started = true;
-    if (!IsReadableFile(_regularFile)) {
+    // Faces read into memory already were found; only the others are looked for.
+    const auto readable = [this](const std::filesystem::path& file) {
+        return _fontFiles.count(file) != 0 || IsReadableFile(file);
+    };
+    if (!readable(_regularFile)) {
         ReportDiagnostic("no text is drawn: missing font file " + _regularFile.string());
         _disabled = true;
-    } else if (!IsReadableFile(_boldFile)) {
+    } else if (!readable(_boldFile)) {
         ReportDiagnostic("bold text is drawn in the regular face: missing font file " +
                          _boldFile.string());
         _boldFile = _regularFile;

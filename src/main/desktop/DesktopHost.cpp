@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <system_error>
@@ -15,19 +16,24 @@ namespace Game {
 ProgramHost DesktopHost() {
     // What startHeadlessPlatform begins and createPlatform finishes.
     auto ahead = std::make_shared<std::future<Engine::Sdl::HeadlessStart>>();
-    return {.createPlatform = [ahead](bool headless) -> std::unique_ptr<Engine::Platform> {
-                const Engine::Sdl::PlatformOptions options{
-                    .headless = headless, .fontDir = FindFonts(Engine::Sdl::ConfiguredFontDir())};
+    // Looked for once, for both the start ahead and the platform.
+    const std::filesystem::path fontDir = FindFonts(Engine::Sdl::ConfiguredFontDir());
+    return {.createPlatform = [ahead, fontDir](bool headless) -> std::unique_ptr<Engine::Platform> {
+                const Engine::Sdl::PlatformOptions options{.headless = headless,
+                                                           .fontDir = fontDir};
                 if (headless && ahead->valid())
                     return Engine::Sdl::CreatePlatform(options, ahead->get());
                 return Engine::Sdl::CreatePlatform(options);
             },
             .startHeadlessPlatform =
-                [ahead] {
+                [ahead, fontDir] {
                     try {
-                        *ahead = std::async(std::launch::async, [] {
-                            return Engine::Sdl::StartHeadless(
-                                FindFonts(Engine::Sdl::ConfiguredFontDir()));
+                        *ahead = std::async(std::launch::async, [fontDir] {
+                            Engine::Sdl::HeadlessStart start = Engine::Sdl::StartHeadless(fontDir);
+                            // SDL keeps an error buffer for each thread that asks for its
+                            // error; this one ends here.
+                            SDL_TLSCleanup();
+                            return start;
                         });
                     } catch (const std::system_error&) {
                         // No thread to be had: the platform is made when it is needed.
