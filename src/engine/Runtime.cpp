@@ -227,19 +227,21 @@ void Runtime::OnComponentAttached(Component& component) {
     _impl->startQueue.push_back(component.weak_from_this());
     if (kind == Kind::Other)
         return;
-    const std::shared_ptr<Component> shared = component.shared_from_this();
+    // The handle is moved along, not copied: each count taken is a locked instruction once a
+    // thread has run.
+    std::shared_ptr<Component> shared = component.shared_from_this();
     switch (kind) {
         case Kind::CameraBlender:
-            _impl->blenders.push_back(std::static_pointer_cast<CameraBlender>(shared));
+            _impl->blenders.push_back(std::static_pointer_cast<CameraBlender>(std::move(shared)));
             break;
         case Kind::BoxCollider:
-            _colliders.push_back(std::static_pointer_cast<BoxCollider>(shared));
+            _colliders.push_back(std::static_pointer_cast<BoxCollider>(std::move(shared)));
             break;
         case Kind::VirtualCamera:
-            _virtualCameras.push_back(std::static_pointer_cast<VirtualCamera>(shared));
+            _virtualCameras.push_back(std::static_pointer_cast<VirtualCamera>(std::move(shared)));
             break;
         case Kind::Button:
-            _buttons.push_back(std::static_pointer_cast<Button>(shared));
+            _buttons.push_back(std::static_pointer_cast<Button>(std::move(shared)));
             break;
         case Kind::Other:
         case Kind::Transform:
@@ -336,8 +338,12 @@ Orbant::Framework::DisposablePtr Runtime::AddEveryUpdate(std::function<void()> a
     auto entry = MakePooled<Impl::Update>(_pool);
     entry->action = std::move(action);
     entry->addedFrame = _clock.frameCount;
-    _impl->updates.push_back(entry);
-    return MakePooled<UpdateSubscription<Impl::Update, Impl>>(_pool, entry, _impl.get());
+    // The handle's weak reference first, so that the entry moves into the stream: each count
+    // taken is a locked instruction once a thread has run, and every view adds a few of these.
+    auto subscription = MakePooled<UpdateSubscription<Impl::Update, Impl>>(
+        _pool, std::weak_ptr<Impl::Update>(entry), _impl.get());
+    _impl->updates.push_back(std::move(entry));
+    return subscription;
 }
 
 Orbant::Framework::DisposablePtr Runtime::AddTimer(std::chrono::milliseconds delay,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -45,7 +46,9 @@ protected:
         RememberHolderType();
         if (!_mainThreadDisposables) {
             _mainThreadDisposables = std::make_unique<std::vector<DisposablePtr>>();
-            _mainThreadDisposables->reserve(1);
+            // A model or an entity owns a few subscriptions and children (a floor's own about
+            // four): room for them at once spares the list growing one by one.
+            _mainThreadDisposables->reserve(kFirstRoom);
         }
         _mainThreadDisposables->push_back(disposable);
         return disposable;
@@ -64,6 +67,8 @@ protected:
     virtual void OnDispose() {}
 
 private:
+    static constexpr size_t kFirstRoom = 4;
+
     [[nodiscard]] std::string SimpleClassName() const;
     // Remembered while the object is live, since a destructor only sees the base class.
     void RememberHolderType() { _holderType = &typeid(*this); }

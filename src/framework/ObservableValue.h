@@ -97,11 +97,12 @@ public:
 private:
     DisposablePtr Append(Handler onNext) const {
         const typename List::Id id = _core->subscribers.Add(std::move(onNext));
-        // The handle holds the cell weakly through its list.
-        std::weak_ptr<List> weakList(std::shared_ptr<List>(_core.Shared(), &_core->subscribers));
-        return Framework::MakeSubscription([weakList, id] {
-            if (auto list = weakList.lock())
-                list->Remove(id);
+        // The handle holds the cell weakly. Its reference is made once, in place: once any
+        // thread has run, every count taken on the cell is a locked instruction, and a level
+        // subscribes thousands of times to the same few cells.
+        return Framework::MakeSubscription([weakCore = std::weak_ptr<Core>(_core.Shared()), id] {
+            if (auto core = weakCore.lock())
+                core->subscribers.Remove(id);
         });
     }
 
