@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Camera.h"
@@ -228,10 +229,16 @@ private:
 
 // A shared object in the running engine's pool (on the heap when no runtime runs), for what a
 // level makes by the thousand and lets go of all at once: its entities, models and channels.
+// A channel takes the pool along for its subscribers' places and handles.
 template <class T, class... Args>
 [[nodiscard]] std::shared_ptr<T> MakeShared(Args&&... args) {
-    return MakePooled<T>(Runtime::HasCurrent() ? Runtime::Current().pool() : ObjectPool::Handle(),
-                         std::forward<Args>(args)...);
+    const ObjectPool::Handle pool =
+        Runtime::HasCurrent() ? Runtime::Current().pool() : ObjectPool::Handle();
+    if constexpr (std::is_constructible_v<T, std::allocator_arg_t, const ObjectPool::Handle&,
+                                          Args&&...>)
+        return MakePooled<T>(pool, std::allocator_arg, pool, std::forward<Args>(args)...);
+    else
+        return MakePooled<T>(pool, std::forward<Args>(args)...);
 }
 
 // Whether `a` comes before `b` in the runtime's hierarchy order (see HierarchyOrder); an

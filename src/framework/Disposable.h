@@ -5,6 +5,8 @@
 #include <optional>
 #include <utility>
 
+#include "framework/ObjectPool.h"
+
 namespace Orbant::Framework {
 
 // Anything that holds resources to release: owned objects, subscriptions, timers.
@@ -89,6 +91,13 @@ private:
 template <class Action>
 [[nodiscard]] DisposablePtr MakeSubscription(Action unsubscribe) {
     return std::make_shared<SubscriptionWith<Action>>(std::move(unsubscribe));
+}
+
+// The same, in a slot of `pool` (on the heap without one): a channel whose memory is pooled
+// makes its subscribers' handles there too.
+template <class Action>
+[[nodiscard]] DisposablePtr MakeSubscription(const ObjectPool::Handle& pool, Action unsubscribe) {
+    return MakePooled<SubscriptionWith<Action>>(pool, std::move(unsubscribe));
 }
 
 }  // namespace Orbant::Framework

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/ObjectPool.h"
 #include "framework/Observable.h"
 
 namespace Orbant::Reactive {
@@ -35,12 +36,22 @@ class KeyedSubject final : public IObservable<T> {
         std::uint64_t removedAt = kSubscribed;
     };
     // Entries stay where they are while a push may be calling them; the lists keep the order
-    // of subscription (ids only grow).
-    using Entries = std::vector<std::unique_ptr<Entry>>;
+    // of subscription (ids only grow). The entries, the lists and the map of keys take their
+    // memory from the subject's pool, if it has one: a level subscribes thousands of times.
+    using EntryPtr = Framework::PooledPtr<Entry>;
+    using Entries = std::vector<EntryPtr, Framework::PoolAllocator<EntryPtr>>;
+    using EntriesByKey = std::unordered_map<K, Entries, std::hash<K>, std::equal_to<K>,
+                                            Framework::PoolAllocator<std::pair<const K, Entries>>>;
 
     struct State {
+        explicit State(const Framework::ObjectPool::Handle& pool)
+            : pool(pool),
+              everyKey(Framework::PoolAllocator<EntryPtr>(pool)),
+              byKey(Framework::PoolAllocator<std::pair<const K, Entries>>(pool)) {}
+
+        Framework::ObjectPool::Handle pool;
         Entries everyKey;
-        std::unordered_map<K, Entries> byKey;
+        EntriesByKey byKey;
         Id lastId = 0;
         std::uint64_t sequence = 0;
         int pushing = 0;
@@ -85,7 +96,11 @@ public:
     class OfKey final : public IObservable<T> {
     public:
         [[nodiscard]] DisposablePtr Subscribe(Handler onNext) const override {
-            return Add(_state, &_state->byKey[_key], _key, std::move(onNext));
+            State& state = *_state;
+            Entries& list =
+                state.byKey.try_emplace(_key, Framework::PoolAllocator<EntryPtr>(state.pool))
+                    .first->second;
+            return Add(_state, &list, _key, std::move(onNext));
         }
 
     private:
@@ -96,7 +111,10 @@ public:
         K _key;
     };
 
-    KeyedSubject() : _state(std::make_shared<State>()) {}
+    KeyedSubject() : KeyedSubject(Framework::ObjectPool::Handle()) {}
+    // The subject and its subscriptions in `pool` (on the heap without one).
+    explicit KeyedSubject(const Framework::ObjectPool::Handle& pool)
+        : _state(Framework::MakePooled<State>(pool, pool)) {}
     KeyedSubject(const KeyedSubject&) = delete;
     KeyedSubject& operator=(const KeyedSubject&) = delete;
 
@@ -135,8 +153,9 @@ private:
     static DisposablePtr Add(const std::shared_ptr<State>& state, Entries* list,
                              std::optional<K> key, Handler onNext) {
         const Id id = ++state->lastId;
-        list->push_back(std::make_unique<Entry>(Entry{id, std::move(onNext)}));
-        return std::make_shared<KeyedSubscription>(state, std::move(key), id);
+        list->push_back(
+            Framework::MakeUniquePooled<Entry>(state->pool, Entry{id, std::move(onNext)}));
+        return Framework::MakePooled<KeyedSubscription>(state->pool, state, std::move(key), id);
     }
 
     static void Remove(State& state, const std::optional<K>& key, Id id) {
@@ -158,7 +177,7 @@ private:
         }
         // Freed once the lists are consistent again: freeing a handler may end other
         // subscriptions of this stream.
-        std::unique_ptr<Entry> gone = std::move(*at);
+        EntryPtr gone = std::move(*at);
         list->erase(at);
         if (key && list->empty())
             state.byKey.erase(*key);
@@ -166,7 +185,7 @@ private:
 
     static void Settle(State& state) {
         state.marked = false;
-        std::vector<std::unique_ptr<Entry>> gone;
+        std::vector<EntryPtr> gone;
         auto drop = [&gone](Entries& list) {
             for (auto& entry : list) {
                 if (entry->removedAt != kSubscribed)

@@ -8,6 +8,7 @@
 
 #include "framework/Disposable.h"
 #include "framework/ObjectDisposedError.h"
+#include "framework/ObjectPool.h"
 #include "framework/SubscriberList.h"
 
 namespace Orbant::Reactive {
@@ -32,6 +33,9 @@ class Subject final : public IObservable<T>, public Framework::Disposable {
 
 public:
     Subject() : _list(std::make_shared<List>()) {}
+    // The subject and its subscriptions in `pool`.
+    Subject(std::allocator_arg_t, const Framework::ObjectPool::Handle& pool)
+        : _list(Framework::MakePooled<List>(pool, pool)) {}
 
     void OnNext(const T& value) {
         ThrowIfDisposed();
@@ -42,10 +46,11 @@ public:
     [[nodiscard]] DisposablePtr Subscribe(std::function<void(const T&)> onNext) const override {
         ThrowIfDisposed();
         const typename List::Id id = _list->Add(std::move(onNext));
-        return Framework::MakeSubscription([weakList = std::weak_ptr<List>(_list.Shared()), id] {
-            if (auto list = weakList.lock())
-                list->Remove(id);
-        });
+        return Framework::MakeSubscription(_list->pool(),
+                                           [weakList = std::weak_ptr<List>(_list.Shared()), id] {
+                                               if (auto list = weakList.lock())
+                                                   list->Remove(id);
+                                           });
     }
 
     // Pushes already running finish; later pushes and subscriptions fail.

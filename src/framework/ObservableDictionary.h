@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "framework/KeyedSubject.h"
+#include "framework/ObjectPool.h"
 #include "framework/Observable.h"
 
 namespace Orbant::Reactive {
@@ -77,6 +80,16 @@ class ObservableDictionary final : public IReadOnlyObservableDictionary<K, V> {
 public:
     using typename IReadOnlyObservableDictionary<K, V>::Entry;
     using typename IReadOnlyObservableDictionary<K, V>::const_iterator;
+
+    ObservableDictionary() = default;
+    // The index of its keys and its notices' subscriptions in `pool`: a level's dictionaries
+    // hold an entry, and a few observers, for every floor.
+    ObservableDictionary(std::allocator_arg_t, const Framework::ObjectPool::Handle& pool)
+        : _index(IndexAllocator(pool)),
+          _add(pool),
+          _remove(pool),
+          _replace(pool),
+          _count(std::allocator_arg, pool) {}
 
     const V& operator[](const K& key) const override {
         auto found = _index.find(key);
@@ -156,8 +169,10 @@ private:
         _count.OnNext(Count());
     }
 
+    using IndexAllocator = Framework::PoolAllocator<std::pair<const K, size_t>>;
+
     std::vector<Entry> _entries;
-    std::unordered_map<K, size_t> _index;
+    std::unordered_map<K, size_t, std::hash<K>, std::equal_to<K>, IndexAllocator> _index;
     KeyedSubject<K, DictionaryAddEvent<K, V>> _add;
     KeyedSubject<K, DictionaryRemoveEvent<K, V>> _remove;
     KeyedSubject<K, DictionaryReplaceEvent<K, V>> _replace;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/Disposable.h"
+#include "framework/ObjectPool.h"
 #include "framework/SubscriberList.h"
 
 namespace Orbant::Reactive {
@@ -36,6 +37,8 @@ template <class T, class Handler>
 class ValueCell {
     using List = SubscriberList<Handler>;
     struct Core {
+        explicit Core(const Framework::ObjectPool::Handle& pool) : subscribers(pool) {}
+
         T value{};
         bool disposed = false;
         List subscribers;
@@ -48,7 +51,11 @@ class ValueCell {
 
 public:
     ValueCell() : ValueCell(T{}) {}
-    explicit ValueCell(T initial) : _core(std::make_shared<Core>()) {
+    explicit ValueCell(T initial)
+        : ValueCell(Framework::ObjectPool::Handle(), std::move(initial)) {}
+    // The cell, its subscribers' places and their handles in `pool` (on the heap without one).
+    ValueCell(const Framework::ObjectPool::Handle& pool, T initial)
+        : _core(Framework::MakePooled<Core>(pool, pool)) {
         _core->value = std::move(initial);
     }
 
@@ -100,10 +107,11 @@ private:
         // The handle holds the cell weakly. Its reference is made once, in place: once any
         // thread has run, every count taken on the cell is a locked instruction, and a level
         // subscribes thousands of times to the same few cells.
-        return Framework::MakeSubscription([weakCore = std::weak_ptr<Core>(_core.Shared()), id] {
-            if (auto core = weakCore.lock())
-                core->subscribers.Remove(id);
-        });
+        return Framework::MakeSubscription(_core->subscribers.pool(),
+                                           [weakCore = std::weak_ptr<Core>(_core.Shared()), id] {
+                                               if (auto core = weakCore.lock())
+                                                   core->subscribers.Remove(id);
+                                           });
     }
 
     SharedState<Core> _core;
@@ -121,6 +129,10 @@ class ObservableValue final : public IReadOnlyObservableValue<T>, public Framewo
 public:
     ObservableValue() = default;
     explicit ObservableValue(T initial) : _cell(std::move(initial)) {}
+    // The value and its subscriptions in `pool`, for what a level makes by the thousand.
+    ObservableValue(std::allocator_arg_t, const Framework::ObjectPool::Handle& pool,
+                    T initial = T{})
+        : _cell(pool, std::move(initial)) {}
 
     [[nodiscard]] const T& Value() const override { return _cell.Value(); }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "framework/Disposable.h"
+#include "framework/ObjectPool.h"
 #include "framework/ObservableValue.h"
 
 namespace Orbant::Reactive {
@@ -118,6 +119,11 @@ public:
 
     ReactiveEvent() = default;
     explicit ReactiveEvent(Ts... init) : _property(Cell::Make(std::move(init)...)) {}
+    // The event and its subscriptions in `pool`, for what a level makes by the thousand.
+    ReactiveEvent(std::allocator_arg_t, const Framework::ObjectPool::Handle& pool)
+        : _property(pool, Entry{}) {}
+    ReactiveEvent(std::allocator_arg_t, const Framework::ObjectPool::Handle& pool, Ts... init)
+        : _property(pool, Cell::Make(std::move(init)...)) {}
 
     void Notify(Ts... args) { _property.SetValueAndForceNotify(Cell::Make(std::move(args)...)); }
 

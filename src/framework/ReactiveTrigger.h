@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "framework/Disposable.h"
+#include "framework/ObjectPool.h"
 #include "framework/Observable.h"
 #include "framework/SubscriberList.h"
 
@@ -20,6 +22,10 @@ public:
 // subscribed. After Dispose, Notify and Subscribe fail with ObjectDisposedError.
 class ReactiveTrigger final : public IReadOnlyReactiveTrigger, public Framework::Disposable {
 public:
+    ReactiveTrigger() = default;
+    // The trigger and its subscriptions in `pool`, for what a level makes by the thousand.
+    ReactiveTrigger(std::allocator_arg_t, const Framework::ObjectPool::Handle& pool);
+
     void Notify() {
         if (_disposed)
             RefuseDisposed();

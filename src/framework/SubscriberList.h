@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "framework/ObjectPool.h"
+
 namespace Orbant::Reactive::Detail {
 
 // The subscriber list behind every channel, in order of subscription.
@@ -44,6 +46,9 @@ public:
     using Id = std::uint64_t;
 
     SubscriberList() = default;
+    // The subscribers' places come from `pool` (from the heap without one).
+    explicit SubscriberList(const Framework::ObjectPool::Handle& pool)
+        : _nodes(Framework::PoolAllocator<Node>(pool)) {}
     SubscriberList(const SubscriberList&) = delete;
     SubscriberList& operator=(const SubscriberList&) = delete;
 
@@ -157,6 +162,11 @@ public:
 
     [[nodiscard]] size_t Count() const {
         return _cleared ? 0 : _nodes.size() + _arrivals.size() - _marked - _gaps;
+    }
+
+    // Where the list, and the channel that holds it, take their memory from.
+    [[nodiscard]] Framework::ObjectPool::Handle pool() const {
+        return _nodes.get_allocator().pool();
     }
 
 private:
@@ -293,7 +303,7 @@ private:
     // With no push running nothing is marked, and the main list may have moved.
     void ForgetMarks() { _markedFrom = _nodes.data() + _nodes.size(); }
 
-    std::vector<Node> _nodes;
+    std::vector<Node, Framework::PoolAllocator<Node>> _nodes;
     std::vector<std::unique_ptr<Node>> _arrivals;
     Id _lastId = 0;
     std::uint64_t _sequence = 0;

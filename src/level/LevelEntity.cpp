@@ -23,12 +23,14 @@ using Orbant::Reactive::ObservableValue;
 using Orbant::Reactive::ReactiveEvent;
 using Orbant::Reactive::ReactiveTrigger;
 
-// The channels and maps every part of the level shares; they live as long as the level.
+// The channels and maps every part of the level shares; they live as long as the level. The
+// channels are in the running engine's pool, with the thousands of subscriptions a level
+// makes to them.
 struct LevelEntity::Channels {
     std::shared_ptr<ObservableValue<const TowerInfo*>> currentEnemyTower =
-        std::make_shared<ObservableValue<const TowerInfo*>>(nullptr);
+        Engine::MakeShared<ObservableValue<const TowerInfo*>>(nullptr);
     std::shared_ptr<GameData::UnitsByTowerBlocks> unitInfosByTowerBlocks =
-        std::make_shared<GameData::UnitsByTowerBlocks>();
+        Engine::MakeShared<GameData::UnitsByTowerBlocks>();
     std::shared_ptr<UnitEntitiesByUnitInfo> unitEntitiesByUnityInfo =
         std::make_shared<UnitEntitiesByUnitInfo>();
     std::shared_ptr<GameData::TowerBlocksByTowers> towerBlocksByTowers =
@@ -36,24 +38,24 @@ struct LevelEntity::Channels {
     std::shared_ptr<GameData::UnitsTransforms> unitsTransforms =
         std::make_shared<GameData::UnitsTransforms>();
     std::shared_ptr<ObservableValue<const UnitInfo*>> draggedUnit =
-        std::make_shared<ObservableValue<const UnitInfo*>>(nullptr);
+        Engine::MakeShared<ObservableValue<const UnitInfo*>>(nullptr);
     std::shared_ptr<ReactiveEvent<const UnitInfo*>> onInputBeginOnUnit =
-        std::make_shared<ReactiveEvent<const UnitInfo*>>();
+        Engine::MakeShared<ReactiveEvent<const UnitInfo*>>();
     std::shared_ptr<GameData::UnitsCurrentHealth> unitsCurrentHealth =
-        std::make_shared<GameData::UnitsCurrentHealth>();
+        Engine::MakeShared<GameData::UnitsCurrentHealth>();
     std::shared_ptr<ReactiveEvent<const TowerBlockInfo*>> onTowerBlockGotEmpty =
-        std::make_shared<ReactiveEvent<const TowerBlockInfo*>>();
-    std::shared_ptr<ReactiveTrigger> onInputEnd = std::make_shared<ReactiveTrigger>();
+        Engine::MakeShared<ReactiveEvent<const TowerBlockInfo*>>();
+    std::shared_ptr<ReactiveTrigger> onInputEnd = Engine::MakeShared<ReactiveTrigger>();
     std::shared_ptr<ReactiveEvent<const TowerBlockInfo*>> onInputEndOnTowerBlock =
-        std::make_shared<ReactiveEvent<const TowerBlockInfo*>>();
+        Engine::MakeShared<ReactiveEvent<const TowerBlockInfo*>>();
     std::shared_ptr<ReactiveEvent<const UnitInfo*, int>> onUnitMerged =
-        std::make_shared<ReactiveEvent<const UnitInfo*, int>>();
+        Engine::MakeShared<ReactiveEvent<const UnitInfo*, int>>();
     std::shared_ptr<ReactiveEvent<const UnitInfo*, const UnitInfo*, int>> onFight =
-        std::make_shared<ReactiveEvent<const UnitInfo*, const UnitInfo*, int>>();
-    std::shared_ptr<ReactiveTrigger> onPreviewEnd = std::make_shared<ReactiveTrigger>();
+        Engine::MakeShared<ReactiveEvent<const UnitInfo*, const UnitInfo*, int>>();
+    std::shared_ptr<ReactiveTrigger> onPreviewEnd = Engine::MakeShared<ReactiveTrigger>();
     // The floor under the pointer while a unit is held (a look only; the rules never read it).
     std::shared_ptr<ObservableValue<const TowerBlockInfo*>> hoveredBlock =
-        std::make_shared<ObservableValue<const TowerBlockInfo*>>(nullptr);
+        Engine::MakeShared<ObservableValue<const TowerBlockInfo*>>(nullptr);
     Engine::Ref<LevelView> view;
 
     std::shared_ptr<LevelPM> pm;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/Runtime.h"
 #include "engine/Template.h"
 #include "towers/TowerPM.h"
 #include "towers/TowerView.h"
@@ -10,8 +11,8 @@ namespace Game {
 
 TowerEntity::TowerEntity(Ctx ctx)
     : _ctx(std::move(ctx)),
-      destroyFloor(std::make_shared<Orbant::Reactive::ReactiveEvent<int>>(0)),
-      gainFloor(std::make_shared<Orbant::Reactive::ReactiveTrigger>()) {
+      destroyFloor(Engine::MakeShared<Orbant::Reactive::ReactiveEvent<int>>(0)),
+      gainFloor(Engine::MakeShared<Orbant::Reactive::ReactiveTrigger>()) {
     CreatePM();
     CreateView();
 }

@@ -13,7 +13,10 @@
 
 #include "EngineTestSupport.h"
 #include "engine/ObjectPool.h"
+#include "engine/Runtime.h"
 #include "engine/Shapes.h"
+#include "framework/ObservableValue.h"
+#include "framework/ReactiveTrigger.h"
 
 namespace {
 
@@ -109,6 +112,31 @@ TEST(ObjectPool, ObjectsHeldPastTheirRuntimeStayUsableAndAreFreedWithTheLastHand
     component.reset();
     EXPECT_EQ(*alive, 0);
     EXPECT_EQ((*pool)->slotsInUse(), 0u);
+}
+
+// A channel made for the running engine takes the engine's pool along for its subscribers,
+// keeps the arguments it was made with, and gives every slot back when it goes.
+TEST(ObjectPool, ChannelsMadeForTheEngineSubscribeInItsPool) {
+    Engine::Runtime runtime(TestOptions(), TestRegistry());
+    const Engine::ObjectPool::Handle& pool = runtime.pool();
+    const size_t before = pool->slotsInUse();
+    auto trigger = Engine::MakeShared<Orbant::Reactive::ReactiveTrigger>();
+    auto value = Engine::MakeShared<Orbant::Reactive::ObservableValue<int>>(5);
+    EXPECT_EQ(value->Value(), 5);
+    const size_t channelsAlone = pool->slotsInUse();
+    int heard = 0;
+    auto onTrigger = trigger->Subscribe([&heard] { ++heard; });
+    auto onValue = value->SubscribeWithSkip([&heard](const int& now) { heard += now; });
+    // Each subscription: its place in the list and its handle.
+    EXPECT_GE(pool->slotsInUse(), channelsAlone + 4);
+    trigger->Notify();
+    value->SetValue(7);
+    EXPECT_EQ(heard, 8);
+    onTrigger.reset();
+    onValue.reset();
+    trigger.reset();
+    value.reset();
+    EXPECT_EQ(pool->slotsInUse(), before);
 }
 
 // The next level is built in the slots of the last one: the same tree built again after the

@@ -1,4 +1,4 @@
-#include "engine/ObjectPool.h"
+#include "framework/ObjectPool.h"
 
 #include <algorithm>
 #include <functional>
@@ -13,7 +13,7 @@
 #define STACKSIEGE_UNPOISON(address, bytes) ((void)(address), (void)(bytes))
 #endif
 
-namespace Engine {
+namespace Orbant::Framework {
 
 namespace {
 
@@ -108,4 +108,4 @@ void ObjectPool::Deallocate(void* slot, size_t bytes, size_t alignment) noexcept
     --_slotsInUse;
 }
 
-}  // namespace Engine
+}  // namespace Orbant::Framework
