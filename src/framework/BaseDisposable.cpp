@@ -29,7 +29,7 @@ std::string SimpleName(const std::type_info& type) {
 }  // namespace
 
 BaseDisposable::~BaseDisposable() {
-    if (_isDisposed || (!_mainThreadDisposables && !_engineObjects))
+    if (_isDisposed || (!_ownedAny && !_engineObjects))
         return;
     _isDisposed = true;
 #ifndef NDEBUG
@@ -64,9 +64,9 @@ EngineObjectPtr BaseDisposable::AttachComponent(EngineObjectPtr obj) {
 }
 
 void BaseDisposable::ReleaseDisposed(const BaseDisposable& disposed) {
-    if (_isDisposed || !disposed._isDisposed || !_mainThreadDisposables)
+    if (_isDisposed || !disposed._isDisposed)
         return;
-    std::erase_if(*_mainThreadDisposables,
+    std::erase_if(_mainThreadDisposables,
                   [&disposed](const DisposablePtr& owned) { return owned.get() == &disposed; });
 }
 
@@ -91,17 +91,15 @@ void BaseDisposable::Dispose() {
 }
 
 void BaseDisposable::DisposeOwned() {
-    if (_mainThreadDisposables) {
-        // The count is read again at every step: a child's disposal may not shrink the list,
-        // but the walk must never read past its end.
-        for (auto i = static_cast<long>(_mainThreadDisposables->size()) - 1; i >= 0; --i) {
-            if (i >= static_cast<long>(_mainThreadDisposables->size()))
-                continue;
-            if (auto& owned = (*_mainThreadDisposables)[static_cast<size_t>(i)])
-                owned->Dispose();
-        }
-        _mainThreadDisposables->clear();
+    // The count is read again at every step: a child's disposal may not shrink the list, but
+    // the walk must never read past its end.
+    for (auto i = static_cast<long>(_mainThreadDisposables.size()) - 1; i >= 0; --i) {
+        if (i >= static_cast<long>(_mainThreadDisposables.size()))
+            continue;
+        if (auto& owned = _mainThreadDisposables[static_cast<size_t>(i)])
+            owned->Dispose();
     }
+    _mainThreadDisposables.clear();
 }
 
 void BaseDisposable::DestroyEngineObjects() {

@@ -44,13 +44,12 @@ protected:
         if (!disposable)
             return nullptr;
         RememberHolderType();
-        if (!_mainThreadDisposables) {
-            _mainThreadDisposables = std::make_unique<std::vector<DisposablePtr>>();
-            // A model or an entity owns a few subscriptions and children (a floor's own about
-            // four): room for them at once spares the list growing one by one.
-            _mainThreadDisposables->reserve(kFirstRoom);
-        }
-        _mainThreadDisposables->push_back(disposable);
+        // A model or an entity owns a few subscriptions and children (a floor's own about
+        // four): room for them at once spares the list growing one by one.
+        if (_mainThreadDisposables.capacity() == 0)
+            _mainThreadDisposables.reserve(kFirstRoom);
+        _ownedAny = true;
+        _mainThreadDisposables.push_back(disposable);
         return disposable;
     }
 
@@ -76,7 +75,10 @@ private:
     void DestroyEngineObjects();
 
     bool _isDisposed = false;
-    std::unique_ptr<std::vector<DisposablePtr>> _mainThreadDisposables;
+    // Whether anything was ever handed to this owner: one freed without Dispose says so then.
+    bool _ownedAny = false;
+    // In the node itself: a level makes thousands of owners, each with its own few.
+    std::vector<DisposablePtr> _mainThreadDisposables;
     std::unique_ptr<std::vector<EngineObjectPtr>> _engineObjects;
     const std::type_info* _holderType = nullptr;
 };
