@@ -1,8 +1,6 @@
 #include "audio/OpenAlOutput.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
-
+#include "audio/OpenAlLibrary.h"
 #include "audio/Synthesizer.h"
 
 namespace Audio {
@@ -17,6 +15,10 @@ constexpr std::size_t kLeadSamples = 2 * kSampleRate / 60;
 }  // namespace
 
 struct OpenAlOutput::Handles {
+    explicit Handles(std::unique_ptr<OpenAlLibrary> loaded) : library(std::move(loaded)) {}
+
+    // Outlives the device and context below, which it closes.
+    std::unique_ptr<OpenAlLibrary> library;
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     ALuint source = 0;
@@ -25,36 +27,38 @@ struct OpenAlOutput::Handles {
     std::vector<ALuint> all;
 
     ~Handles() {
+        const OpenAlFunctions& al = library->functions();
         if (context) {
             if (source != 0) {
-                alSourceStop(source);
-                alSourcei(source, AL_BUFFER, 0);
-                alDeleteSources(1, &source);
+                al.alSourceStop(source);
+                al.alSourcei(source, AL_BUFFER, 0);
+                al.alDeleteSources(1, &source);
             }
             if (!all.empty())
-                alDeleteBuffers(static_cast<ALsizei>(all.size()), all.data());
-            alcMakeContextCurrent(nullptr);
-            alcDestroyContext(context);
+                al.alDeleteBuffers(static_cast<ALsizei>(all.size()), all.data());
+            al.alcMakeContextCurrent(nullptr);
+            al.alcDestroyContext(context);
         }
         if (device)
-            alcCloseDevice(device);
+            al.alcCloseDevice(device);
     }
 
     // A buffer to fill: a played one if any, else a new one while the queue is short.
     ALuint TakeBuffer() {
+        const OpenAlFunctions& al = library->functions();
         ALint processed = 0;
-        alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
+        al.alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
         while (processed-- > 0) {
             ALuint done = 0;
-            alSourceUnqueueBuffers(source, 1, &done);
+            al.alSourceUnqueueBuffers(source, 1, &done);
             free.push_back(done);
         }
         if (free.empty()) {
             if (all.size() >= kMostBuffersQueued)
                 return 0;
             ALuint fresh = 0;
-            alGenBuffers(1, &fresh);
-            if (alGetError() != AL_NO_ERROR)
+            al.alGenBuffers(1, &fresh);
+            if (al.alGetError() != AL_NO_ERROR)
                 return 0;
             all.push_back(fresh);
             return fresh;
@@ -65,35 +69,40 @@ struct OpenAlOutput::Handles {
     }
 
     void Queue(std::span<const std::int16_t> samples) {
+        const OpenAlFunctions& al = library->functions();
         ALuint buffer = TakeBuffer();
         if (buffer == 0)
             return;
-        alBufferData(buffer, AL_FORMAT_MONO16, samples.data(),
-                     static_cast<ALsizei>(samples.size_bytes()), kSampleRate);
-        alSourceQueueBuffers(source, 1, &buffer);
+        al.alBufferData(buffer, AL_FORMAT_MONO16, samples.data(),
+                        static_cast<ALsizei>(samples.size_bytes()), kSampleRate);
+        al.alSourceQueueBuffers(source, 1, &buffer);
     }
 };
 
 std::unique_ptr<OpenAlOutput> OpenAlOutput::Open(std::string& why) {
-    auto al = std::make_unique<Handles>();
-    al->device = alcOpenDevice(nullptr);
-    if (!al->device) {
+    auto library = OpenAlLibrary::Load(why);
+    if (!library)
+        return nullptr;
+    auto handles = std::make_unique<Handles>(std::move(library));
+    const OpenAlFunctions& al = handles->library->functions();
+    handles->device = al.alcOpenDevice(nullptr);
+    if (!handles->device) {
         why = "no audio device could be opened";
         return nullptr;
     }
-    al->context = alcCreateContext(al->device, nullptr);
-    if (!al->context || !alcMakeContextCurrent(al->context)) {
+    handles->context = al.alcCreateContext(handles->device, nullptr);
+    if (!handles->context || !al.alcMakeContextCurrent(handles->context)) {
         why = "the audio device refused a context";
         return nullptr;
     }
-    alGetError();
-    alGenSources(1, &al->source);
-    if (alGetError() != AL_NO_ERROR) {
-        al->source = 0;
+    al.alGetError();
+    al.alGenSources(1, &handles->source);
+    if (al.alGetError() != AL_NO_ERROR) {
+        handles->source = 0;
         why = "the audio device has no source to play on";
         return nullptr;
     }
-    return std::unique_ptr<OpenAlOutput>(new OpenAlOutput(std::move(al)));
+    return std::unique_ptr<OpenAlOutput>(new OpenAlOutput(std::move(handles)));
 }
 
 OpenAlOutput::OpenAlOutput(std::unique_ptr<Handles> handles) : _al(std::move(handles)) {}
@@ -103,14 +112,15 @@ OpenAlOutput::~OpenAlOutput() = default;
 void OpenAlOutput::Write(std::span<const std::int16_t> samples) {
     if (samples.empty())
         return;
+    const OpenAlFunctions& al = _al->library->functions();
     ALint state = AL_STOPPED;
-    alGetSourcei(_al->source, AL_SOURCE_STATE, &state);
+    al.alGetSourcei(_al->source, AL_SOURCE_STATE, &state);
     if (state != AL_PLAYING) {
         // Starting (or starting again after running dry): lead with a little silence.
         static const std::vector<std::int16_t> lead(kLeadSamples, 0);
         _al->Queue(lead);
         _al->Queue(samples);
-        alSourcePlay(_al->source);
+        al.alSourcePlay(_al->source);
         return;
     }
     _al->Queue(samples);
