@@ -1,32 +1,19 @@
 #include "audio/OpenAlLibrary.h"
 
-#ifndef __EMSCRIPTEN__
-#include <dlfcn.h>
-#endif
-
 namespace Audio {
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
-#ifndef __EMSCRIPTEN__
 // The system's OpenAL by its stable name, as the dynamic linker would have found it.
 constexpr const char* kSystemLibrary = "libopenal.so.1";
 
-// Finds one entry point; false, with `why` set, when the library lacks it.
-template <class Function>
-bool Find(void* handle, const char* name, Function& into, const std::string& file,
-          std::string& why) {
-    into = reinterpret_cast<Function>(dlsym(handle, name));
-    if (into == nullptr)
-        why = file + " has no " + name;
-    return into != nullptr;
-}
-#endif
-
 }  // namespace
+#endif
 
 std::unique_ptr<OpenAlLibrary> OpenAlLibrary::Load(std::string& why) {
 #ifdef __EMSCRIPTEN__
+    (void)why;
     std::unique_ptr<OpenAlLibrary> library(new OpenAlLibrary());
     library->_functions = {
         .alcOpenDevice = &::alcOpenDevice,
@@ -47,7 +34,6 @@ std::unique_ptr<OpenAlLibrary> OpenAlLibrary::Load(std::string& why) {
         .alDeleteBuffers = &::alDeleteBuffers,
         .alBufferData = &::alBufferData,
     };
-    (void)why;
     return library;
 #else
     return Load(kSystemLibrary, why);
@@ -59,46 +45,36 @@ std::unique_ptr<OpenAlLibrary> OpenAlLibrary::Load(const std::string& file, std:
     (void)file;
     return Load(why);
 #else
-    // Kept mapped once loaded, as a linked library would be: OpenAL Soft's own clean-up runs
-    // at exit, after every device is closed.
-    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-    if (handle == nullptr) {
-        const char* error = dlerror();
-        why = "OpenAL could not be loaded (" + std::string(error ? error : file) + ")";
+    std::unique_ptr<OpenAlLibrary> library(new OpenAlLibrary());
+    library->_library = Engine::SharedLibrary::Open(file, why);
+    if (library->_library == nullptr) {
+        why = "OpenAL could not be loaded (" + why + ")";
         return nullptr;
     }
-    std::unique_ptr<OpenAlLibrary> library(new OpenAlLibrary());
-    library->_handle = handle;
+    const Engine::SharedLibrary& so = *library->_library;
     OpenAlFunctions& f = library->_functions;
     const bool found =
-        Find(handle, "alcOpenDevice", f.alcOpenDevice, file, why) &&
-        Find(handle, "alcCloseDevice", f.alcCloseDevice, file, why) &&
-        Find(handle, "alcCreateContext", f.alcCreateContext, file, why) &&
-        Find(handle, "alcDestroyContext", f.alcDestroyContext, file, why) &&
-        Find(handle, "alcMakeContextCurrent", f.alcMakeContextCurrent, file, why) &&
-        Find(handle, "alGetError", f.alGetError, file, why) &&
-        Find(handle, "alGenSources", f.alGenSources, file, why) &&
-        Find(handle, "alDeleteSources", f.alDeleteSources, file, why) &&
-        Find(handle, "alSourcei", f.alSourcei, file, why) &&
-        Find(handle, "alGetSourcei", f.alGetSourcei, file, why) &&
-        Find(handle, "alSourcePlay", f.alSourcePlay, file, why) &&
-        Find(handle, "alSourceStop", f.alSourceStop, file, why) &&
-        Find(handle, "alSourceQueueBuffers", f.alSourceQueueBuffers, file, why) &&
-        Find(handle, "alSourceUnqueueBuffers", f.alSourceUnqueueBuffers, file, why) &&
-        Find(handle, "alGenBuffers", f.alGenBuffers, file, why) &&
-        Find(handle, "alDeleteBuffers", f.alDeleteBuffers, file, why) &&
-        Find(handle, "alBufferData", f.alBufferData, file, why);
+        so.Find("alcOpenDevice", f.alcOpenDevice, why) &&
+        so.Find("alcCloseDevice", f.alcCloseDevice, why) &&
+        so.Find("alcCreateContext", f.alcCreateContext, why) &&
+        so.Find("alcDestroyContext", f.alcDestroyContext, why) &&
+        so.Find("alcMakeContextCurrent", f.alcMakeContextCurrent, why) &&
+        so.Find("alGetError", f.alGetError, why) && so.Find("alGenSources", f.alGenSources, why) &&
+        so.Find("alDeleteSources", f.alDeleteSources, why) &&
+        so.Find("alSourcei", f.alSourcei, why) && so.Find("alGetSourcei", f.alGetSourcei, why) &&
+        so.Find("alSourcePlay", f.alSourcePlay, why) &&
+        so.Find("alSourceStop", f.alSourceStop, why) &&
+        so.Find("alSourceQueueBuffers", f.alSourceQueueBuffers, why) &&
+        so.Find("alSourceUnqueueBuffers", f.alSourceUnqueueBuffers, why) &&
+        so.Find("alGenBuffers", f.alGenBuffers, why) &&
+        so.Find("alDeleteBuffers", f.alDeleteBuffers, why) &&
+        so.Find("alBufferData", f.alBufferData, why);
     if (!found)
         return nullptr;
     return library;
 #endif
 }
 
-OpenAlLibrary::~OpenAlLibrary() {
-#ifndef __EMSCRIPTEN__
-    if (_handle != nullptr)
-        dlclose(_handle);
-#endif
-}
+OpenAlLibrary::~OpenAlLibrary() = default;
 
 }  // namespace Audio

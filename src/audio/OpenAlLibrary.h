@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/SharedLibrary.h"
+
 namespace Audio {
 
 // The OpenAL entry points the game plays through, by their OpenAL names.
@@ -48,7 +50,8 @@ public:
 
 private:
     OpenAlLibrary() = default;
-    void* _handle = nullptr;
+    // Null in the browser build, which links OpenAL.
+    std::unique_ptr<Engine::SharedLibrary> _library;
     OpenAlFunctions _functions;
 };
 

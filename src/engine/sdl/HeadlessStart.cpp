@@ -12,6 +12,7 @@ HeadlessStart StartHeadless(const std::filesystem::path& fontDir) {
         start.renderer.reset(SDL_CreateSoftwareRenderer(start.surface.get()));
     if (start.renderer == nullptr)
         start.failure = SDL_GetError();
+    start.ttf = LoadTtf();
     for (const std::filesystem::path& file : {RegularFontFile(fontDir), BoldFontFile(fontDir)}) {
         if (auto bytes = ReadFontFile(file))
             start.fontFiles.emplace(file, std::move(*bytes));

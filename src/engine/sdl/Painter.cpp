@@ -86,9 +86,10 @@ bool FillsInSoftware(SDL_Renderer& renderer) {
 }  // namespace
 
 Painter::Painter(SDL_Renderer& renderer, const std::filesystem::path& fontDir,
-                 std::map<std::filesystem::path, std::vector<unsigned char>> fontFiles)
+                 std::map<std::filesystem::path, std::vector<unsigned char>> fontFiles,
+                 std::optional<TtfLoad> ttf)
     : _renderer(renderer), _fillsInSoftware(FillsInSoftware(renderer)) {
-    _text.emplace(renderer, fontDir, std::move(fontFiles));
+    _text.emplace(renderer, fontDir, std::move(fontFiles), std::move(ttf));
 }
 
 Painter::Painter(SDL_Renderer& renderer)

@@ -88,9 +88,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const PlatformOptions& options,
                                          : backend->OpenWindow(options.windowTitle);
     if (!opened)
         return nullptr;
-    backend->_painter = std::make_unique<Painter>(
-        *backend->_renderer, options.fontDir,
-        started ? std::move(started->fontFiles) : decltype(HeadlessStart::fontFiles){});
+    backend->_painter =
+        started ? std::make_unique<Painter>(*backend->_renderer, options.fontDir,
+                                            std::move(started->fontFiles), std::move(started->ttf))
+                : std::make_unique<Painter>(*backend->_renderer, options.fontDir);
     // A screenshot before the first frame shows a cleared screen. A window stays hidden until
     // the game presents its first frame, so the player never sees an empty or unfinished one.
     if (options.headless)

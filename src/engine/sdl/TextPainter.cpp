@@ -35,18 +35,27 @@ bool IsReadableFile(const std::filesystem::path& file) {
 }  // namespace
 
 TextPainter::TextPainter(SDL_Renderer& renderer, const std::filesystem::path& fontDir,
-                         std::map<std::filesystem::path, std::vector<unsigned char>> fontFiles)
+                         std::map<std::filesystem::path, std::vector<unsigned char>> fontFiles,
+                         std::optional<TtfLoad> ttf)
     : _renderer(renderer),
       _regularFile(RegularFontFile(fontDir)),
       _boldFile(BoldFontFile(fontDir)),
       _fontFiles(std::move(fontFiles)) {
-    if (TTF_Init() != 0) {
+    if (!ttf)
+        ttf = LoadTtf();
+    _library = std::move(ttf->library);
+    if (_library == nullptr) {
+        ReportDiagnostic("no text is drawn: SDL_ttf failed to start: " + ttf->why);
+        _disabled = true;
+        return;
+    }
+    if (_library->functions().TTF_Init() != 0) {
         ReportDiagnostic(std::string("no text is drawn: SDL_ttf failed to start: ") +
                          TTF_GetError());
         _disabled = true;
         return;
     }
-    _ttf.started = true;
+    _ttf.quit = _library->functions().TTF_Quit;
     // Faces read into memory already were found; only the others are looked for.
     const auto readable = [this](const std::filesystem::path& file) {
         return _fontFiles.count(file) != 0 || IsReadableFile(file);
@@ -78,9 +87,10 @@ TTF_Font* TextPainter::FontFor(bool bold, int pixelSize) {
     // Every size of a face opens from one copy of its file in memory: the font engine reads
     // a face in many small pieces, which from the file would be a system call each.
     const std::vector<unsigned char>* bytes = FontBytes(file);
-    FontHandle font;
+    const TtfFunctions& ttf = _library->functions();
+    FontHandle font(nullptr, FontCloser{ttf.TTF_CloseFont});
     if (bytes != nullptr) {
-        font.reset(TTF_OpenFontRW(
+        font.reset(ttf.TTF_OpenFontRW(
             SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, pixelSize));
     } else {
         SDL_SetError("cannot read the file");
@@ -104,11 +114,12 @@ const TextPainter::Texture* TextPainter::TextureFor(const std::string& text, boo
     TTF_Font* font = FontFor(bold, pixelSize);
     if (font == nullptr)
         return nullptr;
-    TTF_SetFontWrappedAlign(font, WrappedAlign(align));
+    const TtfFunctions& ttf = _library->functions();
+    ttf.TTF_SetFontWrappedAlign(font, WrappedAlign(align));
     // White letters, tinted per command with the texture's colour and alpha modulation; a
     // wrap length of 0 breaks lines only at newlines.
     const SurfaceHandle surface(
-        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0));
+        ttf.TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0));
     if (surface == nullptr)
         return nullptr;
     Texture entry{TextureHandle(SDL_CreateTextureFromSurface(&_renderer, surface.get())),

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "engine/DrawList.h"
 #include "engine/sdl/Letterbox.h"
 #include "engine/sdl/SdlHandles.h"
+#include "engine/sdl/TtfLibrary.h"
 
 namespace Engine::Sdl {
 
@@ -23,10 +26,12 @@ namespace Engine::Sdl {
 // label rarely changes. Without a usable font file it says so once on stderr and draws no text.
 class TextPainter {
 public:
-    // Starts SDL_ttf and checks the font files of `fontDir`; fonts open on first use, from
-    // `fontFiles` where those were read already (by path).
+    // Starts SDL_ttf (as `ttf` loaded it ahead, or loaded here when none is given) and checks
+    // the font files of `fontDir`; fonts open on first use, from `fontFiles` where those were
+    // read already (by path).
     TextPainter(SDL_Renderer& renderer, const std::filesystem::path& fontDir,
-                std::map<std::filesystem::path, std::vector<unsigned char>> fontFiles = {});
+                std::map<std::filesystem::path, std::vector<unsigned char>> fontFiles = {},
+                std::optional<TtfLoad> ttf = std::nullopt);
     ~TextPainter() = default;
     TextPainter(const TextPainter&) = delete;
     TextPainter& operator=(const TextPainter&) = delete;
@@ -59,6 +64,12 @@ private:
         // Frames ended in a row without the texture being drawn.
         int idleFrames = 0;
     };
+    // Closes a font through the library that opened it.
+    struct FontCloser {
+        decltype(&::TTF_CloseFont) close = nullptr;
+        void operator()(TTF_Font* font) const { close(font); }
+    };
+    using FontHandle = std::unique_ptr<TTF_Font, FontCloser>;
     using FontKey = std::tuple<bool, int>;
     using TextKey = std::tuple<std::string, bool, int, TextAlign>;
 
@@ -76,15 +87,18 @@ private:
         TtfSession(const TtfSession&) = delete;
         TtfSession& operator=(const TtfSession&) = delete;
         ~TtfSession() {
-            if (started)
-                TTF_Quit();
+            if (quit != nullptr)
+                quit();
         }
-        bool started = false;
+        // Set once SDL_ttf has started.
+        decltype(&::TTF_Quit) quit = nullptr;
     };
 
     SDL_Renderer& _renderer;
     std::filesystem::path _regularFile;
     std::filesystem::path _boldFile;
+    // Outlives the session and every font below.
+    std::unique_ptr<TtfLibrary> _library;
     TtfSession _ttf;
     bool _disabled = false;
     Letterbox _placement = WholeLogicalScreen();
