@@ -5,7 +5,7 @@
 namespace Engine {
 
 std::unique_ptr<SharedLibrary> SharedLibrary::Open(const std::string& file, std::string& why) {
-    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    void* handle = dlopen(file.c_str(), RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
     if (handle == nullptr) {
         const char* error = dlerror();
         why = error != nullptr ? error : file + " cannot be loaded";

@@ -10,9 +10,11 @@ namespace Engine {
 // program links is loaded, relocated and started before main on every start.
 class SharedLibrary {
 public:
-    // Loads `file` (a name the dynamic linker looks for, or a path) with every symbol bound at
-    // once; none, with `why` set, when it cannot. Once loaded it stays mapped until the process
-    // ends, as a linked library would: its own clean-up runs at exit, as before.
+    // Loads `file` (a name the dynamic linker looks for, or a path); none, with `why` set, when
+    // it cannot. Its functions are bound when first called, as a linked library's are: binding
+    // all of them up front doubled the time SDL_ttf and its libraries took to load. Once loaded
+    // it stays mapped until the process ends, as a linked library would: its own clean-up runs
+    // at exit, as before.
     [[nodiscard]] static std::unique_ptr<SharedLibrary> Open(const std::string& file,
                                                              std::string& why);
     ~SharedLibrary();
