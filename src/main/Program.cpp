@@ -42,6 +42,14 @@ constexpr int kExitStepFailed = 3;
 // Frames a headless run with neither a script nor autoplay plays.
 constexpr std::int64_t kDefaultHeadlessFrames = 600;
 
+// Under the address sanitizer every run frees all it made, so that its leak check at exit
+// sees the whole of the engine's clean-up.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLeakChecked = true;
+#else
+constexpr bool kLeakChecked = false;
+#endif
+
 // A refusal of the command line, a script or content: one line on standard error and exit 2,
 // before anything has run or been saved.
 struct BadInput {
@@ -272,8 +280,23 @@ void TearDown(Engine::Runtime& runtime) {
 ProgramExit Play(RunPlan& plan, const ProgramHost& host) {
     const ProgramOptions& options = plan.options;
     // Released in this order at the end: the content, the log, then the engine.
-    const std::unique_ptr<Engine::Runtime> engine = std::move(plan.runtime);
+    std::unique_ptr<Engine::Runtime> engine = std::move(plan.runtime);
     Engine::Runtime& runtime = *engine;
+    // Freeing the engine's objects one by one, once everything else is shut down, saved and
+    // written, took about a millisecond of every run; a process that ends with the run leaves
+    // that memory to the system instead. Its destructor has nothing else left to do then.
+    struct EngineRelease {
+        EngineRelease(std::unique_ptr<Engine::Runtime>& released, bool leave)
+            : engine(released), leaveToProcessEnd(leave) {}
+        EngineRelease(const EngineRelease&) = delete;
+        EngineRelease& operator=(const EngineRelease&) = delete;
+        ~EngineRelease() {
+            if (leaveToProcessEnd)
+                static_cast<void>(engine.release());
+        }
+        std::unique_ptr<Engine::Runtime>& engine;
+        bool leaveToProcessEnd;
+    } engineRelease(engine, host.runEndsProcess && !kLeakChecked);
     runtime.OpenDataFolder(plan.dataDir);
     Engine::ScopedDebugLog log(plan.log);
     const std::unique_ptr<GameData::ContentProvider> content = std::move(plan.content);

@@ -24,6 +24,10 @@ struct ProgramHost {
     std::function<bool()> displayAvailable;
     // The data folder used when none is given, or empty with the reason in `why`.
     std::function<std::optional<std::filesystem::path>(std::string& why)> userDataFolder;
+    // True when the process ends as soon as the run does (the desktop executable, not a
+    // program run inside another): the engine's memory is then left for the system to take
+    // back with the process, once every save and log is written.
+    bool runEndsProcess = false;
 };
 
 // How a run ended: the exit status, and the one line saying why when it was refused or a

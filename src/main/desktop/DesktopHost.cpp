@@ -40,7 +40,8 @@ ProgramHost DesktopHost() {
                     }
                 },
             .displayAvailable = [] { return Engine::Sdl::DisplayAvailable(); },
-            .userDataFolder = [](std::string& why) { return UserDataFolder(why); }};
+            .userDataFolder = [](std::string& why) { return UserDataFolder(why); },
+            .runEndsProcess = true};
 }
 
 std::optional<std::filesystem::path> UserDataFolder(std::string& error) {
