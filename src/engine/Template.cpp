@@ -1,5 +1,6 @@
 #include "engine/Template.h"
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -225,12 +226,14 @@ FieldReader::FieldReader(Building, const nlohmann::json& fields, std::string_vie
       _sink(sink) {}
 
 FieldReader::Named FieldReader::FieldNamed(std::string_view name) {
-    if (_trackReads)
-        _read.emplace(name);
     if (!_fields.is_object())
         return {};
     auto found = _fields.find(name);
-    if (found == _fields.end() || found->is_null())
+    if (found == _fields.end())
+        return {};
+    if (_trackReads)
+        _read.emplace_back(found.key());
+    if (found->is_null())
         return {};
     return {&*found, found.key()};
 }
@@ -456,7 +459,7 @@ void FieldReader::RefuseUnreadFields() const {
     if (!_fields.is_object())
         return;
     for (const auto& [key, value] : _fields.items()) {
-        if (key == "type" || _read.count(key) != 0)
+        if (key == "type" || std::find(_read.begin(), _read.end(), key) != _read.end())
             continue;
         throw ContentError(std::string(_file), std::string(_jsonPath) + "." + key,
                            "unknown field " + Quoted(key));

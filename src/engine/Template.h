@@ -187,7 +187,9 @@ private:
     const ObjectPaths& _objectPaths;
     std::string _ownerPath;
     bool _trackReads = true;
-    std::set<std::string, std::less<>> _read;
+    // The fields of the component's JSON that it read, as views of the JSON's own names: only
+    // a field that is there can be left unread, and a component asks for many it is not given.
+    std::vector<std::string_view> _read;
     std::vector<PendingRef> _pending;
     std::vector<PendingRef>* _sink = nullptr;
 };

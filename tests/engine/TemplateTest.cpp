@@ -186,6 +186,44 @@ INSTANTIATE_TEST_SUITE_P(
                   "file not found"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A component's fields are accepted when it read them, whether they hold a value or null
+// (which keeps its default); any other field is refused by name, null or not, absent or not.
+TEST(FieldReader, RefusesExactlyTheFieldsTheComponentDidNotRead) {
+    Engine::Runtime runtime(TestOptions(), TestRegistry());
+    const Engine::ObjectPaths paths{""};
+    struct Row {
+        const char* json;
+        // The JSON path refused, or none.
+        const char* refused;
+    };
+    const Row rows[] = {
+        {R"({"type": "Box", "size": [1, 2, 3]})", nullptr},
+        {R"({"type": "Box", "size": null, "center": null})", nullptr},
+        {R"({"type": "Box"})", nullptr},
+        {R"({"type": "Box", "size": [1, 2, 3], "sise": null})", "$.box.sise"},
+        {R"({"type": "Box", "centre": [0, 0, 0], "size": [1, 1, 1]})", "$.box.centre"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.json);
+        const nlohmann::json fields = nlohmann::json::parse(row.json);
+        Engine::FieldReader reader(fields, "box.json", "$.box", runtime.templates(), paths);
+        // What a box collider reads.
+        EXPECT_EQ(reader.Vec3("center", Engine::Vector3{7, 7, 7}).x,
+                  fields.contains("center") && !fields["center"].is_null() ? 0 : 7);
+        (void)reader.Vec3("size", Engine::Vector3::One());
+        if (row.refused == nullptr) {
+            EXPECT_NO_THROW(reader.RefuseUnreadFields());
+            continue;
+        }
+        try {
+            reader.RefuseUnreadFields();
+            ADD_FAILURE() << "accepted";
+        } catch (const Engine::ContentError& error) {
+            EXPECT_EQ(error.jsonPath(), row.refused);
+        }
+    }
+}
+
 TEST(Template, ChecksReferenceKindsInItsOwnEngineWhicheverIsCurrent) {
     Engine::Runtime owner(TestOptions(), TestRegistry());
     Engine::Runtime newer(TestOptions(), Engine::ComponentRegistry::WithEngineComponents());
