@@ -321,12 +321,18 @@ ProgramExit Play(RunPlan& plan, const ProgramHost& host) {
         return {kExitFailure, {}};
     runtime.AttachPlatform(platform.get());
     // Whatever remains is destroyed before the platform goes. A destructor cannot throw, so
-    // a failure here is reported on its own line.
+    // a failure here is reported on its own line. Headless, a process that ends with the run
+    // then leaves the platform's surfaces, renderers and fonts to the system as well (about
+    // a millisecond more): unlike a window, it has nothing to give back to the desktop.
     struct PlatformGuard {
-        explicit PlatformGuard(Engine::Runtime& shutDown) : runtime(shutDown) {}
+        PlatformGuard(Engine::Runtime& shutDown, std::unique_ptr<Engine::Platform>& drawnOn,
+                      bool leave)
+            : runtime(shutDown), platform(drawnOn), leaveToProcessEnd(leave) {}
         PlatformGuard(const PlatformGuard&) = delete;
         PlatformGuard& operator=(const PlatformGuard&) = delete;
         Engine::Runtime& runtime;
+        std::unique_ptr<Engine::Platform>& platform;
+        bool leaveToProcessEnd;
         ~PlatformGuard() {
             try {
                 runtime.Shutdown();
@@ -334,8 +340,10 @@ ProgramExit Play(RunPlan& plan, const ProgramHost& host) {
                 Engine::ReportDiagnostic(std::string("stacksiege: while shutting down: ") +
                                          error.what());
             }
+            if (leaveToProcessEnd)
+                static_cast<void>(platform.release());
         }
-    } platformGuard(runtime);
+    } platformGuard(runtime, platform, plan.headless && host.runEndsProcess && !kLeakChecked);
 
     // The sound starts before the start scene, so the mute button finds it.
     auto sound =
