@@ -14,7 +14,12 @@ HeadlessStart StartHeadless(const std::filesystem::path& fontDir) {
     // of its own meanwhile, so that all three are ready before the content check ends.
     std::future<TtfLoad> ttf;
     try {
-        ttf = std::async(std::launch::async, LoadTtf);
+        ttf = std::async(std::launch::async, [] {
+            TtfLoad load = LoadAndStartTtf();
+            // SDL keeps an error buffer for each thread that sets an error; this one ends here.
+            SDL_TLSCleanup();
+            return load;
+        });
     } catch (const std::system_error&) {
         // No thread to be had: it loads here, after the rest.
     }
@@ -27,7 +32,7 @@ HeadlessStart StartHeadless(const std::filesystem::path& fontDir) {
         if (auto bytes = ReadFontFile(file))
             start.fontFiles.emplace(file, std::move(*bytes));
     }
-    start.ttf = ttf.valid() ? ttf.get() : LoadTtf();
+    start.ttf = ttf.valid() ? ttf.get() : LoadAndStartTtf();
     return start;
 }
 

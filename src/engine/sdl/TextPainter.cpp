@@ -43,19 +43,14 @@ TextPainter::TextPainter(SDL_Renderer& renderer, const std::filesystem::path& fo
       _fontFiles(std::move(fontFiles)) {
     if (!ttf)
         ttf = LoadTtf();
-    _library = std::move(ttf->library);
-    if (_library == nullptr) {
+    StartTtf(*ttf);
+    if (!ttf->session.started()) {
         ReportDiagnostic("no text is drawn: SDL_ttf failed to start: " + ttf->why);
         _disabled = true;
         return;
     }
-    if (_library->functions().TTF_Init() != 0) {
-        ReportDiagnostic(std::string("no text is drawn: SDL_ttf failed to start: ") +
-                         TTF_GetError());
-        _disabled = true;
-        return;
-    }
-    _ttf.quit = _library->functions().TTF_Quit;
+    _library = std::move(ttf->library);
+    _ttf = std::move(ttf->session);
     // Faces read into memory already were found; only the others are looked for.
     const auto readable = [this](const std::filesystem::path& file) {
         return _fontFiles.count(file) != 0 || IsReadableFile(file);

@@ -81,24 +81,12 @@ private:
     const std::vector<unsigned char>* FontBytes(const std::filesystem::path& file);
     const Texture* TextureFor(const std::string& text, bool bold, int pixelSize, TextAlign align);
 
-    // Ends SDL_ttf once the fonts below are closed.
-    struct TtfSession {
-        TtfSession() = default;
-        TtfSession(const TtfSession&) = delete;
-        TtfSession& operator=(const TtfSession&) = delete;
-        ~TtfSession() {
-            if (quit != nullptr)
-                quit();
-        }
-        // Set once SDL_ttf has started.
-        decltype(&::TTF_Quit) quit = nullptr;
-    };
-
     SDL_Renderer& _renderer;
     std::filesystem::path _regularFile;
     std::filesystem::path _boldFile;
     // Outlives the session and every font below.
     std::unique_ptr<TtfLibrary> _library;
+    // Ends SDL_ttf once the fonts below are closed.
     TtfSession _ttf;
     bool _disabled = false;
     Letterbox _placement = WholeLogicalScreen();

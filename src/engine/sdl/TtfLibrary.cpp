@@ -41,4 +41,21 @@ TtfLoad LoadTtf() {
     return load;
 }
 
+void StartTtf(TtfLoad& load) {
+    if (load.library == nullptr || load.startTried)
+        return;
+    load.startTried = true;
+    const TtfFunctions& ttf = load.library->functions();
+    if (ttf.TTF_Init() == 0)
+        load.session = TtfSession(ttf.TTF_Quit);
+    else
+        load.why = TTF_GetError();
+}
+
+TtfLoad LoadAndStartTtf() {
+    TtfLoad load = LoadTtf();
+    StartTtf(load);
+    return load;
+}
+
 }  // namespace Engine::Sdl

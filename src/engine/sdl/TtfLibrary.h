@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/SharedLibrary.h"
 
@@ -42,13 +43,52 @@ private:
     TtfFunctions _functions;
 };
 
-// What loading SDL_ttf ahead gave: the library, or why there is none.
+// SDL_ttf started: ended (TTF_Quit) when this goes. Empty when it did not start.
+class TtfSession {
+public:
+    TtfSession() = default;
+    explicit TtfSession(decltype(&::TTF_Quit) quit) : _quit(quit) {}
+    ~TtfSession() { End(); }
+    TtfSession(TtfSession&& other) noexcept : _quit(std::exchange(other._quit, nullptr)) {}
+    TtfSession& operator=(TtfSession&& other) noexcept {
+        if (this != &other) {
+            End();
+            _quit = std::exchange(other._quit, nullptr);
+        }
+        return *this;
+    }
+    TtfSession(const TtfSession&) = delete;
+    TtfSession& operator=(const TtfSession&) = delete;
+
+    [[nodiscard]] bool started() const { return _quit != nullptr; }
+
+private:
+    void End() {
+        if (_quit != nullptr)
+            _quit();
+        _quit = nullptr;
+    }
+    decltype(&::TTF_Quit) _quit = nullptr;
+};
+
+// What loading (and starting) SDL_ttf gave: the library and its session, or why there is
+// none.
 struct TtfLoad {
+    // Declared before the session, so it goes after it.
     std::unique_ptr<TtfLibrary> library;
+    // Why there is no library, or why it did not start.
     std::string why;
+    // Whether starting it was tried already.
+    bool startTried = false;
+    TtfSession session;
 };
 
 // Loads SDL_ttf, on any thread.
 [[nodiscard]] TtfLoad LoadTtf();
+// Starts a loaded SDL_ttf (the font engine) unless that was tried already; a failure is kept
+// in `why`, in SDL's words.
+void StartTtf(TtfLoad& load);
+// Both, on any thread: the font engine's start then costs the thread that draws nothing.
+[[nodiscard]] TtfLoad LoadAndStartTtf();
 
 }  // namespace Engine::Sdl
