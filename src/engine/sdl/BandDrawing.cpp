@@ -64,10 +64,13 @@ void BandDrawing::Draw(const DrawList& frame, SDL_Renderer& renderer, Painter& p
         painter.Draw(frame);
         return;
     }
-    // The clear fills the whole surface whatever the clip, so it goes first, on its own.
-    painter.Clear(frame, Painter::Clearing::WholeTarget);
+    // Whatever the frame's own renderer still holds lands before the bands draw over it.
     SDL_RenderFlush(&renderer);
+    // Each band clears its own rows (a clear would fill the whole surface whatever the clip,
+    // so it fills the screen, clipped to the rows), leaving the main thread free to start on
+    // the letters at once.
     const auto drawBand = [&frame, shapes](Band& band) {
+        band.painter->Clear(frame, Painter::Clearing::LogicalScreen);
         band.painter->DrawCommands(frame.commands, 0, shapes);
         SDL_RenderFlush(band.renderer.get());
     };
