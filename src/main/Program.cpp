@@ -282,6 +282,7 @@ ProgramExit Play(RunPlan& plan, const ProgramHost& host) {
     // Released in this order at the end: the content, the log, then the engine.
     std::unique_ptr<Engine::Runtime> engine = std::move(plan.runtime);
     Engine::Runtime& runtime = *engine;
+    const bool leaveToProcessEnd = host.runEndsProcess && !kLeakChecked;
     // Freeing the engine's objects one by one, once everything else is shut down, saved and
     // written, took about a millisecond of every run; a process that ends with the run leaves
     // that memory to the system instead. Its destructor has nothing else left to do then.
@@ -296,7 +297,7 @@ ProgramExit Play(RunPlan& plan, const ProgramHost& host) {
         }
         std::unique_ptr<Engine::Runtime>& engine;
         bool leaveToProcessEnd;
-    } engineRelease(engine, host.runEndsProcess && !kLeakChecked);
+    } engineRelease(engine, leaveToProcessEnd);
     runtime.OpenDataFolder(plan.dataDir);
     Engine::ScopedDebugLog log(plan.log);
     const std::unique_ptr<GameData::ContentProvider> content = std::move(plan.content);
@@ -343,7 +344,7 @@ ProgramExit Play(RunPlan& plan, const ProgramHost& host) {
             if (leaveToProcessEnd)
                 static_cast<void>(platform.release());
         }
-    } platformGuard(runtime, platform, plan.headless && host.runEndsProcess && !kLeakChecked);
+    } platformGuard(runtime, platform, plan.headless && leaveToProcessEnd);
 
     // The sound starts before the start scene, so the mute button finds it.
     auto sound =

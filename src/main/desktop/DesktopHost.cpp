@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <future>
 #include <memory>
-#include <system_error>
 
 #include "engine/sdl/SdlPlatform.h"
+#include "engine/sdl/SdlThread.h"
 #include "main/Folders.h"
 
 namespace Game {
@@ -27,17 +27,10 @@ ProgramHost DesktopHost() {
             },
             .startHeadlessPlatform =
                 [ahead, fontDir] {
-                    try {
-                        *ahead = std::async(std::launch::async, [fontDir] {
-                            Engine::Sdl::HeadlessStart start = Engine::Sdl::StartHeadless(fontDir);
-                            // SDL keeps an error buffer for each thread that asks for its
-                            // error; this one ends here.
-                            SDL_TLSCleanup();
-                            return start;
-                        });
-                    } catch (const std::system_error&) {
-                        // No thread to be had: the platform is made when it is needed.
-                    }
+                    // Without a thread the future stays empty, and the platform is made when
+                    // it is needed.
+                    *ahead = Engine::Sdl::RunOnSdlThread(
+                        [fontDir] { return Engine::Sdl::StartHeadless(fontDir); });
                 },
             .displayAvailable = [] { return Engine::Sdl::DisplayAvailable(); },
             .userDataFolder = [](std::string& why) { return UserDataFolder(why); },
