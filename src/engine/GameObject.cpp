@@ -55,14 +55,11 @@ bool Component::isActiveAndEnabled() const {
 void Component::BindToLifetime(Orbant::Framework::DisposablePtr disposable) {
     if (!disposable)
         return;
-    // A view binds a handful of subscriptions as it is set up.
-    if (_lifetime.capacity() == 0) {
-        decltype(_lifetime) room(decltype(_lifetime)::allocator_type(
-            _gameObject ? _gameObject->pool() : ObjectPool::Handle()));
-        room.reserve(4);
-        _lifetime = std::move(room);
-    }
-    _lifetime.push_back(std::move(disposable));
+    // A component made outside any object (a content check) binds on the heap.
+    if (_gameObject)
+        _lifetime.push_back(std::move(disposable), _gameObject->pool());
+    else
+        _lifetime.push_back(std::move(disposable), ObjectPool::Handle());
 }
 
 void Transform::Touched() const {

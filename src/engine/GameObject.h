@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/LifetimeList.h"
 #include "engine/Math.h"
 #include "engine/ObjectPool.h"
 #include "engine/Ref.h"
@@ -99,12 +100,14 @@ private:
     friend class Runtime;
 
     GameObject* _gameObject = nullptr;
-    bool _enabled = true;
-    bool _started = false;
     unsigned long long _enabledSequence = 0;
     // In its object's pool once something is bound.
-    std::vector<Orbant::Framework::DisposablePtr, PoolAllocator<Orbant::Framework::DisposablePtr>>
-        _lifetime;
+    LifetimeList _lifetime;
+    // The flags come last: a derived kind's first fields go in the padding after them, where
+    // a shape's colour or a transform's position fits, instead of starting on the next eight
+    // bytes (every floor of a level builds dozens of components).
+    bool _enabled = true;
+    bool _started = false;
 };
 
 // Position, rotation and scale in a parent-child hierarchy. Every scene object has one, as its

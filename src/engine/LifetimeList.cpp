@@ -1,0 +1,59 @@
+#include "engine/LifetimeList.h"
+
+#include <memory>
+#include <new>
+
+namespace Engine {
+
+namespace {
+
+// A view binds a handful of subscriptions as it is set up. Room for 3, then 7, 15...: with
+// the header the slot fills 64, 128, 256 bytes, the granules a vector's room of 4, 8, 16 took.
+constexpr std::uint32_t kFirstCapacity = 3;
+
+constexpr size_t BlockBytes(size_t headerBytes, std::uint32_t capacity) {
+    return headerBytes + capacity * sizeof(Orbant::Framework::DisposablePtr);
+}
+
+}  // namespace
+
+void LifetimeList::push_back(value_type disposable, const ObjectPool::Handle& pool) {
+    if (!_block || _block->size == _block->capacity) {
+        const std::uint32_t capacity = _block ? _block->capacity * 2 + 1 : kFirstCapacity;
+        Block* grown = NewBlock(_block ? _block->pool : pool, capacity);
+        if (_block) {
+            value_type* from = _block->entries();
+            std::uninitialized_move(from, from + _block->size, grown->entries());
+            grown->size = _block->size;
+        }
+        FreeBlock(std::exchange(_block, grown));
+    }
+    std::construct_at(_block->entries() + _block->size, std::move(disposable));
+    ++_block->size;
+}
+
+LifetimeList::Block* LifetimeList::NewBlock(const ObjectPool::Handle& pool,
+                                            std::uint32_t capacity) {
+    const size_t bytes = BlockBytes(sizeof(Block), capacity);
+    void* slot = pool ? pool->Allocate(bytes, alignof(Block)) : ::operator new(bytes);
+    Block* block = std::construct_at(static_cast<Block*>(slot));
+    block->pool = pool;
+    block->capacity = capacity;
+    return block;
+}
+
+void LifetimeList::FreeBlock(Block* block) noexcept {
+    if (!block)
+        return;
+    std::destroy_n(block->entries(), block->size);
+    const size_t bytes = BlockBytes(sizeof(Block), block->capacity);
+    // The block's hold on the pool goes last: it may be what keeps the pool alive.
+    ObjectPool::Handle pool = std::move(block->pool);
+    std::destroy_at(block);
+    if (pool)
+        pool->Deallocate(block, bytes, alignof(Block));
+    else
+        ::operator delete(block, bytes);
+}
+
+}  // namespace Engine
