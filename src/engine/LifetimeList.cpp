@@ -7,9 +7,8 @@ namespace Engine {
 
 namespace {
 
-// A view binds a handful of subscriptions as it is set up. Room for 3, then 7, 15...: with
-// the header the slot fills 64, 128, 256 bytes, the granules a vector's room of 4, 8, 16 took.
-constexpr std::uint32_t kFirstCapacity = 3;
+// A view binds a handful of subscriptions as it is set up: four, or eight, for most.
+constexpr std::uint32_t kFirstCapacity = 4;
 
 constexpr size_t BlockBytes(size_t headerBytes, std::uint32_t capacity) {
     return headerBytes + capacity * sizeof(Orbant::Framework::DisposablePtr);
@@ -19,7 +18,7 @@ constexpr size_t BlockBytes(size_t headerBytes, std::uint32_t capacity) {
 
 void LifetimeList::push_back(value_type disposable, const ObjectPool::Handle& pool) {
     if (!_block || _block->size == _block->capacity) {
-        const std::uint32_t capacity = _block ? _block->capacity * 2 + 1 : kFirstCapacity;
+        const std::uint32_t capacity = _block ? _block->capacity * 2 : kFirstCapacity;
         Block* grown = NewBlock(_block ? _block->pool : pool, capacity);
         if (_block) {
             value_type* from = _block->entries();

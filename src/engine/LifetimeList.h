@@ -14,9 +14,9 @@ namespace Engine {
 //
 // Every component carries one and most bind nothing, so an empty list is a single null
 // pointer. The first binding takes one slot for the list: the pool it came from, the count
-// and the entries together, so that a component that binds a few subscriptions takes no more
-// slots than it would with a vector, and one that binds none pays eight bytes instead of a
-// vector's thirty-two.
+// and the entries together, so a component that binds a few subscriptions takes as many slots
+// as it would with a vector (one 16-byte header more), and one that binds none pays eight
+// bytes instead of a vector's thirty-two.
 class LifetimeList {
 public:
     using value_type = Orbant::Framework::DisposablePtr;
