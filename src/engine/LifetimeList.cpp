@@ -1,7 +1,7 @@
 #include "engine/LifetimeList.h"
 
+#include <cstddef>
 #include <memory>
-#include <new>
 
 namespace Engine {
 
@@ -34,7 +34,8 @@ void LifetimeList::push_back(value_type disposable, const ObjectPool::Handle& po
 LifetimeList::Block* LifetimeList::NewBlock(const ObjectPool::Handle& pool,
                                             std::uint32_t capacity) {
     const size_t bytes = BlockBytes(sizeof(Block), capacity);
-    void* slot = pool ? pool->Allocate(bytes, alignof(Block)) : ::operator new(bytes);
+    void* slot =
+        pool ? pool->Allocate(bytes, alignof(Block)) : std::allocator<std::byte>().allocate(bytes);
     Block* block = std::construct_at(static_cast<Block*>(slot));
     block->pool = pool;
     block->capacity = capacity;
@@ -52,7 +53,7 @@ void LifetimeList::FreeBlock(Block* block) noexcept {
     if (pool)
         pool->Deallocate(block, bytes, alignof(Block));
     else
-        ::operator delete(block, bytes);
+        std::allocator<std::byte>().deallocate(reinterpret_cast<std::byte*>(block), bytes);
 }
 
 }  // namespace Engine
