@@ -189,6 +189,11 @@ GameObject::GameObject(Runtime& runtime, std::string name, size_t componentCount
 
 GameObject::~GameObject() = default;
 
+const std::string& GameObject::sceneName() const {
+    static const std::string kNoScene;
+    return _sceneName ? *_sceneName : kNoScene;
+}
+
 const ObjectPool::Handle& GameObject::pool() const {
     return _runtime.pool();
 }

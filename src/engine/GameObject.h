@@ -194,8 +194,9 @@ public:
     [[nodiscard]] Runtime& runtime() const { return _runtime; }
 
     // The scene the object was loaded with; empty for objects made at run time.
-    [[nodiscard]] const std::string& sceneName() const { return _sceneName; }
-    void SetSceneName(std::string name) { _sceneName = std::move(name); }
+    [[nodiscard]] const std::string& sceneName() const;
+    // Every object of a scene holds the one name its builder made.
+    void SetSceneName(std::shared_ptr<const std::string> name) { _sceneName = std::move(name); }
 
     // Marked by Destroy; removed at the end of the frame.
     [[nodiscard]] bool IsDestroyed() const { return _destroyed; }
@@ -261,7 +262,9 @@ private:
 
     Runtime& _runtime;
     std::string _name;
-    std::string _sceneName;
+    // Shared, not a string of its own: most objects belong to no scene, and a level's
+    // thousands of objects each take a slot sixteen bytes smaller for it.
+    std::shared_ptr<const std::string> _sceneName;
     bool _active = true;
     bool _destroyed = false;
     bool _carriesUIRoot = false;

@@ -704,9 +704,10 @@ std::vector<GameObject*> TemplateLibrary::BuildScene(const std::string& name) {
     }
     std::vector<GameObject*> built;
     BuildTrees(*prototype, nullptr, nullptr, &built);
+    const auto sceneName = std::make_shared<const std::string>(name);
     for (GameObject* root : built) {
         for (auto& tagged : root->GetComponentsInChildren<Transform>()) {
-            tagged->gameObject().SetSceneName(name);
+            tagged->gameObject().SetSceneName(sceneName);
         }
     }
     return built;
