@@ -107,6 +107,41 @@ int HexDigit(char c) {
 
 }  // namespace
 
+// One field a component asked for, as it found it, and for a reference or a template field
+// what that led to.
+struct FieldReader::Answer {
+    std::string name;
+    Named named;
+    // A reference field's normalised object paths, and where each object comes in the build
+    // order once the whole tree is compiled.
+    bool readAsReference = false;
+    bool objectsFound = false;
+    std::vector<std::string_view> paths;
+    std::vector<size_t> objects;
+    const Template* templateRef = nullptr;
+};
+
+struct FieldReader::Answers {
+    std::vector<Answer> answers;
+
+    // Paths can name objects compiled after the component that refers to them.
+    void FindObjects(const std::map<std::string, size_t, std::less<>>& objectByPath) {
+        for (Answer& answer : answers) {
+            answer.objects.clear();
+            answer.objectsFound = answer.readAsReference;
+            for (const std::string_view path : answer.paths) {
+                auto found = objectByPath.find(path);
+                if (found == objectByPath.end()) {
+                    answer.objectsFound = false;
+                    answer.objects.clear();
+                    break;
+                }
+                answer.objects.push_back(found->second);
+            }
+        }
+    }
+};
+
 // A template's object tree as building needs it, worked out once from its checked JSON: the
 // objects in build order (each parent before its children), their components' factories and
 // field objects, and the object paths that references name.
@@ -120,6 +155,9 @@ struct TemplatePrototype {
         // For kinds that copy themselves, the component with its fields read once from a
         // checked file; every object built gets a copy of it instead of reading them again.
         std::shared_ptr<const Component> copied;
+        // For the other kinds from a checked file, what reading its fields found the first
+        // time, for every instance to read again faster.
+        FieldReader::Answers answers;
     };
     struct Node {
         std::string name;
@@ -154,18 +192,19 @@ struct ReadOnce {
     std::shared_ptr<const Component> copied;
     size_t references = 0;
 };
-ReadOnce ReadFieldsOnce(const TemplatePrototype::ComponentPrototype& component,
+ReadOnce ReadFieldsOnce(TemplatePrototype::ComponentPrototype& component,
                         const TemplatePrototype& prototype, const std::string& ownerPath,
                         TemplateLibrary& library) {
     std::shared_ptr<Component> read = (*component.factory)(ObjectPool::Handle());
-    FieldReader reader(FieldReader::Building{}, *component.fields, prototype.file,
-                       component.jsonPath, library, prototype.paths);
+    FieldReader reader(FieldReader::Building{.record = &component.answers}, *component.fields,
+                       prototype.file, component.jsonPath, library, prototype.paths);
     reader.SetOwnerPath(ownerPath);
     read->Deserialize(reader);
     const size_t references = reader.TakePendingRefs().size();
     // A kind that refers to other objects needs its references resolved on each instance.
     if (references != 0 || !read->CopyOfFields(ObjectPool::Handle()))
         return {nullptr, references};
+    component.answers = {};
     return {std::move(read), 0};
 }
 
@@ -214,7 +253,7 @@ FieldReader::FieldReader(const nlohmann::json& fields, std::string file, std::st
       _library(library),
       _objectPaths(objectPaths) {}
 
-FieldReader::FieldReader(Building, const nlohmann::json& fields, std::string_view file,
+FieldReader::FieldReader(Building building, const nlohmann::json& fields, std::string_view file,
                          std::string_view jsonPath, TemplateLibrary& library,
                          const ObjectPaths& objectPaths, std::vector<PendingRef>* sink)
     : _fields(fields),
@@ -223,9 +262,32 @@ FieldReader::FieldReader(Building, const nlohmann::json& fields, std::string_vie
       _library(library),
       _objectPaths(objectPaths),
       _trackReads(false),
-      _sink(sink) {}
+      _sink(sink),
+      _record(building.record),
+      _replay(building.replay) {}
 
 FieldReader::Named FieldReader::FieldNamed(std::string_view name) {
+    const size_t asked = _asked++;
+    _recorded = nullptr;
+    if (_replay) {
+        // The answer stands for the name it was recorded for; a component that asks something
+        // else here is simply looked up.
+        const auto& answers = _replay->answers;
+        _replayed =
+            asked < answers.size() && answers[asked].name == name ? &answers[asked] : nullptr;
+        if (_replayed)
+            return _replayed->named;
+    }
+    const Named named = LookUp(name);
+    if (_record) {
+        _recorded = &_record->answers.emplace_back();
+        _recorded->name = name;
+        _recorded->named = named;
+    }
+    return named;
+}
+
+FieldReader::Named FieldReader::LookUp(std::string_view name) {
     if (!_fields.is_object())
         return {};
     auto found = _fields.find(name);
@@ -374,67 +436,87 @@ std::optional<FieldReader::NamedPath> FieldReader::ReadPath(std::string_view nam
     const Named named = FieldNamed(name);
     if (!named.value)
         return std::nullopt;
+    if (_replayed && _replayed->objectsFound && _replayed->objects.size() == 1)
+        return NamedPath{_replayed->paths.front(), named.field, _replayed->objects.front()};
     if (!named.value->is_string())
         Fail(name, "expected an object path (a string)");
     const std::string_view path = NormalisedView(named.value->get_ref<const std::string&>());
     if (_objectPaths.count(std::string(path)) == 0)
         Fail(name, "no object at path " + Quoted(path));
+    if (_recorded) {
+        _recorded->readAsReference = true;
+        _recorded->paths = {path};
+    }
     return NamedPath{path, named.field};
 }
 
 FieldReader::NamedPaths FieldReader::ReadPaths(std::string_view name) {
     const Named named = FieldNamed(name);
-    NamedPaths read{{}, named.field};
     const nlohmann::json* value = named.value;
     if (!value)
-        return read;
+        return {{}, named.field, {}};
+    if (_replayed && _replayed->objectsFound)
+        return {_replayed->paths, named.field, _replayed->objects};
     if (!value->is_array())
         Fail(name, "expected an array of object paths");
-    read.paths.reserve(value->size());
+    _pathsRead.clear();
+    _pathsRead.reserve(value->size());
     for (size_t i = 0; i < value->size(); ++i) {
         if (!(*value)[i].is_string())
             FailAt(Index("." + std::string(name), i), "expected an object path (a string)");
         const std::string_view path = NormalisedView((*value)[i].get_ref<const std::string&>());
         if (_objectPaths.count(std::string(path)) == 0)
             FailAt(Index("." + std::string(name), i), "no object at path " + Quoted(path));
-        read.paths.push_back(path);
+        _pathsRead.push_back(path);
     }
-    return read;
+    if (_recorded) {
+        _recorded->readAsReference = true;
+        _recorded->paths = _pathsRead;
+    }
+    return {_pathsRead, named.field, {}};
 }
 
 void FieldReader::ObjectRef(std::string_view name, Ref<GameObject>& slot) {
     const auto named = ReadPath(name);
     if (!named)
         return;
-    Pending().push_back({named->path, named->field, ComponentPath(), [&slot](GameObject& target) {
-                             slot = Ref<GameObject>(target.shared_from_this());
-                             return true;
-                         }});
+    Pending().push_back(
+        {named->path, named->field, ComponentPath(), named->object, [&slot](GameObject& target) {
+             slot = Ref<GameObject>(target.shared_from_this());
+             return true;
+         }});
 }
 
 void FieldReader::TransformRef(std::string_view name, Ref<Transform>& slot) {
     const auto named = ReadPath(name);
     if (!named)
         return;
-    Pending().push_back({named->path, named->field, ComponentPath(), [&slot](GameObject& target) {
-                             slot = target.GetComponent<Transform>();
-                             return slot.IsAlive();
-                         }});
+    Pending().push_back(
+        {named->path, named->field, ComponentPath(), named->object, [&slot](GameObject& target) {
+             slot = target.GetComponent<Transform>();
+             return slot.IsAlive();
+         }});
 }
 
 const Template* FieldReader::TemplateRef(std::string_view name) {
     const nlohmann::json* value = Field(name);
     if (!value)
         return nullptr;
+    if (_replayed && _replayed->templateRef)
+        return _replayed->templateRef;
     if (!value->is_string())
         Fail(name, "expected a template file name (a string)");
     // Most references name a file loaded already; where they come from only matters for one
     // that is not.
-    if (const Template* loaded = _library.Find(value->get_ref<const std::string&>()))
-        return loaded;
-    return &_library.Load(
-        value->get<std::string>(),
-        std::string(_file) + ": " + std::string(_jsonPath) + "." + std::string(name));
+    const Template* found = _library.Find(value->get_ref<const std::string&>());
+    if (!found) {
+        found = &_library.Load(
+            value->get<std::string>(),
+            std::string(_file) + ": " + std::string(_jsonPath) + "." + std::string(name));
+    }
+    if (_recorded)
+        _recorded->templateRef = found;
+    return found;
 }
 
 std::vector<const Template*> FieldReader::TemplateRefs(std::string_view name) {
@@ -792,6 +874,10 @@ std::unique_ptr<TemplatePrototype> TemplateLibrary::Compile(const std::vector<Bu
         const std::string fallback = roots[i].path.empty() ? defaultRootName : "GameObject";
         compile(*roots[i].json, jsonPath, roots[i].path, std::nullopt, fallback, compile);
     }
+    for (auto& node : prototype->nodes) {
+        for (auto& component : node.components)
+            component.answers.FindObjects(prototype->nodeByPath);
+    }
     return prototype;
 }
 
@@ -844,9 +930,9 @@ GameObject* TemplateLibrary::BuildTrees(const TemplatePrototype& prototype, Tran
                 auto component = (*prototypeComponent.factory)(runtime.pool());
                 Component* attached = component.get();
                 object.Attach(std::move(component));
-                FieldReader reader(FieldReader::Building{}, *prototypeComponent.fields,
-                                   prototype.file, prototypeComponent.jsonPath, *this,
-                                   prototype.paths, &pending);
+                FieldReader reader(FieldReader::Building{.replay = &prototypeComponent.answers},
+                                   *prototypeComponent.fields, prototype.file,
+                                   prototypeComponent.jsonPath, *this, prototype.paths, &pending);
                 reader.SetOwnerPath(node.path);
                 attached->Deserialize(reader);
             }
@@ -861,18 +947,22 @@ GameObject* TemplateLibrary::BuildTrees(const TemplatePrototype& prototype, Tran
             }
         }
         for (auto& ref : pending) {
-            auto target = prototype.nodeByPath.find(ref.path);
             const auto where = [&ref] {
                 std::string at(ref.component);
                 at += '.';
                 at += ref.field;
                 return at;
             };
-            if (target == prototype.nodeByPath.end()) {
-                throw ContentError(prototype.file, where(),
-                                   "no object at path " + Quoted(ref.path));
+            size_t object = ref.object;
+            if (object == FieldReader::kFindByPath) {
+                auto target = prototype.nodeByPath.find(ref.path);
+                if (target == prototype.nodeByPath.end()) {
+                    throw ContentError(prototype.file, where(),
+                                       "no object at path " + Quoted(ref.path));
+                }
+                object = target->second;
             }
-            if (!ref.resolve(*built[target->second])) {
+            if (!ref.resolve(*built[object])) {
                 throw ContentError(prototype.file, where(),
                                    "the object at path " + Quoted(ref.path) +
                                        " has no component of the kind this field needs");

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -79,9 +80,18 @@ public:
     // alive for the reader's life, and which fields are read is not kept (nothing is left to
     // refuse). With a `sink`, the references read go straight there, each naming its
     // component's JSON path.
+    //
+    // Every instance of a template asks its fields the same questions, so the reader that
+    // first reads a component of a checked file can `record` what it found, and the readers
+    // of the instances `replay` it: while a component asks what was recorded, in the same
+    // order, the answers come from the record instead of the JSON and the file's object paths.
     struct PendingRef;
-    struct Building {};
-    FieldReader(Building, const nlohmann::json& fields, std::string_view file,
+    struct Answers;
+    struct Building {
+        Answers* record = nullptr;
+        const Answers* replay = nullptr;
+    };
+    FieldReader(Building building, const nlohmann::json& fields, std::string_view file,
                 std::string_view jsonPath, TemplateLibrary& library, const ObjectPaths& objectPaths,
                 std::vector<PendingRef>* sink = nullptr);
 
@@ -104,24 +114,25 @@ public:
         const auto named = ReadPath(name);
         if (!named)
             return;
-        Pending().push_back(
-            {named->path, named->field, ComponentPath(), [&slot](GameObject& target) {
-                 slot = target.GetComponent<T>();
-                 return slot.IsAlive();
-             }});
+        Pending().push_back({named->path, named->field, ComponentPath(), named->object,
+                             [&slot](GameObject& target) {
+                                 slot = target.GetComponent<T>();
+                                 return slot.IsAlive();
+                             }});
     }
     template <class T>
     void ComponentRefs(std::string_view name, std::vector<Ref<T>>& slots) {
         const auto named = ReadPaths(name);
         slots.reserve(slots.size() + named.paths.size());
-        for (const std::string_view path : named.paths) {
+        for (size_t i = 0; i < named.paths.size(); ++i) {
             slots.emplace_back();
             size_t index = slots.size() - 1;
-            Pending().push_back(
-                {path, named.field, ComponentPath(), [&slots, index](GameObject& target) {
-                     slots[index] = target.GetComponent<T>();
-                     return slots[index].IsAlive();
-                 }});
+            Pending().push_back({named.paths[i], named.field, ComponentPath(),
+                                 named.objects.empty() ? kFindByPath : named.objects[i],
+                                 [&slots, index](GameObject& target) {
+                                     slots[index] = target.GetComponent<T>();
+                                     return slots[index].IsAlive();
+                                 }});
         }
     }
     // Another template (loaded and checked on first use); null when the field is absent or null.
@@ -146,8 +157,12 @@ public:
         std::string_view field;
         // The JSON path of the component it belongs to, when building into a sink.
         std::string_view component;
+        // The object's place in the template's build order, when the file's compiled tree
+        // knows it already; otherwise the builder finds it by path.
+        size_t object = kFindByPath;
         std::function<bool(GameObject&)> resolve;
     };
+    static constexpr size_t kFindByPath = static_cast<size_t>(-1);
     [[nodiscard]] std::vector<PendingRef> TakePendingRefs() { return std::move(_pending); }
     void RefuseUnreadFields() const;
     [[noreturn]] void Fail(std::string_view name, const std::string& message) const;
@@ -162,20 +177,26 @@ private:
         const nlohmann::json* value = nullptr;
         std::string_view field;
     };
+    // Looks the field up in the JSON, or takes it from the replayed answers.
     Named FieldNamed(std::string_view name);
+    Named LookUp(std::string_view name);
     const nlohmann::json* Field(std::string_view name) { return FieldNamed(name).value; }
     // The object path a reference field names (normalised: "" is the root), or none when the
     // field is absent or null.
     struct NamedPath {
         std::string_view path;
         std::string_view field;
+        size_t object = kFindByPath;
     };
     std::optional<NamedPath> ReadPath(std::string_view name);
+    // The objects are known only when the answer was replayed (empty otherwise).
     struct NamedPaths {
-        std::vector<std::string_view> paths;
+        std::span<const std::string_view> paths;
         std::string_view field;
+        std::span<const size_t> objects;
     };
     NamedPaths ReadPaths(std::string_view name);
+    struct Answer;
 
     const nlohmann::json& _fields;
     // Own copies when checking; views of the template's compiled names when building.
@@ -192,6 +213,15 @@ private:
     std::vector<std::string_view> _read;
     std::vector<PendingRef> _pending;
     std::vector<PendingRef>* _sink = nullptr;
+    Answers* _record = nullptr;
+    const Answers* _replay = nullptr;
+    // How many fields the component has asked for so far, and the answer that the last one
+    // was taken from or went into.
+    size_t _asked = 0;
+    const Answer* _replayed = nullptr;
+    Answer* _recorded = nullptr;
+    // The paths of the last reference list read when no answer held them.
+    std::vector<std::string_view> _pathsRead;
 };
 
 // One template file: a tree of objects with named components and their fields.

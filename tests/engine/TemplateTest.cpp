@@ -47,6 +47,32 @@ TEST(Template, InstantiateBuildsTheTreeAndResolvesChildReferencesBeforeAwake) {
     EXPECT_EQ(&holder->transform().parent()->gameObject(), &parent);
 }
 
+// Each instance of a template must find the objects of its own tree, whichever instance was
+// built before it.
+TEST(Template, EveryInstanceRefersToTheObjectsOfItsOwnTree) {
+    Engine::Runtime runtime(TestOptions(), TestRegistry());
+    const auto& unit = runtime.templates().Load("templates/unit.json");
+    std::vector<Engine::Ref<Holder>> holders;
+    for (int i = 0; i < 3; ++i)
+        holders.push_back(Engine::Instantiate<Holder>(unit));
+    for (const auto& holder : holders) {
+        SCOPED_TRACE(holder->gameObject().serial());
+        Engine::Transform* body = holder->transform().Find("body");
+        ASSERT_NE(body, nullptr);
+        Engine::Transform* head = body->Find("head");
+        ASSERT_NE(head, nullptr);
+        EXPECT_FLOAT_EQ(holder->speed, 2.5f);
+        EXPECT_EQ(holder->head.Get(), head);
+        ASSERT_TRUE(holder->body.IsAlive());
+        EXPECT_EQ(&holder->body->gameObject(), &body->gameObject());
+        EXPECT_EQ(holder->root.Get(), &holder->gameObject());
+        ASSERT_EQ(holder->parts.size(), 2u);
+        EXPECT_EQ(&holder->parts[0]->gameObject(), &body->gameObject());
+        EXPECT_EQ(&holder->parts[1]->gameObject(), &head->gameObject());
+        EXPECT_EQ(holder->spawn, runtime.templates().Find("templates/effect.json"));
+    }
+}
+
 TEST(Template, InstantiateAtAWorldPositionPlacesTheRootThere) {
     Engine::Runtime runtime(TestOptions(), TestRegistry());
     const auto& unit = runtime.templates().Load("templates/unit.json");
