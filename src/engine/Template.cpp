@@ -46,6 +46,12 @@ std::string_view NormalisedView(std::string_view path) {
     return path;
 }
 
+// Asked once for every field of every instance built: the plain comparison, kept inline.
+bool SameName(std::string_view recorded, std::string_view asked) {
+    return recorded.size() == asked.size() &&
+           std::char_traits<char>::compare(recorded.data(), asked.data(), asked.size()) == 0;
+}
+
 std::string NormalisePath(const std::string& path) {
     return std::string(NormalisedView(path));
 }
@@ -273,8 +279,8 @@ FieldReader::Named FieldReader::FieldNamed(std::string_view name) {
         // The answer stands for the name it was recorded for; a component that asks something
         // else here is simply looked up.
         const auto& answers = _replay->answers;
-        _replayed =
-            asked < answers.size() && answers[asked].name == name ? &answers[asked] : nullptr;
+        _replayed = asked < answers.size() && SameName(answers[asked].name, name) ? &answers[asked]
+                                                                                  : nullptr;
         if (_replayed)
             return _replayed->named;
     }
