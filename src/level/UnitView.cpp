@@ -55,14 +55,14 @@ void UnitViewBase::SetCtx(Ctx ctx) {
         _shadowRest = liftShadow->transform().localPosition();
         liftShadow->SetActive(false);
     }
+    // One per-frame entry for all of the unit's work, in the order it always ran; a level
+    // holds a unit on every floor, and each entry is memory the build touches.
     Engine::AddTo(Engine::EveryUpdate([this] {
                       if (_ctx.followPointer->Value())
                           FollowPointer();
-                  }),
-                  *this);
-    Engine::AddTo(Engine::EveryUpdate([this] {
                       if (!_ctx.followPointer->Value())
                           PlaceUnit(nullptr);
+                      EveryUpdate();
                   }),
                   *this);
     Engine::AddTo(_ctx.onFight->SubscribeWithSkip(
@@ -72,7 +72,6 @@ void UnitViewBase::SetCtx(Ctx ctx) {
     Engine::AddTo(
         _ctx.onMerge->Subscribe([this](const GameData::UnitInfo* unit, int) { OnMerge(unit); }),
         *this);
-    Engine::AddTo(Engine::EveryUpdate([this] { EveryUpdate(); }), *this);
     BindSounds();
 }
 
