@@ -187,7 +187,10 @@ GameObject::GameObject(Runtime& runtime, std::string name, size_t componentCount
     Attach(std::move(transform));
 }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    if (_startRuns != 0)
+        _runtime.ForgetPendingStarts(*this);
+}
 
 const std::string& GameObject::sceneName() const {
     static const std::string kNoScene;

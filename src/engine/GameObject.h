@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -269,6 +270,8 @@ private:
     bool _destroyed = false;
     bool _carriesUIRoot = false;
     mutable bool _activeInHierarchy = true;
+    // How many runs of the runtime's Start queue stand for components of this object.
+    std::uint32_t _startRuns = 0;
     mutable unsigned long long _activeInHierarchyEpoch = 0;
     unsigned long long _serial = 0;
     Transform* _transform = nullptr;

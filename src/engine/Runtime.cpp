@@ -92,9 +92,43 @@ struct Runtime::Impl {
     unsigned long long timerOrder = 0;
     std::vector<std::shared_ptr<Deferred>> deferred;
     std::vector<std::shared_ptr<Tween>> tweens;
-    // Components attached since the last frame, then those waiting to be active to start.
-    std::vector<std::weak_ptr<Component>> startQueue;
-    std::vector<std::weak_ptr<Component>> waitingToStart;
+    // Components waiting for their Start, known by their places on their objects: a run is
+    // the components first..end of one object's list, which keep their places because
+    // components are only ever appended. A template or a view attaches an object's components
+    // one after another, so one run mostly stands for all of them, and no reference count is
+    // taken on any component (a locked instruction each, once a thread has run). No run may
+    // outlive its object: the removal at the end of the frame takes out the runs of what it
+    // removes, and an object that goes otherwise, with runs still counted on it, says so
+    // (ForgetPendingStarts).
+    struct StartRun {
+        GameObject* object = nullptr;
+        std::uint32_t first = 0;
+        std::uint32_t end = 0;
+    };
+    // Attached since the last frame; waiting for themselves or their objects to be enabled
+    // and active; and this frame's, while their Start calls run (a run whose object goes
+    // meanwhile is cleared, not erased, so the walk keeps its place).
+    std::vector<StartRun> startQueue;
+    std::vector<StartRun> waitingToStart;
+    std::vector<StartRun> starting;
+
+    // Adds the component at `place` on `object` to `runs`, as one more of the last run when it
+    // is the next place on the same object.
+    static void AddPlace(std::vector<StartRun>& runs, GameObject& object, size_t place) {
+        const auto at = static_cast<std::uint32_t>(place);
+        if (!runs.empty() && runs.back().object == &object && runs.back().end == at) {
+            ++runs.back().end;
+            return;
+        }
+        runs.push_back({&object, at, at + 1});
+        ++object._startRuns;
+    }
+    // A run taken out of the lists whose object is still there.
+    static void Done(const StartRun& run) {
+        if (run.object != nullptr)
+            --run.object->_startRuns;
+    }
+
     unsigned long long waitingEpoch = 0;
     std::vector<std::weak_ptr<CameraBlender>> blenders;
     std::weak_ptr<Button> pressedButton;
@@ -117,6 +151,11 @@ Runtime::Runtime(Options options, ComponentRegistry registry)
 }
 
 Runtime::~Runtime() {
+    // An object kept past the runtime has no runs of its components to take out of it.
+    for (const auto* runs : {&_impl->startQueue, &_impl->waitingToStart}) {
+        for (const auto& run : *runs)
+            run.object->_startRuns = 0;
+    }
     // Ends what the components still hold without calling back into game code: whatever the
     // objects captured may already be gone when the runtime itself goes.
     for (const auto& object : _objects) {
@@ -223,8 +262,9 @@ void Runtime::OnComponentAttached(Component& component) {
     if (kind == Kind::Transform)
         return;
     // Most components are of none of the kinds the runtime keeps lists of: they only wait to
-    // start, and their handle there is taken without locking one first.
-    _impl->startQueue.push_back(component.weak_from_this());
+    // start.
+    GameObject& object = *component._gameObject;
+    Impl::AddPlace(_impl->startQueue, object, object._components.size() - 1);
     if (kind == Kind::Other)
         return;
     // The handle is moved along, not copied: each count taken is a locked instruction once a
@@ -305,8 +345,15 @@ void Runtime::MarkDestroyed(GameObject& object) {
     _impl->anyDestroyed = true;
 }
 
-void Runtime::QueueStart(Component& component) {
-    _impl->startQueue.push_back(component.shared_from_this());
+void Runtime::ForgetPendingStarts(const GameObject& object) {
+    Impl& impl = *_impl;
+    auto of = [&object](const Impl::StartRun& run) { return run.object == &object; };
+    std::erase_if(impl.startQueue, of);
+    std::erase_if(impl.waitingToStart, of);
+    for (auto& run : impl.starting) {
+        if (of(run))
+            run.object = nullptr;
+    }
 }
 
 namespace {
@@ -438,32 +485,46 @@ void Runtime::Frame(std::optional<double> deltaTime) {
     // still waiting for their object or themselves to be enabled are looked at again only
     // after an active or enabled flag or a parent has changed.
     {
-        std::vector<std::weak_ptr<Component>> queue;
-        std::vector<std::weak_ptr<Component>> waiting;
-        if (!impl.waitingToStart.empty() && impl.waitingEpoch != _activityEpoch) {
-            queue = std::move(impl.waitingToStart);
-        } else {
-            waiting = std::move(impl.waitingToStart);
-        }
-        impl.waitingToStart.clear();
-        queue.insert(queue.end(), std::make_move_iterator(impl.startQueue.begin()),
-                     std::make_move_iterator(impl.startQueue.end()));
+        std::vector<Impl::StartRun>& starting = impl.starting;
+        if (!impl.waitingToStart.empty() && impl.waitingEpoch != _activityEpoch)
+            starting.swap(impl.waitingToStart);
+        starting.insert(starting.end(), impl.startQueue.begin(), impl.startQueue.end());
         impl.startQueue.clear();
         impl.waitingEpoch = _activityEpoch;
-        for (auto& weak : queue) {
-            auto component = weak.lock();
-            if (!component || !component->_gameObject || component->_started)
-                continue;
-            if (component->_gameObject->IsDestroyed())
-                continue;
-            if (!component->_enabled || !component->_gameObject->activeInHierarchy()) {
-                waiting.push_back(std::move(weak));
-                continue;
+        // A Start that throws leaves the rest of this frame's components unstarted, as it
+        // leaves the rest of the frame undone.
+        size_t run = 0;
+        struct Walked {
+            std::vector<Impl::StartRun>& runs;
+            const size_t& at;
+            Walked(std::vector<Impl::StartRun>& runs, const size_t& at) : runs(runs), at(at) {}
+            Walked(const Walked&) = delete;
+            Walked& operator=(const Walked&) = delete;
+            ~Walked() {
+                for (size_t left = at; left < runs.size(); ++left)
+                    Impl::Done(runs[left]);
+                runs.clear();
             }
-            component->_started = true;
-            component->Start();
+        } walked(starting, run);
+        for (; run < starting.size(); ++run) {
+            const std::uint32_t end = starting[run].end;
+            for (std::uint32_t place = starting[run].first; place < end; ++place) {
+                // Read again at every step: a Start may have removed this run's object.
+                GameObject* const object = starting[run].object;
+                if (!object || object->IsDestroyed())
+                    break;
+                Component& component = *object->_components[place];
+                if (component._started)
+                    continue;
+                if (!component._enabled || !object->activeInHierarchy()) {
+                    Impl::AddPlace(impl.waitingToStart, *object, place);
+                    continue;
+                }
+                component._started = true;
+                component.Start();
+            }
+            Impl::Done(starting[run]);
         }
-        impl.waitingToStart = std::move(waiting);
     }
 
     // 3. Input.
@@ -664,6 +725,19 @@ void Runtime::FlushDestruction() {
         });
         _registriesStale = true;
         TouchHierarchy();
+        // Every object removed here is marked destroyed and will never start, nor will one
+        // marked during its teardown: their runs go before their memory can.
+        auto destroyed = [](const Impl::StartRun& run) {
+            return run.object != nullptr && run.object->_destroyed;
+        };
+        std::erase_if(impl.startQueue, destroyed);
+        std::erase_if(impl.waitingToStart, destroyed);
+        for (auto& run : impl.starting) {
+            if (destroyed(run))
+                run.object = nullptr;
+        }
+        for (const auto& object : doomed)
+            object->_startRuns = 0;
         // The objects go here, so every handle to them expires now.
         doomed.clear();
         // A component's memory is freed only once nothing watches it any more: the lists that
@@ -673,8 +747,6 @@ void Runtime::FlushDestruction() {
         DropExpired(_virtualCameras);
         DropExpired(_buttons);
         _registriesStale = false;
-        DropExpired(impl.startQueue);
-        DropExpired(impl.waitingToStart);
         DropExpired(impl.blenders);
         removedAny = true;
     }

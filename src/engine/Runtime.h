@@ -161,10 +161,14 @@ public:
     }
     // Creation order of scene objects, which is the order of scene roots in the hierarchy.
     unsigned long long NextObjectSerial() { return ++_objectSerial; }
-    // Registers a component just attached to an object (Start queue, camera rig, colliders).
+    // Registers a component just attached to an object, as the last of its components (Start
+    // queue, camera rig, colliders).
     void OnComponentAttached(Component& component);
     void MarkDestroyed(GameObject& object);
-    void QueueStart(Component& component);
+    // Called by an object that goes while some of its components may still wait for their
+    // Start (one that never joined the scene, such as a stand-in for checking content): the
+    // Start queue knows components by their places on their objects only.
+    void ForgetPendingStarts(const GameObject& object);
     Orbant::Framework::DisposablePtr AddEveryUpdate(std::function<void()> action);
     Orbant::Framework::DisposablePtr AddTimer(std::chrono::milliseconds delay,
                                               std::function<void()> action);
