@@ -43,11 +43,32 @@ private:
 }  // namespace
 
 struct Runtime::Impl {
-    // A per-frame action; runs in every frame after the one it was made in.
-    struct Update {
+    // A per-frame action; runs in every frame after the one it was made in. It is its own
+    // subscription too, one slot for what every view makes a few of: its first Dispose marks
+    // it, and the frame drops it after its walk. Once dropped, or once the runtime is gone,
+    // it holds no action any more and Dispose does nothing.
+    class Update final : public Orbant::Framework::Disposable {
+    public:
+        Update(std::function<void()> action, long long addedFrame, Impl& impl)
+            : action(std::move(action)), addedFrame(addedFrame), _impl(&impl) {}
+        void Dispose() override {
+            if (disposed || _impl == nullptr)
+                return;
+            disposed = true;
+            _impl->updatesDisposed = true;
+        }
+        // Let go of by the runtime: what the action holds goes now, whoever keeps the handle.
+        void Drop() {
+            action = nullptr;
+            _impl = nullptr;
+        }
+
         std::function<void()> action;
         long long addedFrame = 0;
         bool disposed = false;
+
+    private:
+        Impl* _impl;
     };
     // A one-shot timer on game time.
     struct Timer {
@@ -83,9 +104,22 @@ struct Runtime::Impl {
         Runtime& _runtime;
     };
 
+    // The per-frame streams in subscription order. A handle kept past the runtime keeps its
+    // stream's slot, but not what the action holds, which goes with the runtime.
+    struct Updates {
+        std::vector<std::shared_ptr<Update>> list;
+        Updates() = default;
+        Updates(const Updates&) = delete;
+        Updates& operator=(const Updates&) = delete;
+        ~Updates() {
+            for (const auto& update : list)
+                update->Drop();
+        }
+    };
+
     explicit Impl(Runtime& runtime) : scheduler(runtime) {}
 
-    std::vector<std::shared_ptr<Update>> updates;
+    Updates updates;
     // Set when a per-frame stream is disposed, so the list is compacted after the walk.
     bool updatesDisposed = false;
     std::map<std::pair<double, unsigned long long>, std::shared_ptr<Timer>> timers;
@@ -356,41 +390,10 @@ void Runtime::ForgetPendingStarts(const GameObject& object) {
     }
 }
 
-namespace {
-
-// Ends one per-frame stream on its first Dispose: marks it, and the frame drops it after its
-// walk. Nothing happens once the runtime, which owns the stream, is gone. (Every view keeps a
-// few of these, so it is a class of its own rather than an action to allocate.)
-template <class Update, class Impl>
-class UpdateSubscription final : public Orbant::Framework::Disposable {
-public:
-    UpdateSubscription(std::weak_ptr<Update> entry, Impl* impl)
-        : _entry(std::move(entry)), _impl(impl) {}
-    void Dispose() override {
-        if (auto alive = _entry.lock()) {
-            alive->disposed = true;
-            _impl->updatesDisposed = true;
-        }
-        _entry.reset();
-    }
-
-private:
-    std::weak_ptr<Update> _entry;
-    Impl* _impl;
-};
-
-}  // namespace
-
 Orbant::Framework::DisposablePtr Runtime::AddEveryUpdate(std::function<void()> action) {
-    auto entry = MakePooled<Impl::Update>(_pool);
-    entry->action = std::move(action);
-    entry->addedFrame = _clock.frameCount;
-    // The handle's weak reference first, so that the entry moves into the stream: each count
-    // taken is a locked instruction once a thread has run, and every view adds a few of these.
-    auto subscription = MakePooled<UpdateSubscription<Impl::Update, Impl>>(
-        _pool, std::weak_ptr<Impl::Update>(entry), _impl.get());
-    _impl->updates.push_back(std::move(entry));
-    return subscription;
+    auto entry = MakePooled<Impl::Update>(_pool, std::move(action), _clock.frameCount, *_impl);
+    _impl->updates.list.push_back(entry);
+    return entry;
 }
 
 Orbant::Framework::DisposablePtr Runtime::AddTimer(std::chrono::milliseconds delay,
@@ -550,16 +553,21 @@ void Runtime::Frame(std::optional<double> deltaTime) {
     // 5. Per-frame streams, in subscription order; new ones wait for the next frame. The
     // list only grows during the walk (disposal marks), so an entry stays where it is.
     {
-        size_t count = impl.updates.size();
+        size_t count = impl.updates.list.size();
         for (size_t i = 0; i < count; ++i) {
-            Impl::Update* entry = impl.updates[i].get();
+            Impl::Update* entry = impl.updates.list[i].get();
             if (entry->disposed || entry->addedFrame >= frame)
                 continue;
             entry->action();
         }
         if (impl.updatesDisposed) {
             impl.updatesDisposed = false;
-            std::erase_if(impl.updates, [](const auto& entry) { return entry->disposed; });
+            std::erase_if(impl.updates.list, [](const auto& entry) {
+                if (!entry->disposed)
+                    return false;
+                entry->Drop();
+                return true;
+            });
         }
     }
 

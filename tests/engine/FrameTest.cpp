@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,40 @@ TEST(EveryUpdate, RunsInSubscriptionOrderFromTheNextFrameUntilDisposed) {
     EXPECT_EQ(calls,
               (std::vector<std::string>{"first", "second", "first", "late", "first", "late"}));
 }
+
+// A per-frame stream's handle may be kept anywhere (views keep theirs in long-lived lists):
+// what the action holds goes when the stream ends all the same, and the handle does nothing
+// once the runtime is gone.
+enum class StreamEnd { Disposed, RuntimeGone };
+
+class EveryUpdateEnd : public testing::TestWithParam<StreamEnd> {};
+
+TEST_P(EveryUpdateEnd, LetsGoOfWhatTheActionHoldsWhileTheHandleIsKept) {
+    auto held = std::make_shared<int>(0);
+    const std::weak_ptr<int> watch = held;
+    Orbant::Framework::DisposablePtr handle;
+    {
+        Engine::Runtime runtime(TestOptions(), TestRegistry());
+        handle = Engine::EveryUpdate([held = std::move(held)] { ++*held; });
+        RunFrames(runtime, 2);
+        ASSERT_FALSE(watch.expired());
+        EXPECT_EQ(*watch.lock(), 2);
+        if (GetParam() == StreamEnd::Disposed) {
+            handle->Dispose();
+            handle->Dispose();
+            RunFrames(runtime, 2);
+            EXPECT_TRUE(watch.expired());
+        }
+    }
+    EXPECT_TRUE(watch.expired());
+    handle->Dispose();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryUpdate, EveryUpdateEnd,
+                         testing::Values(StreamEnd::Disposed, StreamEnd::RuntimeGone),
+                         [](const auto& info) {
+                             return info.param == StreamEnd::Disposed ? "disposed" : "runtime_gone";
+                         });
 
 TEST(NextFrame, RunsOnceInTheFrameAfterItWasRegistered) {
     Engine::Runtime runtime(TestOptions(), TestRegistry());
