@@ -1,6 +1,7 @@
 #include "engine/Scheduler.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/Runtime.h"
 
@@ -33,8 +34,16 @@ void StartOneFrameCoroutine(Component& owner, std::function<void()> action) {
     });
 }
 
-Orbant::Framework::DisposablePtr AddTo(Orbant::Framework::DisposablePtr subscription,
-                                       Component& component) {
+const Orbant::Framework::DisposablePtr& AddTo(Orbant::Framework::DisposablePtr&& subscription,
+                                              Component& component) {
+    if (!subscription)
+        return subscription;
+    component.BindToLifetime(std::move(subscription));
+    return component.lastBound();
+}
+
+const Orbant::Framework::DisposablePtr& AddTo(const Orbant::Framework::DisposablePtr& subscription,
+                                              Component& component) {
     component.BindToLifetime(subscription);
     return subscription;
 }

@@ -33,8 +33,12 @@ void StartOneFrameCoroutine(Component& owner, std::function<void()> action);
 
 // Binds a subscription's lifetime to a component: it ends when the component is removed at
 // the end of the frame, a timer already when its object is destroyed. Returns the
-// subscription.
-Orbant::Framework::DisposablePtr AddTo(Orbant::Framework::DisposablePtr subscription,
-                                       Component& component);
+// subscription. A fresh one moves in: nearly every view binds a few as it is set up, and a
+// copy of the handle costs two locked instructions (taking the count and letting it go) once
+// a thread has run.
+const Orbant::Framework::DisposablePtr& AddTo(Orbant::Framework::DisposablePtr&& subscription,
+                                              Component& component);
+const Orbant::Framework::DisposablePtr& AddTo(const Orbant::Framework::DisposablePtr& subscription,
+                                              Component& component);
 
 }  // namespace Engine
