@@ -65,10 +65,15 @@ void UnitViewBase::SetCtx(Ctx ctx) {
                       EveryUpdate();
                   }),
                   *this);
-    Engine::AddTo(_ctx.onFight->SubscribeWithSkip(
-                      [this](const GameData::UnitInfo* winner, const GameData::UnitInfo* looser,
-                             int gained) { OnUnitsFight(winner, looser, gained); }),
-                  *this);
+    // The fight's look and then its sound, from one subscription: every unit of the level
+    // hears every fight.
+    Engine::AddTo(
+        _ctx.onFight->SubscribeWithSkip(
+            [this](const GameData::UnitInfo* winner, const GameData::UnitInfo* looser, int gained) {
+                OnUnitsFight(winner, looser, gained);
+                SoundFight(winner, looser, gained);
+            }),
+        *this);
     Engine::AddTo(
         _ctx.onMerge->Subscribe([this](const GameData::UnitInfo* unit, int) { OnMerge(unit); }),
         *this);
@@ -78,26 +83,12 @@ void UnitViewBase::SetCtx(Ctx ctx) {
 // Sounds follow what the unit shows: lifted when it starts following the pointer; when it
 // stops, a drop if it now stands in another block, a refusal if it jumps back to its own
 // (a fight has its own sound, and a unit merged away is gone); the fight's outcome on the
-// player's unit; the merge on the unit that stays, higher for more health.
+// player's unit (SoundFight, heard with the fight's look); the merge on the unit that stays,
+// higher for more health.
 void UnitViewBase::BindSounds() {
     _health = _ctx.unitInfo->startingHealth;
     Engine::AddTo(_ctx.followPointer->SubscribeWithSkip(
                       [this](const bool& follow) { OnFollowPointerChanged(follow); }),
-                  *this);
-    Engine::AddTo(_ctx.onFight->SubscribeWithSkip([this](const GameData::UnitInfo* winner,
-                                                         const GameData::UnitInfo* looser,
-                                                         int gained) {
-        if (winner == _ctx.unitInfo)
-            _health =
-                static_cast<int>(static_cast<unsigned>(_health) + static_cast<unsigned>(gained));
-        if (winner != _ctx.unitInfo && looser != _ctx.unitInfo)
-            return;
-        _foughtInDrag = true;
-        if (_ctx.unitInfo->unitSide == GameData::UnitSide::PLAYER) {
-            Audio::Sounds::Play(winner == _ctx.unitInfo ? Audio::SoundEffect::FightWon
-                                                        : Audio::SoundEffect::FightLost);
-        }
-    }),
                   *this);
     Engine::AddTo(
         _ctx.onMerge->SubscribeWithSkip([this](const GameData::UnitInfo* unit, int gained) {
@@ -108,6 +99,19 @@ void UnitViewBase::BindSounds() {
             Audio::Sounds::Play(Audio::SoundEffect::Merge, Audio::MergePitch(_health));
         }),
         *this);
+}
+
+void UnitViewBase::SoundFight(const GameData::UnitInfo* winner, const GameData::UnitInfo* looser,
+                              int gained) {
+    if (winner == _ctx.unitInfo)
+        _health = static_cast<int>(static_cast<unsigned>(_health) + static_cast<unsigned>(gained));
+    if (winner != _ctx.unitInfo && looser != _ctx.unitInfo)
+        return;
+    _foughtInDrag = true;
+    if (_ctx.unitInfo->unitSide == GameData::UnitSide::PLAYER) {
+        Audio::Sounds::Play(winner == _ctx.unitInfo ? Audio::SoundEffect::FightWon
+                                                    : Audio::SoundEffect::FightLost);
+    }
 }
 
 void UnitViewBase::OnFollowPointerChanged(bool follow) {

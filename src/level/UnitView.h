@@ -90,6 +90,8 @@ private:
     void PlaceBadges();
     [[nodiscard]] bool IsDropTarget() const;
     void BindSounds();
+    // The fight's sound on the unit that fought, and the winner's health for later merges.
+    void SoundFight(const GameData::UnitInfo* winner, const GameData::UnitInfo* looser, int gained);
     void OnFollowPointerChanged(bool follow);
 
     Engine::Ref<Engine::Animator> animator;
