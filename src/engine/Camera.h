@@ -36,6 +36,14 @@ public:
     [[nodiscard]] EngineKind engineKind() const override { return EngineKind::VirtualCamera; }
     float fieldOfView = 10;
     void Deserialize(FieldReader& fields) override;
+    // Taken when the camera is attached and each time it is enabled again: of the enabled
+    // cameras, the one with the highest came on last.
+    [[nodiscard]] unsigned long long enabledSequence() const { return _enabledSequence; }
+
+private:
+    void OnEnableSequence(unsigned long long sequence) override { _enabledSequence = sequence; }
+
+    unsigned long long _enabledSequence = 0;
 };
 
 // Drives the main camera from the virtual cameras. The live camera is the enabled virtual

@@ -40,9 +40,8 @@ Transform& Component::transform() const {
 }
 
 void Component::SetEnabled(bool enabled) {
-    if (enabled && !_enabled && _gameObject) {
-        _enabledSequence = _gameObject->runtime().NextEnableSequence();
-    }
+    if (enabled && !_enabled && _gameObject)
+        OnEnableSequence(_gameObject->runtime().NextEnableSequence());
     if (enabled != _enabled && _gameObject)
         _gameObject->runtime().TouchActivity();
     _enabled = enabled;
@@ -223,7 +222,7 @@ void GameObject::Attach(std::shared_ptr<Component> component) {
         return;
     Component& attached = *component;
     attached._gameObject = this;
-    attached._enabledSequence = _runtime.NextEnableSequence();
+    attached.OnEnableSequence(_runtime.NextEnableSequence());
     _components.push_back(std::move(component));
     if (attached.engineKind() == Component::EngineKind::UIRoot) {
         _carriesUIRoot = true;

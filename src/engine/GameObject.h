@@ -38,9 +38,6 @@ public:
     // shapes, virtual cameras, buttons). Components start enabled.
     [[nodiscard]] bool enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
-    // Taken from the runtime when the component is attached and again each time it goes from
-    // disabled to enabled; the camera blender uses it to find the camera enabled last.
-    [[nodiscard]] unsigned long long enabledSequence() const { return _enabledSequence; }
 
     // True while the component is enabled and its scene object is active in the hierarchy.
     // An object marked by Destroy still counts until it is removed at the end of the frame.
@@ -104,8 +101,12 @@ private:
     friend class GameObject;
     friend class Runtime;
 
+    // A number from the runtime, rising, when the component is attached and again each time it
+    // goes from disabled to enabled. Only the kinds that must know which of them came on last
+    // keep it (the camera rig's virtual cameras), so the others do not carry it.
+    virtual void OnEnableSequence(unsigned long long sequence) { (void)sequence; }
+
     GameObject* _gameObject = nullptr;
-    unsigned long long _enabledSequence = 0;
     // In its object's pool once something is bound.
     LifetimeList _lifetime;
     // The flags come last: a derived kind's first fields go in the padding after them, where
@@ -171,13 +172,14 @@ private:
     // Tells the runtime's caches that something that places objects has changed.
     void Touched() const;
 
+    // First, in the component's padding after its flags.
+    mutable bool _screenSpace = false;
     Vector3 _localPosition{};
     Quaternion _localRotation{};
     Vector3 _localScale = Vector3::One();
     Transform* _parent = nullptr;
     ChildList _children;
     mutable unsigned long long _screenSpaceEpoch = 0;
-    mutable bool _screenSpace = false;
 };
 
 // An object in the scene: a name, an active flag, a transform and components.
