@@ -486,22 +486,16 @@ void FieldReader::ObjectRef(std::string_view name, Ref<GameObject>& slot) {
     const auto named = ReadPath(name);
     if (!named)
         return;
-    Pending().push_back(
-        {named->path, named->field, ComponentPath(), named->object, [&slot](GameObject& target) {
-             slot = Ref<GameObject>(target.shared_from_this());
-             return true;
-         }});
+    Pending().push_back({named->path, named->field, ComponentPath(), named->object,
+                         &PointAt<Ref<GameObject>, GameObject>, &slot});
 }
 
 void FieldReader::TransformRef(std::string_view name, Ref<Transform>& slot) {
     const auto named = ReadPath(name);
     if (!named)
         return;
-    Pending().push_back(
-        {named->path, named->field, ComponentPath(), named->object, [&slot](GameObject& target) {
-             slot = target.GetComponent<Transform>();
-             return slot.IsAlive();
-         }});
+    Pending().push_back({named->path, named->field, ComponentPath(), named->object,
+                         &PointAt<Ref<Transform>, Transform>, &slot});
 }
 
 const Template* FieldReader::TemplateRef(std::string_view name) {
@@ -634,7 +628,7 @@ void TemplateLibrary::CheckReferenceKinds(CheckState& state, const std::string& 
     }
     for (auto& [componentPath, ref] : state.references) {
         auto target = standIns.find(ref.path);
-        if (target == standIns.end() || !ref.resolve(*target->second)) {
+        if (target == standIns.end() || !ref.Resolve(*target->second)) {
             throw ContentError(file, componentPath + "." + std::string(ref.field),
                                "the object at path " + Quoted(ref.path) +
                                    " has no component of the kind this field needs");
@@ -733,7 +727,7 @@ void TemplateLibrary::Check(const nlohmann::json& objectJson, const std::string&
         probe->Deserialize(reader);
         reader.RefuseUnreadFields();
         for (auto& ref : reader.TakePendingRefs())
-            state.references.push_back({componentPath, std::move(ref)});
+            state.references.push_back({componentPath, ref});
         state.typesByPath[objectPath].push_back(type->get<std::string>());
         state.probes.push_back(probe);
         if (isRoot)
@@ -968,7 +962,7 @@ GameObject* TemplateLibrary::BuildTrees(const TemplatePrototype& prototype, Tran
                 }
                 object = target->second;
             }
-            if (!ref.resolve(*built[object])) {
+            if (!ref.Resolve(*built[object])) {
                 throw ContentError(prototype.file, where(),
                                    "the object at path " + Quoted(ref.path) +
                                        " has no component of the kind this field needs");

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -115,10 +116,7 @@ public:
         if (!named)
             return;
         Pending().push_back({named->path, named->field, ComponentPath(), named->object,
-                             [&slot](GameObject& target) {
-                                 slot = target.GetComponent<T>();
-                                 return slot.IsAlive();
-                             }});
+                             &PointAt<Ref<T>, T>, &slot});
     }
     template <class T>
     void ComponentRefs(std::string_view name, std::vector<Ref<T>>& slots) {
@@ -126,13 +124,9 @@ public:
         slots.reserve(slots.size() + named.paths.size());
         for (size_t i = 0; i < named.paths.size(); ++i) {
             slots.emplace_back();
-            size_t index = slots.size() - 1;
             Pending().push_back({named.paths[i], named.field, ComponentPath(),
                                  named.objects.empty() ? kFindByPath : named.objects[i],
-                                 [&slots, index](GameObject& target) {
-                                     slots[index] = target.GetComponent<T>();
-                                     return slots[index].IsAlive();
-                                 }});
+                                 &PointAt<std::vector<Ref<T>>, T>, &slots, slots.size() - 1});
         }
     }
     // Another template (loaded and checked on first use); null when the field is absent or null.
@@ -160,7 +154,14 @@ public:
         // The object's place in the template's build order, when the file's compiled tree
         // knows it already; otherwise the builder finds it by path.
         size_t object = kFindByPath;
-        std::function<bool(GameObject&)> resolve;
+        // Points the slot (the `index`th of a list) at the target; false when the target
+        // lacks the component the field needs. A plain function and the field's address: a
+        // level makes several of these for every floor.
+        bool (*point)(GameObject& target, void* slot, size_t index) = nullptr;
+        void* slot = nullptr;
+        size_t index = 0;
+
+        bool Resolve(GameObject& target) const { return point(target, slot, index); }
     };
     static constexpr size_t kFindByPath = static_cast<size_t>(-1);
     [[nodiscard]] std::vector<PendingRef> TakePendingRefs() { return std::move(_pending); }
@@ -169,6 +170,21 @@ public:
 
 private:
     std::vector<PendingRef>& Pending() { return _sink ? *_sink : _pending; }
+    // A reference slot, or one of a list of them, pointed at the target's component of kind T.
+    template <class Slot, class T>
+    static bool PointAt(GameObject& target, void* slot, size_t index) {
+        auto& ref = [&]() -> Ref<T>& {
+            if constexpr (std::is_same_v<Slot, Ref<T>>)
+                return *static_cast<Slot*>(slot);
+            else
+                return (*static_cast<Slot*>(slot))[index];
+        }();
+        if constexpr (std::is_same_v<T, GameObject>)
+            ref = Ref<GameObject>(target.shared_from_this());
+        else
+            ref = target.GetComponent<T>();
+        return ref.IsAlive();
+    }
     [[nodiscard]] std::string_view ComponentPath() const {
         return _sink ? _jsonPath : std::string_view();
     }
