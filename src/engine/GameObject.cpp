@@ -222,9 +222,13 @@ void GameObject::Attach(std::shared_ptr<Component> component) {
         return;
     Component& attached = *component;
     attached._gameObject = this;
-    attached.OnEnableSequence(_runtime.NextEnableSequence());
+    const Component::EngineKind kind = attached.engineKind();
+    // Only cameras are compared by when they came on; the numbers keep their order whoever
+    // else takes one, so the dozens of other components a floor builds take none.
+    if (kind == Component::EngineKind::VirtualCamera)
+        attached.OnEnableSequence(_runtime.NextEnableSequence());
     _components.push_back(std::move(component));
-    if (attached.engineKind() == Component::EngineKind::UIRoot) {
+    if (kind == Component::EngineKind::UIRoot) {
         _carriesUIRoot = true;
         _runtime.TouchHierarchy();
     }
