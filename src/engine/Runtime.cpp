@@ -162,6 +162,17 @@ struct Runtime::Impl {
         if (run.object != nullptr)
             --run.object->_startRuns;
     }
+    // Takes the runs of the objects `going` picks out of every list: erased from those waiting,
+    // cleared in this frame's, whose walk keeps its place.
+    template <class Going>
+    void TakeOutRuns(Going going) {
+        std::erase_if(startQueue, going);
+        std::erase_if(waitingToStart, going);
+        for (auto& run : starting) {
+            if (going(run))
+                run.object = nullptr;
+        }
+    }
 
     unsigned long long waitingEpoch = 0;
     std::vector<std::weak_ptr<CameraBlender>> blenders;
@@ -380,14 +391,7 @@ void Runtime::MarkDestroyed(GameObject& object) {
 }
 
 void Runtime::ForgetPendingStarts(const GameObject& object) {
-    Impl& impl = *_impl;
-    auto of = [&object](const Impl::StartRun& run) { return run.object == &object; };
-    std::erase_if(impl.startQueue, of);
-    std::erase_if(impl.waitingToStart, of);
-    for (auto& run : impl.starting) {
-        if (of(run))
-            run.object = nullptr;
-    }
+    _impl->TakeOutRuns([&object](const Impl::StartRun& run) { return run.object == &object; });
 }
 
 Orbant::Framework::DisposablePtr Runtime::AddEveryUpdate(std::function<void()> action) {
@@ -735,15 +739,9 @@ void Runtime::FlushDestruction() {
         TouchHierarchy();
         // Every object removed here is marked destroyed and will never start, nor will one
         // marked during its teardown: their runs go before their memory can.
-        auto destroyed = [](const Impl::StartRun& run) {
+        impl.TakeOutRuns([](const Impl::StartRun& run) {
             return run.object != nullptr && run.object->_destroyed;
-        };
-        std::erase_if(impl.startQueue, destroyed);
-        std::erase_if(impl.waitingToStart, destroyed);
-        for (auto& run : impl.starting) {
-            if (destroyed(run))
-                run.object = nullptr;
-        }
+        });
         for (const auto& object : doomed)
             object->_startRuns = 0;
         // The objects go here, so every handle to them expires now.
