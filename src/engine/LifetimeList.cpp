@@ -19,7 +19,7 @@ constexpr size_t BlockBytes(size_t headerBytes, std::uint32_t capacity) {
 void LifetimeList::push_back(value_type disposable, const ObjectPool::Handle& pool) {
     if (!_block || _block->size == _block->capacity) {
         const std::uint32_t capacity = _block ? _block->capacity * 2 : kFirstCapacity;
-        Block* grown = NewBlock(_block ? _block->pool : pool, capacity);
+        Block* grown = NewBlock(_block ? _block->allocator.pool() : pool, capacity);
         if (_block) {
             value_type* from = _block->entries();
             std::uninitialized_move(from, from + _block->size, grown->entries());
@@ -33,11 +33,10 @@ void LifetimeList::push_back(value_type disposable, const ObjectPool::Handle& po
 
 LifetimeList::Block* LifetimeList::NewBlock(const ObjectPool::Handle& pool,
                                             std::uint32_t capacity) {
-    const size_t bytes = BlockBytes(sizeof(Block), capacity);
-    void* slot =
-        pool ? pool->Allocate(bytes, alignof(Block)) : std::allocator<std::byte>().allocate(bytes);
-    Block* block = std::construct_at(static_cast<Block*>(slot));
-    block->pool = pool;
+    Allocator allocator(pool);
+    Block* block = std::construct_at(
+        reinterpret_cast<Block*>(allocator.allocate(BlockBytes(sizeof(Block), capacity))));
+    block->allocator = allocator;
     block->capacity = capacity;
     return block;
 }
@@ -48,12 +47,9 @@ void LifetimeList::FreeBlock(Block* block) noexcept {
     std::destroy_n(block->entries(), block->size);
     const size_t bytes = BlockBytes(sizeof(Block), block->capacity);
     // The block's hold on the pool goes last: it may be what keeps the pool alive.
-    ObjectPool::Handle pool = std::move(block->pool);
+    Allocator allocator = block->allocator;
     std::destroy_at(block);
-    if (pool)
-        pool->Deallocate(block, bytes, alignof(Block));
-    else
-        std::allocator<std::byte>().deallocate(reinterpret_cast<std::byte*>(block), bytes);
+    allocator.deallocate(reinterpret_cast<std::byte*>(block), bytes);
 }
 
 }  // namespace Engine

@@ -52,8 +52,10 @@ public:
     [[nodiscard]] reverse_iterator rend() { return reverse_iterator(begin()); }
 
 private:
+    // Allocates from the list's pool, or the heap without one.
+    using Allocator = PoolAllocator<std::byte>;
     struct Block {
-        ObjectPool::Handle pool;
+        Allocator allocator;
         std::uint32_t size = 0;
         std::uint32_t capacity = 0;
 
