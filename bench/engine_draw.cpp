@@ -3,9 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/Runtime.h"
-#include "engine/Shapes.h"
-#include "engine/UI.h"
+#include "engine/content/Template.h"
+#include "engine/drawing/Shapes.h"
+#include "engine/drawing/UI.h"
+#include "engine/objects/Runtime.h"
 #include "engine/sdl/SdlPlatform.h"
 
 namespace {

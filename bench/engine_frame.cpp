@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "engine/Runtime.h"
-#include "engine/Scheduler.h"
-#include "engine/Shapes.h"
+#include "engine/content/Template.h"
+#include "engine/drawing/Shapes.h"
+#include "engine/objects/Runtime.h"
+#include "engine/objects/Scheduler.h"
 
 namespace {
 

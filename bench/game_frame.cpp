@@ -10,10 +10,10 @@
 
 #include "app/GameComponents.h"
 #include "data/ContentLoader.h"
-#include "engine/Log.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
-#include "engine/Shapes.h"
+#include "engine/core/Log.h"
+#include "engine/drawing/Shapes.h"
+#include "engine/objects/Runtime.h"
+#include "engine/objects/Scene.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "sdk/SdkSetup.h"
 

@@ -14,8 +14,8 @@
 #include "OneLine.h"
 #include "app/GameComponents.h"
 #include "data/ContentLoader.h"
-#include "engine/ContentError.h"
-#include "engine/Runtime.h"
+#include "engine/content/ContentError.h"
+#include "engine/objects/Runtime.h"
 
 #ifndef STACKSIEGE_FUZZ_CONTENT_FIXTURE
 #error "STACKSIEGE_FUZZ_CONTENT_FIXTURE names the small content folder the input goes into"

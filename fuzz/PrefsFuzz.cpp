@@ -12,7 +12,7 @@
 
 #include "OneLine.h"
 #include "StandardErrorCapture.h"
-#include "engine/Prefs.h"
+#include "engine/storage/Prefs.h"
 
 namespace {
 

@@ -3,10 +3,6 @@
 set(STACKSIEGE_WEB_DIR ${CMAKE_SOURCE_DIR}/build/web CACHE PATH "Where the page is assembled")
 
 stacksiege_library(ss_engine_web engine/web ss_engine)
-# The letterbox and the one-pointer rule are the window backend's, free of SDL; the page
-# uses the same code so touch maps and holds the pointer exactly as a window does.
-target_sources(ss_engine_web PRIVATE ${CMAKE_SOURCE_DIR}/src/engine/sdl/Letterbox.cpp
-                                     ${CMAKE_SOURCE_DIR}/src/engine/sdl/PointerRouter.cpp)
 stacksiege_library(ss_main_web main/web ss_main ss_engine_web)
 
 add_executable(stacksiege ${CMAKE_SOURCE_DIR}/src/main/entry/WebMain.cpp)

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "engine/Time.h"
+#include "engine/objects/Time.h"
 #include "framework/DebugLog.h"
 
 namespace Orbant::Ads {

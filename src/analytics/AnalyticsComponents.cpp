@@ -2,7 +2,7 @@
 
 #include "analytics/FacebookInitializer.h"
 #include "analytics/TenjinInitializer.h"
-#include "engine/Template.h"
+#include "engine/content/Template.h"
 
 namespace Game {
 

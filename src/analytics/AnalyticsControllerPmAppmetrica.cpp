@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/Time.h"
+#include "engine/objects/Time.h"
 
 namespace Game {
 

@@ -1,6 +1,6 @@
 #include "analytics/TenjinInitializer.h"
 
-#include "engine/Template.h"
+#include "engine/content/Template.h"
 #include "sdk/Attribution.h"
 
 namespace Game {

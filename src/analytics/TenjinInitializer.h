@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 
 namespace Game {
 

@@ -1,7 +1,7 @@
 #include "app/AppComponents.h"
 
 #include "app/EnterPoint.h"
-#include "engine/Template.h"
+#include "engine/content/Template.h"
 
 namespace Game {
 

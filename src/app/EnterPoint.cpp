@@ -4,9 +4,9 @@
 
 #include "app/Root.h"
 #include "data/ContentProvider.h"
-#include "engine/ContentError.h"
-#include "engine/Runtime.h"
-#include "engine/Template.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/Template.h"
+#include "engine/objects/Runtime.h"
 
 namespace Game {
 

@@ -6,6 +6,7 @@
 #include "level/LevelComponents.h"
 #include "sdk/SdkComponents.h"
 #include "towers/TowerComponents.h"
+#include "tutorial/TutorialComponents.h"
 #include "ui/UiComponents.h"
 
 namespace Game {
@@ -15,6 +16,7 @@ Engine::ComponentRegistry CreateGameComponentRegistry() {
     RegisterTowerComponents(registry);
     RegisterLevelComponents(registry);
     RegisterCameraComponents(registry);
+    RegisterTutorialComponents(registry);
     UI::RegisterUiComponents(registry);
     RegisterAppComponents(registry);
     RegisterAnalyticsComponents(registry);

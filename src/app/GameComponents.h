@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Template.h"
+#include "engine/content/Template.h"
 
 namespace Game {
 

@@ -4,7 +4,7 @@
 #include "analytics/AnalyticsControllerEntity.h"
 #include "app/GamePM.h"
 #include "app/GameProfile.h"
-#include "engine/Prefs.h"
+#include "engine/storage/Prefs.h"
 #include "level/LevelEntity.h"
 #include "ui/MainScreenEntity.h"
 

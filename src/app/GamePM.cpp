@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "engine/Scheduler.h"
-#include "engine/Time.h"
+#include "engine/objects/Scheduler.h"
+#include "engine/objects/Time.h"
 #include "framework/DebugLog.h"
 
 namespace Game {

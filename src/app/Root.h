@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "data/ContentProvider.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Ref.h"
 #include "framework/BaseDisposable.h"
 
 namespace Game {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/SharedLibrary.h"
+#include "engine/core/SharedLibrary.h"
 
 namespace Audio {
 

@@ -4,7 +4,7 @@
 
 #include "audio/OpenAlOutput.h"
 #include "audio/WavWriter.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 namespace Audio {
 

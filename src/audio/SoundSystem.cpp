@@ -4,8 +4,8 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/Runtime.h"
-#include "engine/Time.h"
+#include "engine/objects/Runtime.h"
+#include "engine/objects/Time.h"
 
 namespace Audio {
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "camera/CameraView.h"
-#include "engine/Template.h"
+#include "engine/content/Template.h"
 
 namespace Game {
 

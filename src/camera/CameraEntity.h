@@ -5,7 +5,7 @@
 #include "data/ContentProvider.h"
 #include "data/Enums.h"
 #include "data/LevelInfo.h"
-#include "engine/Ref.h"
+#include "engine/objects/Ref.h"
 #include "framework/BaseDisposable.h"
 #include "framework/ObservableValue.h"
 #include "framework/ReactiveTrigger.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/Scheduler.h"
-#include "engine/Template.h"
-#include "engine/Tween.h"
+#include "engine/content/Template.h"
+#include "engine/objects/Scheduler.h"
+#include "engine/objects/Tween.h"
 #include "framework/DebugLog.h"
 
 namespace Game {

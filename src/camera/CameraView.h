@@ -6,9 +6,9 @@
 #include "data/ContentProvider.h"
 #include "data/Enums.h"
 #include "data/LevelInfo.h"
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
+#include "engine/drawing/Camera.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Ref.h"
 #include "framework/ObservableValue.h"
 #include "framework/ReactiveTrigger.h"
 

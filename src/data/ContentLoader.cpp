@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "data/JsonReader.h"
-#include "engine/ContentError.h"
-#include "engine/ContentFile.h"
-#include "engine/MessageText.h"
-#include "engine/Scene.h"
-#include "engine/Template.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/ContentFile.h"
+#include "engine/content/MessageText.h"
+#include "engine/content/Template.h"
+#include "engine/objects/Scene.h"
 
 namespace GameData {
 

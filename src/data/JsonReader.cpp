@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/ContentError.h"
-#include "engine/MessageText.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/MessageText.h"
 
 namespace GameData {
 

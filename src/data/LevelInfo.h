@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/Enums.h"
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 namespace Engine {
 class Template;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "data/LevelInfo.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Ref.h"
 #include "framework/ObservableDictionary.h"
 
 namespace GameData {

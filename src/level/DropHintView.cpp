@@ -3,10 +3,10 @@
 #include <span>
 #include <utility>
 
-#include "engine/Camera.h"
-#include "engine/Input.h"
-#include "engine/Scheduler.h"
-#include "engine/Template.h"
+#include "engine/content/Template.h"
+#include "engine/drawing/Camera.h"
+#include "engine/input/Input.h"
+#include "engine/objects/Scheduler.h"
 #include "towers/TowerBlockView.h"
 
 namespace Game {

@@ -5,9 +5,9 @@
 
 #include "data/LevelInfo.h"
 #include "data/LevelMaps.h"
-#include "engine/GameObject.h"
-#include "engine/Physics.h"
-#include "engine/Ref.h"
+#include "engine/input/Physics.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Ref.h"
 #include "framework/ObservableValue.h"
 #include "level/DropOutcome.h"
 

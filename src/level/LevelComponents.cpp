@@ -1,6 +1,6 @@
 #include "level/LevelComponents.h"
 
-#include "engine/Template.h"
+#include "engine/content/Template.h"
 #include "level/DropHintView.h"
 #include "level/LevelView.h"
 #include "level/UnitHealthInfoView.h"

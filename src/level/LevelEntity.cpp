@@ -3,15 +3,15 @@
 #include <utility>
 
 #include "camera/CameraEntity.h"
-#include "camera/TutorialEntity.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
+#include "engine/objects/Runtime.h"
+#include "engine/objects/Scene.h"
 #include "level/DropHintView.h"
 #include "level/LevelPM.h"
 #include "level/LevelView.h"
 #include "level/UnitEntity.h"
 #include "towers/LevelEffect.h"
 #include "towers/TowerEntity.h"
+#include "tutorial/TutorialEntity.h"
 #include "ui/RoadMapUIEntity.h"
 
 namespace Game {

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "engine/Input.h"
-#include "engine/Scheduler.h"
+#include "engine/input/Input.h"
+#include "engine/objects/Scheduler.h"
 
 namespace Game {
 

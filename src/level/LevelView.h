@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/GameObject.h"
+#include "engine/objects/GameObject.h"
 #include "framework/ReactiveTrigger.h"
 
 namespace Game {

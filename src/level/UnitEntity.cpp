@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "engine/Runtime.h"
-#include "engine/Template.h"
+#include "engine/content/Template.h"
+#include "engine/objects/Runtime.h"
 #include "level/UnitHealthInfoEntity.h"
 #include "level/UnitHealthInfoView.h"
 #include "level/UnitPM.h"

@@ -4,7 +4,7 @@
 
 #include "data/LevelInfo.h"
 #include "data/LevelMaps.h"
-#include "engine/Ref.h"
+#include "engine/objects/Ref.h"
 #include "framework/BaseDisposable.h"
 
 namespace Game {

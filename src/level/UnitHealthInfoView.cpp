@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
-#include "engine/Scheduler.h"
-#include "engine/Shapes.h"
-#include "engine/Template.h"
+#include "engine/content/Template.h"
+#include "engine/drawing/Shapes.h"
+#include "engine/objects/Scheduler.h"
 
 namespace Game {
 

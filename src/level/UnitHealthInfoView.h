@@ -5,8 +5,8 @@
 
 #include "data/LevelInfo.h"
 #include "data/LevelMaps.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Ref.h"
 
 namespace Engine {
 class TextShape;

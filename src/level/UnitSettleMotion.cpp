@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Tween.h"
+#include "engine/objects/Tween.h"
 
 namespace Game {
 

@@ -7,14 +7,14 @@
 
 #include "audio/EffectRecipe.h"
 #include "audio/SoundSystem.h"
-#include "engine/Animator.h"
-#include "engine/Camera.h"
-#include "engine/Input.h"
-#include "engine/Physics.h"
-#include "engine/Scheduler.h"
-#include "engine/Shapes.h"
-#include "engine/Template.h"
-#include "engine/Time.h"
+#include "engine/content/Template.h"
+#include "engine/drawing/Camera.h"
+#include "engine/drawing/Shapes.h"
+#include "engine/input/Input.h"
+#include "engine/input/Physics.h"
+#include "engine/objects/Animator.h"
+#include "engine/objects/Scheduler.h"
+#include "engine/objects/Time.h"
 #include "framework/DebugLog.h"
 
 namespace Game {

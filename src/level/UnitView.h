@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "data/LevelInfo.h"
-#include "engine/GameObject.h"
-#include "engine/Math.h"
-#include "engine/Ref.h"
+#include "engine/core/Math.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Ref.h"
 #include "framework/ObservableDictionary.h"
 #include "framework/ObservableValue.h"
 #include "framework/ReactiveEvent.h"

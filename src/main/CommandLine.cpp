@@ -5,7 +5,7 @@
 #include <set>
 #include <string_view>
 
-#include "engine/MessageText.h"
+#include "engine/content/MessageText.h"
 #include "play/NumberText.h"
 
 namespace Game {

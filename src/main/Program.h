@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Platform.h"
+#include "engine/objects/Platform.h"
 
 namespace Game {
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "app/GameEntity.h"
-#include "engine/Camera.h"
-#include "engine/Log.h"
-#include "engine/MessageText.h"
-#include "engine/Platform.h"
-#include "engine/Runtime.h"
-#include "engine/UI.h"
+#include "engine/content/MessageText.h"
+#include "engine/core/Log.h"
+#include "engine/drawing/Camera.h"
+#include "engine/drawing/UI.h"
+#include "engine/objects/Platform.h"
+#include "engine/objects/Runtime.h"
 #include "play/BlockAim.h"
 #include "play/GameQuery.h"
 #include "solver/LevelSolver.h"

@@ -1,7 +1,7 @@
 #include "play/BlockAim.h"
 
-#include "engine/Camera.h"
-#include "engine/Runtime.h"
+#include "engine/drawing/Camera.h"
+#include "engine/objects/Runtime.h"
 #include "towers/TowerBlockView.h"
 #include "towers/TowerView.h"
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 #include "play/Script.h"
 
 namespace Game {

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "audio/SoundSystem.h"
-#include "engine/Platform.h"
-#include "engine/Runtime.h"
-#include "engine/Time.h"
+#include "engine/objects/Platform.h"
+#include "engine/objects/Runtime.h"
+#include "engine/objects/Time.h"
 
 namespace Game {
 namespace {

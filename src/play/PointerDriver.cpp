@@ -1,7 +1,7 @@
 #include "play/PointerDriver.h"
 
-#include "engine/Runtime.h"
-#include "engine/UI.h"
+#include "engine/drawing/UI.h"
+#include "engine/objects/Runtime.h"
 #include "play/BlockAim.h"
 
 namespace Game {

@@ -6,7 +6,7 @@
 #include <map>
 #include <sstream>
 
-#include "engine/MessageText.h"
+#include "engine/content/MessageText.h"
 #include "play/NumberText.h"
 
 namespace Game {

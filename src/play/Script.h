@@ -10,7 +10,7 @@
 
 #include "data/BlockRef.h"
 #include "data/Enums.h"
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 namespace Game {
 

@@ -2,10 +2,10 @@
 
 #include <system_error>
 
-#include "engine/MessageText.h"
-#include "engine/Platform.h"
-#include "engine/Runtime.h"
-#include "engine/Time.h"
+#include "engine/content/MessageText.h"
+#include "engine/objects/Platform.h"
+#include "engine/objects/Runtime.h"
+#include "engine/objects/Time.h"
 #include "play/GameQuery.h"
 
 namespace Game {

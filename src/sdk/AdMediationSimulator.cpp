@@ -4,9 +4,9 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/Runtime.h"
-#include "engine/Scheduler.h"
-#include "engine/Time.h"
+#include "engine/objects/Runtime.h"
+#include "engine/objects/Scheduler.h"
+#include "engine/objects/Time.h"
 #include "sdk/SecretMask.h"
 
 namespace Sdk {

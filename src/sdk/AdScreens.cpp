@@ -3,8 +3,8 @@
 #include <array>
 #include <utility>
 
-#include "engine/Runtime.h"
-#include "engine/UI.h"
+#include "engine/drawing/UI.h"
+#include "engine/objects/Runtime.h"
 
 namespace Sdk {
 

@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
-#include "engine/Shapes.h"
+#include "engine/drawing/Shapes.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Ref.h"
 
 namespace Sdk {
 

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/MessageText.h"
+#include "engine/content/MessageText.h"
 #include "sdk/SdkSetup.h"
 
 namespace Sdk {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/Scheduler.h"
+#include "engine/objects/Scheduler.h"
 
 namespace Sdk {
 

@@ -1,6 +1,6 @@
 #include "sdk/SdkComponents.h"
 
-#include "engine/Template.h"
+#include "engine/content/Template.h"
 
 namespace Sdk {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/Time.h"
+#include "engine/objects/Time.h"
 #include "sdk/AdMediationSimulator.h"
 #include "sdk/LocalAnalytics.h"
 #include "sdk/LocalAttribution.h"

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "engine/Camera.h"
+#include "engine/drawing/Camera.h"
 
 namespace Game {
 

@@ -1,6 +1,6 @@
 #include "towers/LevelEffect.h"
 
-#include "engine/Runtime.h"
+#include "engine/objects/Runtime.h"
 
 namespace Game {
 

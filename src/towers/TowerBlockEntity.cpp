@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "engine/Runtime.h"
-#include "engine/Template.h"
+#include "engine/content/Template.h"
+#include "engine/objects/Runtime.h"
 #include "towers/TowerBlockPM.h"
 #include "towers/TowerBlockView.h"
 

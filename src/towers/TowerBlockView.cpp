@@ -3,12 +3,12 @@
 #include <array>
 #include <span>
 
-#include "engine/Camera.h"
-#include "engine/Input.h"
-#include "engine/Physics.h"
-#include "engine/Scheduler.h"
-#include "engine/Template.h"
-#include "engine/Tween.h"
+#include "engine/content/Template.h"
+#include "engine/drawing/Camera.h"
+#include "engine/input/Input.h"
+#include "engine/input/Physics.h"
+#include "engine/objects/Scheduler.h"
+#include "engine/objects/Tween.h"
 
 namespace Game {
 

@@ -1,6 +1,6 @@
 #include "towers/TowerComponents.h"
 
-#include "engine/Template.h"
+#include "engine/content/Template.h"
 #include "towers/LevelEffect.h"
 #include "towers/TowerBlockView.h"
 #include "towers/TowerView.h"

@@ -6,7 +6,7 @@
 #include "data/Enums.h"
 #include "data/LevelInfo.h"
 #include "data/LevelMaps.h"
-#include "engine/Ref.h"
+#include "engine/objects/Ref.h"
 #include "framework/BaseDisposable.h"
 #include "framework/ReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"

@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "audio/SoundSystem.h"
-#include "engine/Random.h"
-#include "engine/Runtime.h"
-#include "engine/Scheduler.h"
-#include "engine/Template.h"
-#include "engine/Tween.h"
+#include "engine/content/Template.h"
+#include "engine/objects/Random.h"
+#include "engine/objects/Runtime.h"
+#include "engine/objects/Scheduler.h"
+#include "engine/objects/Tween.h"
 #include "towers/TowerBlockEntity.h"
 #include "towers/TowerBlockView.h"
 

@@ -6,8 +6,8 @@
 #include "data/ContentProvider.h"
 #include "data/LevelInfo.h"
 #include "data/LevelMaps.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Ref.h"
 #include "framework/ReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"
 

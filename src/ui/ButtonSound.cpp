@@ -1,8 +1,8 @@
 #include "ui/ButtonSound.h"
 
 #include "audio/SoundSystem.h"
-#include "engine/Scheduler.h"
-#include "engine/UI.h"
+#include "engine/drawing/UI.h"
+#include "engine/objects/Scheduler.h"
 
 namespace Game::UI {
 

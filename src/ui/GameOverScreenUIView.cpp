@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "audio/SoundSystem.h"
-#include "engine/Scheduler.h"
-#include "engine/Template.h"
+#include "engine/content/Template.h"
+#include "engine/objects/Scheduler.h"
 
 namespace Game::UI {
 

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "data/Enums.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
-#include "engine/UI.h"
+#include "engine/drawing/UI.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Ref.h"
 #include "framework/ObservableValue.h"
 #include "framework/ReactiveTrigger.h"
 

@@ -4,8 +4,8 @@
 
 #include "data/ContentProvider.h"
 #include "data/Enums.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Ref.h"
 #include "framework/BaseDisposable.h"
 #include "framework/ObservableValue.h"
 #include "framework/ReactiveTrigger.h"

@@ -2,10 +2,10 @@
 
 #include "audio/MuteSetting.h"
 #include "audio/SoundSystem.h"
-#include "engine/Prefs.h"
-#include "engine/Scheduler.h"
-#include "engine/Template.h"
-#include "engine/UI.h"
+#include "engine/content/Template.h"
+#include "engine/drawing/UI.h"
+#include "engine/objects/Scheduler.h"
+#include "engine/storage/Prefs.h"
 
 namespace Game::UI {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Ref.h"
 
 namespace Game::UI {
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
-#include "engine/Template.h"
+#include "engine/content/Template.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Ref.h"
 #include "framework/BaseDisposable.h"
 #include "framework/ReactiveEvent.h"
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "engine/Scheduler.h"
-#include "engine/Template.h"
+#include "engine/content/Template.h"
+#include "engine/objects/Scheduler.h"
 
 namespace Game::UI {
 

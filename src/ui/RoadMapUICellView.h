@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Ref.h"
 #include "framework/ReactiveEvent.h"
 
 namespace Game::UI {

@@ -6,9 +6,9 @@
 
 #include "data/ContentProvider.h"
 #include "data/LevelInfo.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
-#include "engine/Shapes.h"
+#include "engine/drawing/Shapes.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Ref.h"
 #include "framework/ObservableValue.h"
 #include "framework/ReactiveEvent.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Template.h"
+#include "engine/content/Template.h"
 
 namespace Game::UI {
 

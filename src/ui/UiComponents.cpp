@@ -1,6 +1,6 @@
 #include "ui/UiComponents.h"
 
-#include "engine/Template.h"
+#include "engine/content/Template.h"
 #include "ui/ButtonSound.h"
 #include "ui/GameOverScreenUIView.h"
 #include "ui/LevelInfoScreenUIView.h"

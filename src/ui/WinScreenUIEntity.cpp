@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/Template.h"
+#include "engine/content/Template.h"
 #include "ui/WinScreenUIView.h"
 
 namespace Game::UI::WinScreenUI {

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "data/Enums.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
-#include "engine/Shapes.h"
-#include "engine/UI.h"
+#include "engine/drawing/Shapes.h"
+#include "engine/drawing/UI.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Ref.h"
 #include "framework/ObservableValue.h"
 #include "framework/ReactiveTrigger.h"
 

@@ -11,7 +11,7 @@
 #include "ads/AdsControllerPMBase.h"
 #include "ads/AdsTestChannels.h"
 #include "common/AdsTestRuntime.h"
-#include "engine/Time.h"
+#include "engine/objects/Time.h"
 
 namespace AdsTests {
 namespace {

@@ -8,7 +8,7 @@
 #include "analytics/AnalyticsControllerEntity.h"
 #include "common/AdsFakes.h"
 #include "common/AdsTestRuntime.h"
-#include "engine/Time.h"
+#include "engine/objects/Time.h"
 #include "framework/ObservableValue.h"
 
 namespace AdsTests {

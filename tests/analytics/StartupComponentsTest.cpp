@@ -11,8 +11,8 @@
 #include "analytics/TenjinInitializer.h"
 #include "common/AdsFakes.h"
 #include "common/AdsTestRuntime.h"
-#include "engine/Template.h"
-#include "engine/Time.h"
+#include "engine/content/Template.h"
+#include "engine/objects/Time.h"
 
 namespace AdsTests {
 namespace {

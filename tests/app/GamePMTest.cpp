@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "app/GamePM.h"
-#include "engine/Log.h"
-#include "engine/Runtime.h"
-#include "engine/Time.h"
+#include "engine/content/Template.h"
+#include "engine/core/Log.h"
+#include "engine/objects/Runtime.h"
+#include "engine/objects/Time.h"
 
 namespace {
 

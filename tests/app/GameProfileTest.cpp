@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/GameProfile.h"
-#include "engine/Prefs.h"
+#include "engine/storage/Prefs.h"
 
 namespace {
 

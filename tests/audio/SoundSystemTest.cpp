@@ -12,7 +12,7 @@
 #include "audio/WavWriter.h"
 #include "common/MainProcess.h"
 #include "common/WavFile.h"
-#include "engine/Prefs.h"
+#include "engine/storage/Prefs.h"
 
 namespace {
 

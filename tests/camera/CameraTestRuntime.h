@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "camera/CameraComponents.h"
-#include "engine/Log.h"
-#include "engine/Runtime.h"
-#include "engine/Template.h"
+#include "engine/content/Template.h"
+#include "engine/core/Log.h"
+#include "engine/objects/Runtime.h"
 
 namespace CamuiTest {
 

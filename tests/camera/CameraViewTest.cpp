@@ -9,10 +9,10 @@
 #include "camera/CameraTestRuntime.h"
 #include "camera/CameraView.h"
 #include "common/CamuiFixtures.h"
-#include "engine/Camera.h"
-#include "engine/ContentError.h"
-#include "engine/Scheduler.h"
-#include "engine/Time.h"
+#include "engine/content/ContentError.h"
+#include "engine/drawing/Camera.h"
+#include "engine/objects/Scheduler.h"
+#include "engine/objects/Time.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/Runtime.h"
-#include "engine/Template.h"
+#include "engine/content/Template.h"
+#include "engine/core/Log.h"
+#include "engine/objects/Runtime.h"
 
 namespace AdsTests {
 

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Template.h"
+#include "engine/content/Template.h"
 
 namespace AppTest {
 

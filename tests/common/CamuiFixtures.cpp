@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/Time.h"
-#include "engine/UI.h"
+#include "engine/drawing/UI.h"
+#include "engine/objects/Time.h"
 
 namespace CamuiTest {
 

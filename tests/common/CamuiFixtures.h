@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "data/LevelInfo.h"
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
-#include "engine/Runtime.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Ref.h"
+#include "engine/objects/Runtime.h"
 
 namespace CamuiTest {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/DrawList.h"
+#include "engine/drawing/DrawList.h"
 
 namespace TestSupport {
 

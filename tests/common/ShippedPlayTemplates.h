@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/ContentProvider.h"
-#include "engine/Template.h"
+#include "engine/content/Template.h"
 
 namespace TestContent {
 

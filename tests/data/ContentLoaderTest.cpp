@@ -11,9 +11,9 @@
 
 #include "common/AppContentFixtures.h"
 #include "data/ContentLoader.h"
-#include "engine/ContentError.h"
-#include "engine/Runtime.h"
-#include "engine/Template.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/Template.h"
+#include "engine/objects/Runtime.h"
 
 namespace {
 

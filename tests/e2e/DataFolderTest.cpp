@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/MainProcess.h"
-#include "engine/DataFolderLock.h"
+#include "engine/storage/DataFolderLock.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "EngineTestSupport.h"
-#include "engine/Camera.h"
-#include "engine/Tween.h"
+#include "engine/drawing/Camera.h"
+#include "engine/objects/Tween.h"
 
 namespace {
 

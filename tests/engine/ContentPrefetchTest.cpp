@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "common/TestFiles.h"
-#include "engine/ContentError.h"
-#include "engine/ContentFile.h"
-#include "engine/ContentPrefetch.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/ContentFile.h"
+#include "engine/content/ContentPrefetch.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
-#include "engine/Scheduler.h"
-#include "engine/Time.h"
+#include "engine/objects/Scheduler.h"
+#include "engine/objects/Time.h"
 #include "framework/BaseDisposable.h"
 
 namespace {

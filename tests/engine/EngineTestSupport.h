@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Physics.h"
-#include "engine/Runtime.h"
-#include "engine/Template.h"
+#include "engine/content/Template.h"
+#include "engine/input/Physics.h"
+#include "engine/objects/Runtime.h"
 
 namespace EngineTests {
 

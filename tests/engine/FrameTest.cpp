@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
-#include "engine/Camera.h"
-#include "engine/Input.h"
-#include "engine/Scheduler.h"
-#include "engine/Time.h"
-#include "engine/Tween.h"
-#include "engine/UI.h"
+#include "engine/drawing/Camera.h"
+#include "engine/drawing/UI.h"
+#include "engine/input/Input.h"
+#include "engine/objects/Scheduler.h"
+#include "engine/objects/Time.h"
+#include "engine/objects/Tween.h"
 #include "framework/TimerScheduler.h"
 
 namespace {

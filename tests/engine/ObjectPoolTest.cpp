@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
-#include "engine/ObjectPool.h"
-#include "engine/Runtime.h"
-#include "engine/Shapes.h"
+#include "engine/drawing/Shapes.h"
+#include "engine/objects/ObjectPool.h"
+#include "engine/objects/Runtime.h"
 #include "framework/ObservableValue.h"
 #include "framework/ReactiveTrigger.h"
 

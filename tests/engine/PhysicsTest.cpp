@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
-#include "engine/Camera.h"
-#include "engine/Physics.h"
-#include "engine/UI.h"
+#include "engine/drawing/Camera.h"
+#include "engine/drawing/UI.h"
+#include "engine/input/Physics.h"
 
 namespace {
 

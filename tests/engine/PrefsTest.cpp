@@ -15,8 +15,8 @@
 
 #include "common/TestFiles.h"
 #include "engine/EngineTestSupport.h"
-#include "engine/Prefs.h"
-#include "engine/Runtime.h"
+#include "engine/objects/Runtime.h"
+#include "engine/storage/Prefs.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/DrawCommands.h"
-#include "engine/DrawList.h"
+#include "engine/drawing/DrawList.h"
 #include "engine/sdl/BandDrawing.h"
 #include "engine/sdl/Painter.h"
 #include "engine/sdl/ScreenSurface.h"

@@ -9,11 +9,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/ContentError.h"
-#include "engine/Runtime.h"
-#include "engine/Shapes.h"
-#include "engine/Template.h"
-#include "engine/UI.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/Template.h"
+#include "engine/drawing/Shapes.h"
+#include "engine/drawing/UI.h"
+#include "engine/objects/Runtime.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/Input.h"
-#include "engine/sdl/Letterbox.h"
-#include "engine/sdl/PointerRouter.h"
+#include "engine/input/Input.h"
+#include "engine/input/Letterbox.h"
+#include "engine/input/PointerRouter.h"
 
 namespace {
 
+using Engine::PointerRouter;
 using Engine::Vector2;
-using Engine::Sdl::PointerRouter;
 
 // A window size, a point in it and where it lands on the logical screen.
 struct LetterboxCase {
@@ -30,11 +30,11 @@ class LetterboxMapping : public ::testing::TestWithParam<LetterboxCase> {};
 
 TEST_P(LetterboxMapping, MapsWindowPointsToLogicalPixels) {
     const LetterboxCase& row = GetParam();
-    const auto box = Engine::Sdl::FitLetterbox(row.windowWidth, row.windowHeight);
-    const Vector2 logical = Engine::Sdl::WindowToLogical(box, row.window);
+    const auto box = Engine::FitLetterbox(row.windowWidth, row.windowHeight);
+    const Vector2 logical = Engine::WindowToLogical(box, row.window);
     EXPECT_NEAR(logical.x, row.logical.x, 1e-3f);
     EXPECT_NEAR(logical.y, row.logical.y, 1e-3f);
-    EXPECT_EQ(Engine::Sdl::IsOnLogicalScreen(logical), row.onScreen);
+    EXPECT_EQ(Engine::IsOnLogicalScreen(logical), row.onScreen);
 }
 
 INSTANTIATE_TEST_SUITE_P(

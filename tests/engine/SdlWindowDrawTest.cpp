@@ -12,8 +12,8 @@
 
 #include "common/DrawCommands.h"
 #include "common/TestFiles.h"
-#include "engine/DrawList.h"
-#include "engine/Input.h"
+#include "engine/drawing/DrawList.h"
+#include "engine/input/Input.h"
 #include "engine/sdl/FramePacer.h"
 #include "engine/sdl/RendererChoice.h"
 #include "engine/sdl/SdlBackend.h"

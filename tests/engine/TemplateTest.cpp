@@ -3,12 +3,12 @@
 #include <string>
 
 #include "EngineTestSupport.h"
-#include "engine/Animator.h"
-#include "engine/ContentError.h"
-#include "engine/Physics.h"
-#include "engine/Scene.h"
-#include "engine/Shapes.h"
-#include "engine/UI.h"
+#include "engine/content/ContentError.h"
+#include "engine/drawing/Shapes.h"
+#include "engine/drawing/UI.h"
+#include "engine/input/Physics.h"
+#include "engine/objects/Animator.h"
+#include "engine/objects/Scene.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "EngineTestSupport.h"
-#include "engine/UI.h"
+#include "engine/drawing/UI.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestSupport.h"
-#include "engine/Tween.h"
+#include "engine/objects/Tween.h"
 
 namespace {
 

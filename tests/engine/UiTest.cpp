@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
-#include "engine/Input.h"
-#include "engine/UI.h"
+#include "engine/drawing/UI.h"
+#include "engine/input/Input.h"
 
 namespace {
 

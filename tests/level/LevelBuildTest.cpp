@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "camera/CameraEntity.h"
-#include "camera/HintDragMotion.h"
-#include "engine/Scene.h"
+#include "engine/objects/Scene.h"
 #include "level/LevelTestWorld.h"
 #include "level/LevelView.h"
 #include "level/UnitView.h"
 #include "towers/TowerView.h"
+#include "tutorial/HintDragMotion.h"
 
 namespace LevelTest {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Animator.h"
-#include "engine/Physics.h"
-#include "engine/Shapes.h"
+#include "engine/drawing/Shapes.h"
+#include "engine/input/Physics.h"
+#include "engine/objects/Animator.h"
 #include "level/LevelTestWorld.h"
 #include "level/UnitView.h"
 #include "towers/TowerBlockView.h"

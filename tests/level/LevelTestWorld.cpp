@@ -5,14 +5,15 @@
 
 #include "camera/CameraComponents.h"
 #include "common/ShippedPlayTemplates.h"
-#include "engine/Camera.h"
-#include "engine/Template.h"
-#include "engine/UI.h"
+#include "engine/content/Template.h"
+#include "engine/drawing/Camera.h"
+#include "engine/drawing/UI.h"
 #include "level/LevelComponents.h"
 #include "level/UnitView.h"
 #include "towers/TowerBlockView.h"
 #include "towers/TowerComponents.h"
 #include "towers/TowerView.h"
+#include "tutorial/TutorialComponents.h"
 #include "ui/UiComponents.h"
 
 namespace LevelTest {
@@ -64,6 +65,7 @@ std::unique_ptr<Engine::Runtime> MakeRuntime(std::uint64_t seed,
     Game::RegisterLevelComponents(registry);
     Game::RegisterTowerComponents(registry);
     Game::RegisterCameraComponents(registry);
+    Game::RegisterTutorialComponents(registry);
     Game::UI::RegisterUiComponents(registry);
     Engine::Runtime::Options options;
     options.contentDir = contentDir;

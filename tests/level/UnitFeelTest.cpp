@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/Shapes.h"
+#include "engine/drawing/Shapes.h"
 #include "level/DropHintView.h"
 #include "level/DropOutcome.h"
 #include "level/LevelTestWorld.h"

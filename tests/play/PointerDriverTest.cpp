@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Input.h"
-#include "engine/Runtime.h"
-#include "engine/Scheduler.h"
-#include "engine/Template.h"
-#include "engine/Time.h"
+#include "engine/content/Template.h"
+#include "engine/input/Input.h"
+#include "engine/objects/Runtime.h"
+#include "engine/objects/Scheduler.h"
+#include "engine/objects/Time.h"
 #include "play/FrameDriver.h"
 #include "play/PointerDriver.h"
 #include "play/ScriptRunner.h"

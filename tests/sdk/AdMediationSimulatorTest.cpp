@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "common/AdsTestRuntime.h"
-#include "engine/Input.h"
-#include "engine/Scheduler.h"
-#include "engine/Shapes.h"
-#include "engine/Time.h"
-#include "engine/UI.h"
+#include "engine/drawing/Shapes.h"
+#include "engine/drawing/UI.h"
+#include "engine/input/Input.h"
+#include "engine/objects/Scheduler.h"
+#include "engine/objects/Time.h"
 #include "sdk/AdMediationSimulator.h"
 #include "sdk/LocalSocial.h"
 

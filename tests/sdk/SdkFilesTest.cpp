@@ -6,7 +6,7 @@
 
 #include "common/AdsTestRuntime.h"
 #include "common/TestFiles.h"
-#include "engine/Time.h"
+#include "engine/objects/Time.h"
 #include "sdk/AdMediation.h"
 #include "sdk/Analytics.h"
 #include "sdk/Attribution.h"

@@ -1,7 +1,7 @@
 #include "towers/TowerTestWorld.h"
 
 #include "common/ShippedPlayTemplates.h"
-#include "engine/Template.h"
+#include "engine/content/Template.h"
 #include "towers/TowerBlockView.h"
 #include "towers/TowerComponents.h"
 #include "towers/TowerView.h"

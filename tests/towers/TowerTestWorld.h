@@ -6,7 +6,7 @@
 #include "data/ContentProvider.h"
 #include "data/LevelInfo.h"
 #include "data/LevelMaps.h"
-#include "engine/Runtime.h"
+#include "engine/objects/Runtime.h"
 #include "framework/ReactiveEvent.h"
 #include "towers/TowerEntity.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/Camera.h"
-#include "engine/Physics.h"
+#include "engine/drawing/Camera.h"
+#include "engine/input/Physics.h"
 #include "towers/TowerBlockView.h"
 #include "towers/TowerTestWorld.h"
 #include "towers/TowerView.h"

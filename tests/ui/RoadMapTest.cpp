@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/CamuiFixtures.h"
-#include "engine/ContentError.h"
+#include "engine/content/ContentError.h"
 #include "ui/RoadMapUIEntity.h"
 #include "ui/RoadMapUIView.h"
 #include "ui/RowLayout.h"

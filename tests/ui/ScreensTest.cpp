@@ -5,9 +5,9 @@
 #include <tuple>
 
 #include "common/CamuiFixtures.h"
-#include "engine/Scheduler.h"
-#include "engine/Time.h"
-#include "engine/UI.h"
+#include "engine/drawing/UI.h"
+#include "engine/objects/Scheduler.h"
+#include "engine/objects/Time.h"
 #include "ui/GameOverScreenUIView.h"
 #include "ui/LevelInfoScreenUIView.h"
 #include "ui/MainScreenEntity.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "common/CamuiFixtures.h"
-#include "engine/Shapes.h"
-#include "engine/UI.h"
+#include "engine/drawing/Shapes.h"
+#include "engine/drawing/UI.h"
 #include "ui/LevelInfoScreenUIView.h"
 #include "ui/MainScreenEntity.h"
 #include "ui/RoadMapUIEntity.h"

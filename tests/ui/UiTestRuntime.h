@@ -5,9 +5,9 @@
 #include <string>
 
 #include "data/ContentProvider.h"
-#include "engine/Log.h"
-#include "engine/Runtime.h"
-#include "engine/Template.h"
+#include "engine/content/Template.h"
+#include "engine/core/Log.h"
+#include "engine/objects/Runtime.h"
 #include "ui/UiComponents.h"
 
 namespace CamuiTest {

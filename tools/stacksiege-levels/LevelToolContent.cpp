@@ -6,8 +6,8 @@
 #include "app/GameComponents.h"
 #include "camera/CameraView.h"
 #include "data/ContentLoader.h"
-#include "engine/ContentError.h"
-#include "engine/Template.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/Template.h"
 
 namespace Game {
 

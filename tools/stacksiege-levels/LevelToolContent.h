@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "data/ContentProvider.h"
-#include "engine/Runtime.h"
+#include "engine/objects/Runtime.h"
 #include "solver/LevelSolver.h"
 
 namespace Game {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <sstream>
 
-#include "engine/Camera.h"
-#include "engine/Shapes.h"
-#include "engine/Template.h"
+#include "engine/content/Template.h"
+#include "engine/drawing/Camera.h"
+#include "engine/drawing/Shapes.h"
 
 namespace Game {
 

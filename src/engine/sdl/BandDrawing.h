@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/DrawList.h"
+#include "engine/drawing/DrawList.h"
 #include "engine/sdl/Painter.h"
 #include "engine/sdl/SdlHandles.h"
 

@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/DrawList.h"
-#include "engine/sdl/Letterbox.h"
+#include "engine/drawing/DrawList.h"
+#include "engine/input/Letterbox.h"
 #include "engine/sdl/TextPainter.h"
 #include "engine/sdl/TriangleSpans.h"
 

@@ -1,6 +1,6 @@
 #include "engine/sdl/ScreenSurface.h"
 
-#include "engine/Camera.h"
+#include "engine/drawing/Camera.h"
 
 namespace Engine::Sdl {
 

@@ -11,10 +11,10 @@
 #include <thread>
 #include <utility>
 
-#include "engine/Camera.h"
-#include "engine/Log.h"
-#include "engine/MessageText.h"
-#include "engine/sdl/Letterbox.h"
+#include "engine/content/MessageText.h"
+#include "engine/core/Log.h"
+#include "engine/drawing/Camera.h"
+#include "engine/input/Letterbox.h"
 #include "engine/sdl/RendererChoice.h"
 #include "engine/sdl/ScreenSurface.h"
 

@@ -7,12 +7,12 @@
 #include <memory>
 #include <optional>
 
-#include "engine/Platform.h"
+#include "engine/input/PointerRouter.h"
+#include "engine/objects/Platform.h"
 #include "engine/sdl/BandDrawing.h"
 #include "engine/sdl/FramePacer.h"
 #include "engine/sdl/HeadlessStart.h"
 #include "engine/sdl/Painter.h"
-#include "engine/sdl/PointerRouter.h"
 #include "engine/sdl/SdlHandles.h"
 #include "engine/sdl/SdlPlatform.h"
 

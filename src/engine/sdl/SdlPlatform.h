@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Platform.h"
+#include "engine/objects/Platform.h"
 #include "engine/sdl/HeadlessStart.h"
 
 namespace Engine::Sdl {

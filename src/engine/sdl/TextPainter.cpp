@@ -5,7 +5,7 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "engine/sdl/FontFile.h"
 
 namespace Engine::Sdl {

@@ -13,8 +13,8 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/DrawList.h"
-#include "engine/sdl/Letterbox.h"
+#include "engine/drawing/DrawList.h"
+#include "engine/input/Letterbox.h"
 #include "engine/sdl/SdlHandles.h"
 #include "engine/sdl/TtfLibrary.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/SharedLibrary.h"
+#include "engine/core/SharedLibrary.h"
 
 namespace Engine::Sdl {
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "engine/Camera.h"
-#include "engine/sdl/Letterbox.h"
+#include "engine/drawing/Camera.h"
+#include "engine/input/Letterbox.h"
 
 // The page script's side of these calls is web/engine-glue.js.
 EM_JS(void, ss_begin_frame,
@@ -51,8 +51,8 @@ int AlignCode(TextAlign align) {
 }  // namespace
 
 void CanvasPainter::Draw(const DrawList& frame, const Page::CanvasSize& canvas) {
-    const Sdl::Letterbox box =
-        Sdl::FitLetterbox(static_cast<float>(canvas.width), static_cast<float>(canvas.height));
+    const Letterbox box =
+        FitLetterbox(static_cast<float>(canvas.width), static_cast<float>(canvas.height));
     const double ratio = canvas.pixelRatio;
     ss_begin_frame(box.width / Camera::kScreenWidth * ratio, box.x * ratio, box.y * ratio,
                    box.width * ratio, box.height * ratio, Packed(frame.clearColor));

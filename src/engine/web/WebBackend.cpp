@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/sdl/Letterbox.h"
+#include "engine/input/Letterbox.h"
 
 namespace Engine::Web {
 namespace {
@@ -54,12 +54,11 @@ Platform::Events WebBackend::PollEvents(PointerState& pointer) {
 
 void WebBackend::Route(const Page::QueuedEvent& event, PointerState& pointer) {
     const Page::CanvasSize canvas = Page::FitCanvas();
-    const Sdl::Letterbox box =
-        Sdl::FitLetterbox(static_cast<float>(canvas.width), static_cast<float>(canvas.height));
+    const Letterbox box =
+        FitLetterbox(static_cast<float>(canvas.width), static_cast<float>(canvas.height));
     const Vector2 logical =
-        Sdl::WindowToLogical(box, {static_cast<float>(event.x), static_cast<float>(event.y)});
-    const auto source =
-        event.touch ? Sdl::PointerRouter::Source::Finger : Sdl::PointerRouter::Source::Mouse;
+        WindowToLogical(box, {static_cast<float>(event.x), static_cast<float>(event.y)});
+    const auto source = event.touch ? PointerRouter::Source::Finger : PointerRouter::Source::Mouse;
     const auto id = static_cast<std::int64_t>(event.pointerId);
     switch (event.kind) {
         case Page::QueuedEvent::Kind::PointerDown:

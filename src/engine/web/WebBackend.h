@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "engine/Platform.h"
-#include "engine/sdl/PointerRouter.h"
+#include "engine/input/PointerRouter.h"
+#include "engine/objects/Platform.h"
 #include "engine/web/CanvasPainter.h"
 #include "engine/web/PageBridge.h"
 #include "engine/web/WebPlatform.h"
@@ -36,7 +36,7 @@ private:
 
     PlatformOptions _options;
     CanvasPainter _painter;
-    Sdl::PointerRouter _router;
+    PointerRouter _router;
     std::optional<DrawList> _undrawnFrame;
     bool _hidden = false;
     double _lastYield = 0;

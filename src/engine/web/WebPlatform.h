@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/Platform.h"
+#include "engine/objects/Platform.h"
 
 namespace Engine::Web {
 

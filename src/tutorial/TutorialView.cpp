@@ -1,0 +1,73 @@
+#include "tutorial/TutorialView.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/content/Template.h"
+#include "engine/drawing/Camera.h"
+#include "engine/input/Physics.h"
+#include "engine/objects/Scheduler.h"
+
+namespace Game {
+
+void TutorialView::Deserialize(Engine::FieldReader& fields) {
+    fields.ObjectRef("view", view);
+    fields.ComponentRef("hand", hand);
+    fields.TransformRef("arrow", arrow);
+    fields.TransformRef("bubble", bubble);
+    arrowLength = fields.Float("arrowLength", arrowLength);
+    if (!(arrowLength > 0))
+        fields.Fail("arrowLength", "must be a positive number of pixels");
+    bubbleAbove = fields.Float("bubbleAbove", bubbleAbove);
+}
+
+void TutorialView::SetCtx(Ctx ctx) {
+    _ctx = std::move(ctx);
+    Engine::AddTo(_ctx.show->Subscribe([this](const bool& visible) {
+        if (auto visuals = view.Get())
+            visuals->SetActive(visible);
+    }),
+                  *this);
+    if (_ctx.dragFrom && _ctx.dragTo) {
+        FollowUnits();
+        Engine::AddTo(Engine::EveryUpdate([this] {
+                          if (IsShown())
+                              FollowUnits();
+                      }),
+                      *this);
+    }
+}
+
+void TutorialView::FollowUnits() {
+    if (!_ctx.dragFrom || !_ctx.dragTo)
+        return;
+    const Engine::Camera& camera = Engine::Camera::main();
+    const auto onScreen = [&camera](const Engine::Transform& unit) {
+        // The middle of the figure, where a player would put a finger.
+        Engine::Vector3 at = unit.position();
+        if (auto collider = unit.GetComponent<Engine::BoxCollider>())
+            at = collider->WorldCenter();
+        const Engine::Vector3 screen = camera.WorldToScreenPoint(at);
+        return Engine::Vector2{screen.x, screen.y};
+    };
+    const Engine::Vector2 from = onScreen(*_ctx.dragFrom);
+    const Engine::Vector2 to = onScreen(*_ctx.dragTo);
+    if (hand) {
+        hand->from = from;
+        hand->to = to;
+    }
+    const Engine::Vector2 middle = (from + to) * 0.5f;
+    if (arrow) {
+        // The arrow is drawn level; it spans the drag from side to side.
+        const float span = to.x - from.x;
+        arrow->SetLocalPosition({middle.x, middle.y, arrow->localPosition().z});
+        const float sx = span / arrowLength;
+        arrow->SetLocalScale({sx, 1, 1});
+    }
+    if (bubble) {
+        bubble->SetLocalPosition({bubble->localPosition().x, std::min(from.y, to.y) - bubbleAbove,
+                                  bubble->localPosition().z});
+    }
+}
+
+}  // namespace Game
