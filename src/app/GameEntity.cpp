@@ -7,6 +7,8 @@
 #include "engine/storage/Prefs.h"
 #include "level/LevelEntity.h"
 #include "ui/MainScreenEntity.h"
+#include "ui/ProgressRecords.h"
+#include "ui/WinStars.h"
 
 namespace Game {
 
@@ -33,6 +35,8 @@ GameEntity::GameEntity(Ctx ctx) : _ctx(std::move(ctx)) {
     _movesMade = std::make_shared<ObservableValue<int>>(0);
     _levelPar = std::make_shared<ObservableValue<int>>(0);
     _onNoVideoAvailable = std::make_shared<Trigger>();
+    _furthestIndex = std::make_shared<ObservableValue<int>>(0);
+    _onLevelChosen = std::make_shared<ReactiveEvent<int>>(0);
 
     LoadProfile();
     CreatePM();
@@ -41,7 +45,10 @@ GameEntity::GameEntity(Ctx ctx) : _ctx(std::move(ctx)) {
     CreateAdsControllerEntity();
     // A won level is kept at once: the next start opens the next level even if the game is
     // closed on the win screen, before the next level is built (and saved again).
-    AddUnsafe(_onWin->Subscribe([this] { SaveProfile(_levelIndex->Value() + 1); }));
+    AddUnsafe(_onWin->Subscribe([this] {
+        SaveStars();
+        SaveProfile(_levelIndex->Value() + 1);
+    }));
     // The bar tells the player when a skip finds no video to play.
     AddUnsafe(
         _onAdAvailableCheck->SubscribeWithSkip([this](const Orbant::Ads::AdCallbackInfoPtr& info) {
@@ -63,7 +70,13 @@ const GameData::LevelInfo* GameEntity::currentLevelInfo() const {
     return _levelEntity->levelInfo();
 }
 
+UI::LevelListUIView* GameEntity::levelList() const {
+    return _mainScreen && !_mainScreen->IsDisposed() ? _mainScreen->levelList() : nullptr;
+}
+
 void GameEntity::LoadProfile() {
+    if (_ctx.progress != GameData::ProgressKeeping::Kept)
+        return;
     auto profile = LoadStoredGameProfile(Engine::PlayerPrefs::Current());
     if (!profile)
         return;
@@ -72,15 +85,35 @@ void GameEntity::LoadProfile() {
 
 void GameEntity::ParseProfile(const std::shared_ptr<GameProfile>& profile) {
     _levelIndex->SetValue(profile->levelIndex);
+    _furthestIndex->SetValue(profile->levelIndex);
     profile->Dispose();
 }
 
 void GameEntity::SaveProfile(int levelIndex) {
+    if (_ctx.progress != GameData::ProgressKeeping::Kept)
+        return;
+    // The profile keeps the furthest level reached: a replayed earlier level, or its win,
+    // never moves it back.
+    if (levelIndex > _furthestIndex->Value())
+        _furthestIndex->SetValue(levelIndex);
     auto profile = std::make_shared<GameProfile>();
-    profile->levelIndex = levelIndex;
+    profile->levelIndex = _furthestIndex->Value();
     profile->userLevelAttempts = 0;
     StoreGameProfile(Engine::PlayerPrefs::Current(), *profile);
     profile->Dispose();
+}
+
+void GameEntity::SaveStars() {
+    if (_ctx.progress != GameData::ProgressKeeping::Kept)
+        return;
+    const auto& levels = _ctx.contentProvider->Levels();
+    const int par = _levelPar->Value();
+    if (levels.empty() || par <= 0)
+        return;
+    const int index = _levelIndex->Value();
+    const int level = (index >= 0 ? index % static_cast<int>(levels.size()) : 0) + 1;
+    UI::RecordLevelStars(Engine::PlayerPrefs::Current(), level,
+                         UI::StarsFor(_movesMade->Value(), par));
 }
 
 void GameEntity::CreatePM() {
@@ -98,6 +131,7 @@ void GameEntity::CreatePM() {
     ctx.onAdWatched = _onAdWatched;
     ctx.onPreviewRequested = _onPreviewRequested;
     ctx.contentProvider = _ctx.contentProvider;
+    ctx.onLevelChosen = _onLevelChosen;
     AddUnsafe(std::make_shared<GamePM>(std::move(ctx)));
 }
 
@@ -115,7 +149,12 @@ void GameEntity::CreateMainScreenUIEntity() {
     ctx.movesMade = _movesMade;
     ctx.levelPar = _levelPar;
     ctx.onNoVideoAvailable = _onNoVideoAvailable;
-    AddUnsafe(std::make_shared<UI::MainScreenEntity>(std::move(ctx)));
+    if (_ctx.progress == GameData::ProgressKeeping::Kept) {
+        ctx.furthestLevelIndex = _furthestIndex;
+        ctx.onLevelChosen = _onLevelChosen;
+    }
+    _mainScreen = std::make_shared<UI::MainScreenEntity>(std::move(ctx));
+    AddUnsafe(_mainScreen);
 }
 
 void GameEntity::CreateAnalyticsControllerEntity() {

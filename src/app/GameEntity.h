@@ -17,6 +17,10 @@ namespace Game {
 
 class GameProfile;
 class LevelEntity;
+namespace UI {
+class LevelListUIView;
+class MainScreenEntity;
+}  // namespace UI
 
 // The game-wide composition: it creates every channel that outlives a level, restores the
 // saved progress, creates the game flow, the screens, analytics and advertising, and builds a
@@ -27,6 +31,9 @@ public:
     struct Ctx {
         const GameData::ContentProvider* contentProvider = nullptr;
         Engine::Ref<Engine::Transform> uiRoot;
+        // Whether the run plays the level list and keeps the player's progress: a daily or a
+        // single level file is played without reading or writing GameProfile or LevelStars.
+        GameData::ProgressKeeping progress = GameData::ProgressKeeping::Kept;
     };
 
     // Builds everything, including the first level, before it returns.
@@ -45,6 +52,11 @@ public:
     levelIndex() const {
         return _levelIndex;
     }
+    // The furthest level index reached: the level the next start opens. Replaying an earlier
+    // level from the level list does not move it back.
+    [[nodiscard]] int furthestLevelIndex() const { return _furthestIndex->Value(); }
+    // The level list, or null when the run has none (a daily level, a level file).
+    [[nodiscard]] UI::LevelListUIView* levelList() const;
     // The definition of the level being played, or null before the first build and after
     // disposal.
     [[nodiscard]] const GameData::LevelInfo* currentLevelInfo() const;
@@ -57,6 +69,8 @@ private:
     void ParseProfile(const std::shared_ptr<GameProfile>& profile);
     // Stores the progress with the index of the level the next start opens.
     void SaveProfile(int levelIndex);
+    // Keeps the stars of a won level that has a par.
+    void SaveStars();
     void CreatePM();
     void CreateMainScreenUIEntity();
     void CreateAnalyticsControllerEntity();
@@ -79,12 +93,17 @@ private:
     std::shared_ptr<AdEvent> _onAdWatched;
     std::shared_ptr<Trigger> _onPreviewRequested;
     std::shared_ptr<LevelEntity> _levelEntity;
+    std::shared_ptr<UI::MainScreenEntity> _mainScreen;
     std::shared_ptr<LevelEntity> _replacedLevel;
     std::shared_ptr<Orbant::Reactive::ObservableValue<GameData::GameState>> _gameState;
     // The moves made in the level played and that level's par (0 for none), for the win
     // screen's stars.
     std::shared_ptr<Orbant::Reactive::ObservableValue<int>> _movesMade;
     std::shared_ptr<Orbant::Reactive::ObservableValue<int>> _levelPar;
+    // The furthest level index reached, which the saved profile holds.
+    std::shared_ptr<Orbant::Reactive::ObservableValue<int>> _furthestIndex;
+    // The level index the player picked from the level list.
+    std::shared_ptr<Orbant::Reactive::ReactiveEvent<int>> _onLevelChosen;
     // A skip was asked for while no rewarded video was available.
     std::shared_ptr<Trigger> _onNoVideoAvailable;
 };

@@ -32,6 +32,10 @@ GamePM::GamePM(Ctx ctx) : _ctx(std::move(ctx)) {
     AddUnsafe(_ctx.onPreviewRequested->Subscribe([this] { OnPreviewRequested(); }));
     LoadLevel();
     AddUnsafe(_ctx.onContinueCalled->Subscribe([this] { OnContinueCalled(); }));
+    if (_ctx.onLevelChosen) {
+        AddUnsafe(_ctx.onLevelChosen->SubscribeWithSkip(
+            [this](const int& levelIndex) { OnLevelChosen(levelIndex); }));
+    }
     AddUnsafe(_ctx.gameState->Subscribe(&LogGameState));
     _ctx.gameState->SetValue(GameState::START);
 }
@@ -115,6 +119,16 @@ void GamePM::OnPreviewRequested() {
 
 void GamePM::OnContinueCalled() {
     RaiseLevelIndex();
+    _ctx.gameState->SetValue(GameState::START);
+    LoadLevel();
+}
+
+void GamePM::OnLevelChosen(int levelIndex) {
+    // The list names a level by its place in the list; from there the index counts on as
+    // usual, so Continue plays the next level of the list.
+    if (levelIndex < 0)
+        return;
+    _ctx.levelIndex->SetValue(levelIndex);
     _ctx.gameState->SetValue(GameState::START);
     LoadLevel();
 }

@@ -35,6 +35,8 @@ public:
             onAdWatched;
         std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveTrigger> onPreviewRequested;
         const GameData::ContentProvider* contentProvider = nullptr;
+        // A level index picked from the level list: played at once. May be left empty.
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveEvent<int>> onLevelChosen;
     };
 
     // The frame rate the game asks the engine for.
@@ -59,6 +61,7 @@ private:
     void OnAdWatched(const Orbant::Ads::AdCallbackInfoPtr& info);
     void OnPreviewRequested();
     void OnContinueCalled();
+    void OnLevelChosen(int levelIndex);
     void RaiseLevelIndex();
 
     Ctx _ctx;

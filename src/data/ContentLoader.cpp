@@ -257,7 +257,7 @@ void ReadUnitsContent(Engine::TemplateLibrary& templates, const JsonNode& node,
 
 void ReadUiContent(Engine::TemplateLibrary& templates, const JsonNode& node, UiContent& ui) {
     node.ExpectObject({"GameOverScreen", "LevelInfoScreen", "StartScreen", "WinScreen",
-                       "RoadMapUIView", "RoadMapUICellView"});
+                       "RoadMapUIView", "RoadMapUICellView", "LevelListScreen"});
     ui.GameOverScreen =
         LoadTemplate(templates, node.Member("GameOverScreen"), {"GameOverScreenUIView"});
     ui.LevelInfoScreen =
@@ -267,6 +267,8 @@ void ReadUiContent(Engine::TemplateLibrary& templates, const JsonNode& node, UiC
     ui.RoadMapUIView = LoadTemplate(templates, node.Member("RoadMapUIView"), {"RoadMapUIView"});
     ui.RoadMapUICellView =
         LoadTemplate(templates, node.Member("RoadMapUICellView"), {"RoadMapUICellView"});
+    if (auto list = node.OptionalMember("LevelListScreen"); list && !list->value().is_null())
+        ui.LevelListScreen = LoadTemplate(templates, *list, {"LevelListUIView"});
 }
 
 void ReadSettings(const std::optional<JsonNode>& node, SettingsContent& settings) {
@@ -347,7 +349,7 @@ std::vector<std::string> FilesToReadAhead(const nlohmann::json& root) {
     for (const char* name : {"playerSoldier", "playerGiant", "enemySoldier", "enemyGiant"})
         add(member(member(&root, "units"), name));
     for (const char* name : {"GameOverScreen", "LevelInfoScreen", "StartScreen", "WinScreen",
-                             "RoadMapUIView", "RoadMapUICellView"})
+                             "RoadMapUIView", "RoadMapUICellView", "LevelListScreen"})
         add(member(member(&root, "uiContent"), name));
     add(member(&root, "cameraView"));
     add(member(&root, "dropHint"));

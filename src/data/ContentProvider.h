@@ -97,6 +97,8 @@ struct UiContent {
     const Engine::Template* WinScreen = nullptr;
     const Engine::Template* RoadMapUIView = nullptr;
     const Engine::Template* RoadMapUICellView = nullptr;
+    // The level list with its `levels` button; null when the content has none.
+    const Engine::Template* LevelListScreen = nullptr;
 };
 
 // Everything the game loads rather than computes: the levels in play order, the templates and

@@ -1,8 +1,11 @@
 #include "play/PointerDriver.h"
 
+#include "app/GameEntity.h"
 #include "engine/drawing/UI.h"
 #include "engine/objects/Runtime.h"
 #include "play/BlockAim.h"
+#include "play/GameQuery.h"
+#include "ui/LevelListUIView.h"
 
 namespace Game {
 
@@ -88,6 +91,13 @@ StepResult PointerDriver::Drag(const PointerTarget& from, const PointerTarget& t
 StepResult PointerDriver::Tap(const std::string& button) {
     if (_frames.over())
         return {StepResult::Status::RunOver, {}};
+    // A level list cell scrolled out of the window is scrolled in first, as a player would.
+    if (auto number = LevelButtonNumber(button)) {
+        if (GameEntity* game = RunningGameEntity()) {
+            if (UI::LevelListUIView* list = game->levelList())
+                (void)list->Reveal(*number);
+        }
+    }
     // A button under a playing advertisement's card is as unreachable as an inactive one.
     Engine::Button* found = Engine::FindReachableButton(button);
     if (!found)

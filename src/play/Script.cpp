@@ -146,9 +146,10 @@ bool ReadArguments(const CommandShape& shape, const std::vector<std::string>& wo
         }
         case Kind::Tap: {
             const auto& buttons = ScriptButtonNames();
-            if (std::find(buttons.begin(), buttons.end(), words[1]) == buttons.end()) {
+            if (std::find(buttons.begin(), buttons.end(), words[1]) == buttons.end() &&
+                !LevelButtonNumber(words[1])) {
                 error = name + ": no button named " + Quoted(words[1]) + " (" + JoinNames(buttons) +
-                        ")";
+                        ", level:N)";
                 return false;
             }
             command.button = words[1];
@@ -275,8 +276,24 @@ std::int64_t WaitFrames(double seconds) {
 
 const std::vector<std::string>& ScriptButtonNames() {
     static const std::vector<std::string> names = {"play",     "continue", "restart", "skip",
-                                                   "ad-close", "ad-click", "mute"};
+                                                   "ad-close", "ad-click", "mute",    "levels"};
     return names;
+}
+
+std::optional<int> LevelButtonNumber(std::string_view name) {
+    constexpr std::string_view kPrefix = "level:";
+    if (!name.starts_with(kPrefix))
+        return std::nullopt;
+    const std::string_view digits = name.substr(kPrefix.size());
+    if (digits.empty() || digits.size() > 9 || digits[0] == '0')
+        return std::nullopt;
+    int number = 0;
+    for (char digit : digits) {
+        if (digit < '0' || digit > '9')
+            return std::nullopt;
+        number = number * 10 + (digit - '0');
+    }
+    return number;
 }
 
 std::string Describe(const PointerTarget& target) {

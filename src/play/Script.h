@@ -69,8 +69,11 @@ struct Script {
 // frames written as seconds (0.5, 1/60 rounded) is not pushed up by binary rounding.
 [[nodiscard]] std::int64_t WaitFrames(double seconds);
 
-// The names `tap` accepts.
+// The names `tap` accepts, besides the level list's cells.
 [[nodiscard]] const std::vector<std::string>& ScriptButtonNames();
+// The level number N of a level list cell's name, `level:N` (N a whole number from 1, without
+// a leading zero); empty for any other name.
+[[nodiscard]] std::optional<int> LevelButtonNumber(std::string_view name);
 
 // A target as a script writes it, for messages.
 [[nodiscard]] std::string Describe(const PointerTarget& target);

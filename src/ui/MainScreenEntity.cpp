@@ -4,6 +4,7 @@
 
 #include "ui/GameOverScreenUIEntity.h"
 #include "ui/LevelInfoScreenUIEntity.h"
+#include "ui/LevelListUIEntity.h"
 #include "ui/StartScreenUIEntity.h"
 #include "ui/WinScreenUIEntity.h"
 
@@ -14,6 +15,25 @@ MainScreenEntity::MainScreenEntity(Ctx ctx) : _ctx(std::move(ctx)) {
     CreateWinScreenUIEntity();
     CreateLevelInfoScreenUIEntity();
     CreateGameOverScreenUIEntity();
+    CreateLevelListUIEntity();
+}
+
+void MainScreenEntity::CreateLevelListUIEntity() {
+    const Engine::Template* screen = _ctx.prefabsProvider->UI().LevelListScreen;
+    if (!screen || !_ctx.onLevelChosen)
+        return;
+    LevelListUIView::Ctx ctx;
+    ctx.furthestLevelIndex = _ctx.furthestLevelIndex;
+    ctx.onLevelChosen = _ctx.onLevelChosen;
+    ctx.levelCount = static_cast<int>(_ctx.prefabsProvider->Levels().size());
+    _levelList = std::make_shared<LevelListUIEntity>(std::move(ctx), *screen, _ctx.uiRoot);
+    AddUnsafe(_levelList);
+}
+
+LevelListUIView* MainScreenEntity::levelList() const {
+    if (!_levelList || _levelList->IsDisposed())
+        return nullptr;
+    return _levelList->GetView().Get();
 }
 
 void MainScreenEntity::CreateStartScreenUIEntity() {

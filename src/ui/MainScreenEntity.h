@@ -8,9 +8,13 @@
 #include "engine/objects/Ref.h"
 #include "framework/BaseDisposable.h"
 #include "framework/ObservableValue.h"
+#include "framework/ReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"
 
 namespace Game::UI {
+
+class LevelListUIEntity;
+class LevelListUIView;
 
 // The four overlay screens (start, win, level information with the skip button, game over),
 // alive for the whole game.
@@ -33,19 +37,28 @@ public:
         std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<int>> levelPar;
         // For the bar's notice: a skip found no video to play.
         std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveTrigger> onNoVideoAvailable;
+        // For the level list (built only when both are given and the content has one): the
+        // furthest level index reached, and where a level picked from the list is named.
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<int>> furthestLevelIndex;
+        std::shared_ptr<Orbant::Reactive::ReactiveEvent<int>> onLevelChosen;
     };
 
     // Creates the start, win, level-information and game-over screens, in that order; each
     // stands after the previous one among the UI root's children.
     explicit MainScreenEntity(Ctx ctx);
 
+    // The level list, or null when the game has none.
+    [[nodiscard]] LevelListUIView* levelList() const;
+
 private:
     void CreateStartScreenUIEntity();
     void CreateWinScreenUIEntity();
     void CreateLevelInfoScreenUIEntity();
     void CreateGameOverScreenUIEntity();
+    void CreateLevelListUIEntity();
 
     Ctx _ctx;
+    std::shared_ptr<LevelListUIEntity> _levelList;
 };
 
 }  // namespace Game::UI

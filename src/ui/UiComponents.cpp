@@ -4,6 +4,8 @@
 #include "ui/ButtonSound.h"
 #include "ui/GameOverScreenUIView.h"
 #include "ui/LevelInfoScreenUIView.h"
+#include "ui/LevelListCellView.h"
+#include "ui/LevelListUIView.h"
 #include "ui/MuteButtonView.h"
 #include "ui/RoadMapUICellView.h"
 #include "ui/RoadMapUIView.h"
@@ -23,6 +25,8 @@ void RegisterUiComponents(Engine::ComponentRegistry& registry) {
     registry.Register<RowLayout>("RowLayout");
     registry.Register<MuteButtonView>("MuteButtonView");
     registry.Register<ButtonSound>("ButtonSound");
+    registry.Register<LevelListUIView>("LevelListUIView");
+    registry.Register<LevelListCellView>("LevelListCellView");
 }
 
 }  // namespace Game::UI

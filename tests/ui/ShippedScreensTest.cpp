@@ -31,7 +31,8 @@ protected:
         auto trigger = [] { return std::make_shared<ReactiveTrigger>(); };
         screens = std::make_unique<Game::UI::MainScreenEntity>(Game::UI::MainScreenEntity::Ctx{
             trigger(), trigger(), trigger(), trigger(), gameState, levelIndex, uiRoot, &content,
-            &content.Settings().GameSettings(), movesMade, levelPar, onNoVideoAvailable});
+            &content.Settings().GameSettings(), movesMade, levelPar, onNoVideoAvailable, nullptr,
+            nullptr});
     }
 
     std::shared_ptr<ObservableValue<GameState>> gameState =

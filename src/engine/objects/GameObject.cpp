@@ -118,6 +118,15 @@ Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {
     return SafeDivide(_localRotation.Inverse() * (inParent - _localPosition), _localScale);
 }
 
+void Transform::SetAsLastSibling() {
+    if (!_parent || _parent->_children.back() == this)
+        return;
+    std::erase(_parent->_children, this);
+    _parent->_children.push_back(this);
+    if (HasGameObject())
+        gameObject().runtime().TouchHierarchy();
+}
+
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == _parent)
         return;

@@ -153,6 +153,9 @@ public:
     // A null parent makes the object a scene root.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     [[nodiscard]] const ChildList& children() const { return _children; }
+    // Moves this transform to the end of its parent's children: drawn over its siblings, and
+    // first for a press (an opened panel over screens made after it).
+    void SetAsLastSibling();
     // Room for `count` children, for a builder that knows how many come.
     void ReserveChildren(size_t count) { _children.reserve(count); }
     [[nodiscard]] int childCount() const { return static_cast<int>(_children.size()); }
