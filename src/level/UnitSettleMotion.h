@@ -22,6 +22,8 @@ public:
     // Advances by `seconds` and gives where the unit stands, on the way to `rest`; `rest`
     // itself once the glide is over (or when none was started).
     [[nodiscard]] Engine::Vector3 Step(float seconds, Engine::Vector3 rest);
+    // Ends a running glide where it is; the next step gives the resting place.
+    void Stop() { _running = false; }
     [[nodiscard]] bool running() const { return _running; }
 
 private:

@@ -57,12 +57,15 @@ void UnitViewBase::SetCtx(Ctx ctx) {
     }
     // One per-frame entry for all of the unit's work, in the order it always ran; a level
     // holds a unit on every floor, and each entry is memory the build touches.
+    // The press is tested first, against where the unit and its floor were last drawn: a unit
+    // gliding home or standing aside must be found where the player saw it.
     Engine::AddTo(Engine::EveryUpdate([this] {
-                      if (_ctx.followPointer->Value())
-                          FollowPointer();
-                      if (!_ctx.followPointer->Value())
-                          PlaceUnit(nullptr);
+                      const bool follow = _ctx.followPointer->Value();
                       EveryUpdate();
+                      if (follow)
+                          FollowPointer();
+                      else
+                          PlaceUnit(nullptr);
                   }),
                   *this);
     // The fight's look and then its sound, from one subscription: every unit of the level
@@ -135,8 +138,25 @@ void UnitViewBase::EveryUpdate() {
     // Tested where the pointer went down: a quick flick has moved on by the end of the frame.
     // The hits are only looked at here, so they live here rather than in every unit.
     std::array<Engine::RaycastHit, 10> hits{};
-    if (Engine::Physics::ScreenRayHits(Engine::Input::mousePressPosition(), std::span(hits), *this))
+    if (Engine::Physics::ScreenRayHits(Engine::Input::mousePressPosition(), std::span(hits),
+                                       *this) ||
+        IsFloorHit(hits))
         OnInputBegin();
+}
+
+bool UnitViewBase::IsFloorHit(std::span<const Engine::RaycastHit> hits) const {
+    // The floor that holds the unit is its touch target too, whatever the unit's animation
+    // has it doing (gliding home, standing aside in a fight, still settling).
+    const Engine::Transform* floor = transform().parent();
+    if (floor == nullptr || !floor->HasGameObject())
+        return false;
+    const Engine::GameObject* owner = &floor->gameObject();
+    for (const Engine::RaycastHit& hit : hits) {
+        if (hit.collider != nullptr && hit.collider->HasGameObject() &&
+            &hit.collider->gameObject() == owner)
+            return true;
+    }
+    return false;
 }
 
 void UnitViewBase::OnInputBegin() {
@@ -177,8 +197,11 @@ void UnitViewBase::PlaceUnit(Engine::Transform* towerBlockTransform) {
 
 void UnitViewBase::SetLifted(bool lifted) {
     _lifted = lifted;
-    if (lifted)
+    if (lifted) {
         _pickedUpFrom = transform().parent();
+        // Picked up again on the way home: the old glide is over, the drag takes the unit.
+        _settle.Stop();
+    }
     transform().SetLocalScale(lifted ? _restScale * kLiftScale : _restScale);
     if (_drawLayer)
         _drawLayer->layer += lifted ? kLiftLayer : -kLiftLayer;
@@ -225,13 +248,16 @@ void UnitViewBase::OnUnitsFight(const GameData::UnitInfo* winnerInfo,
         _standOffset = {player ? -kFightStandOff : kFightStandOff, 0, 0};
         // At once, not with the next frame's seating: the frame of the drop shows them apart.
         transform().SetLocalPosition(_standOffset);
-        Engine::AddTo(Engine::Timer(kDeathEffectDelay,
-                                    [this] {
-                                        _standOffset = Engine::Vector3::Zero();
-                                        _settle.Start(transform().localPosition(),
-                                                      UnitSettleMotion::Shake::No);
-                                    }),
-                      *this);
+        // The timer belongs to this fight: a unit that fights again before it fires stands
+        // aside for the new fight, and only the new fight's timer brings it back.
+        if (_standApartTimer)
+            _standApartTimer->Dispose();
+        _standApartTimer = Engine::Timer(kDeathEffectDelay, [this] {
+            _standApartTimer = nullptr;
+            _standOffset = Engine::Vector3::Zero();
+            _settle.Start(transform().localPosition(), UnitSettleMotion::Shake::No);
+        });
+        Engine::AddTo(_standApartTimer, *this);
     }
     if (winnerInfo == _ctx.unitInfo) {
         PlayFightWin();

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <span>
 
 #include "data/LevelInfo.h"
 #include "engine/core/Math.h"
+#include "engine/input/Physics.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Ref.h"
+#include "framework/Disposable.h"
 #include "framework/ObservableDictionary.h"
 #include "framework/ObservableValue.h"
 #include "framework/ReactiveEvent.h"
@@ -89,6 +92,8 @@ private:
     // Keeps the badge beside a unit held over this one, on the side away from the pointer.
     void PlaceBadges();
     [[nodiscard]] bool IsDropTarget() const;
+    // Whether the press's hits include the floor that holds the unit.
+    [[nodiscard]] bool IsFloorHit(std::span<const Engine::RaycastHit> hits) const;
     void BindSounds();
     // The fight's sound on the unit that fought, and the winner's health for later merges.
     void SoundFight(const GameData::UnitInfo* winner, const GameData::UnitInfo* looser, int gained);
@@ -118,6 +123,8 @@ private:
     // Where in its block the unit rests: aside during a fight, else the block's origin.
     Engine::Vector3 _standOffset{};
     UnitSettleMotion _settle;
+    // The pending return from standing aside, of the latest fight only.
+    Orbant::Framework::DisposablePtr _standApartTimer;
 
     // For the sounds: the unit's health as the rules change it (it sets the merge's pitch),
     // and what the current drag has done so far.
