@@ -79,6 +79,9 @@ public:
             .uiRoot = uiRoot,
             .contentProvider = content.get(),
             .movesMade = nullptr,
+            .playHelp = nullptr,
+            .onHintShown = nullptr,
+            .onLevelStuck = nullptr,
         });
     }
 

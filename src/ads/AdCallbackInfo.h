@@ -18,6 +18,8 @@ struct AdCallbackInfo {
 
 // The result of an availability check that found no advertisement to show.
 inline constexpr const char* kNotAvailableResult = "not_available";
+// The result of a start attempt whose advertisement could not be played.
+inline constexpr const char* kFailedResult = "failed";
 
 // Notices travel as shared records: a channel keeps the last one as its value.
 using AdCallbackInfoPtr = std::shared_ptr<const AdCallbackInfo>;

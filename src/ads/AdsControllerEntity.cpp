@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ads/AdsControllerPmIronSource.h"
+#include "ads/ApplicationPauseRelay.h"
 
 namespace Orbant::Ads {
 
@@ -24,6 +25,20 @@ void AdsControllerEntity::CreatePM() {
     auto pm = std::make_shared<AdsControllerPmIronSource>(std::move(pmCtx));
     pm->Init();
     AddUnsafe(pm);
+    // The binding is no component: a relay hears the pauses and resumes for it.
+    Engine::GameObject& relay = Engine::CreateGameObject("AdsPauseRelay");
+    _pauseRelay = Engine::Ref<Engine::GameObject>(relay.shared_from_this());
+    std::weak_ptr<AdsControllerPmIronSource> binding = pm;
+    relay.AddComponent<ApplicationPauseRelay>().SetHandler([binding](bool paused) {
+        if (auto alive = binding.lock(); alive && !alive->IsDisposed())
+            alive->OnApplicationPause(paused);
+    });
+}
+
+void AdsControllerEntity::OnDispose() {
+    BaseDisposable::OnDispose();
+    if (_pauseRelay.IsAlive())
+        Engine::Destroy(_pauseRelay);
 }
 
 }  // namespace Orbant::Ads

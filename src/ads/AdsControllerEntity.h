@@ -4,6 +4,8 @@
 
 #include "ads/AdCallbackInfo.h"
 #include "data/ContentProvider.h"
+#include "engine/objects/GameObject.h"
+#include "engine/objects/Ref.h"
 #include "framework/BaseDisposable.h"
 #include "framework/ReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"
@@ -26,10 +28,16 @@ public:
 
     explicit AdsControllerEntity(Ctx ctx);
 
+protected:
+    // Runs the base disposal, then destroys the pause relay's scene object.
+    void OnDispose() override;
+
 private:
     void CreatePM();
 
     Ctx _ctx;
+    // The object whose component hears the application's pauses for the binding.
+    Engine::Ref<Engine::GameObject> _pauseRelay;
 };
 
 }  // namespace Orbant::Ads

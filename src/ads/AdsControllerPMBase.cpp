@@ -22,7 +22,7 @@ const char* Availability(bool success) {
     return success ? "success" : kNotAvailableResult;
 }
 const char* StartOutcome(bool success) {
-    return success ? "success" : "failed";
+    return success ? "success" : kFailedResult;
 }
 
 }  // namespace

@@ -26,6 +26,9 @@ public:
     void HideBanner() override;
     // Shows the rewarded video if the SDK has one available.
     void TryShowRewarded() override;
+    // Passes the application's pause state on to the SDK, as mediation SDKs expect of the
+    // app's own pause and resume.
+    void OnApplicationPause(bool isPaused);
 
 protected:
     void OnDispose() override;
@@ -34,9 +37,6 @@ private:
     void InitBanners();
     void InitInterstitial();
     void InitRewarded();
-    // Passes the application's pause state on to the SDK. Nothing calls it: the binding is no
-    // component and hears no pause notices.
-    void OnApplicationPause(bool isPaused);
 
     // Wraps a handler so that it does nothing once the binding has been disposed or is gone:
     // the SDK keeps its handlers for the whole run.

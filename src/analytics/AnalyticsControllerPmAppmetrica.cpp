@@ -18,6 +18,12 @@ const char* EventName(AnalyticsControllerPmAppmetrica::AnalyticsEventType eventT
             return "level_fail";
         case AnalyticsControllerPmAppmetrica::AnalyticsEventType::COMPLETE:
             return "level_complete";
+        case AnalyticsControllerPmAppmetrica::AnalyticsEventType::RETRY:
+            return "level_retry";
+        case AnalyticsControllerPmAppmetrica::AnalyticsEventType::HINT:
+            return "hint_shown";
+        case AnalyticsControllerPmAppmetrica::AnalyticsEventType::STUCK:
+            return "level_stuck";
     }
     return "level_start";
 }
@@ -43,6 +49,18 @@ void AnalyticsControllerPmAppmetrica::OnLevelComplete() {
 
 void AnalyticsControllerPmAppmetrica::OnLevelFailed() {
     SendAnalyticsProgressEvent(AnalyticsEventType::FAIL);
+}
+
+void AnalyticsControllerPmAppmetrica::OnLevelRetry() {
+    SendAnalyticsProgressEvent(AnalyticsEventType::RETRY);
+}
+
+void AnalyticsControllerPmAppmetrica::OnHintShown() {
+    SendAnalyticsProgressEvent(AnalyticsEventType::HINT);
+}
+
+void AnalyticsControllerPmAppmetrica::OnLevelStuck() {
+    SendAnalyticsProgressEvent(AnalyticsEventType::STUCK);
 }
 
 void AnalyticsControllerPmAppmetrica::OnAdAvailableCheck(const AdCallbackInfoPtr& info) {

@@ -14,6 +14,12 @@ AnalyticsControllerPmBase::AnalyticsControllerPmBase(Ctx ctx) : _ctx(std::move(c
     }
     if (_ctx.onLevelFailed)
         AddUnsafe(_ctx.onLevelFailed->Subscribe([this] { OnLevelFailed(); }));
+    if (_ctx.onLevelRetry)
+        AddUnsafe(_ctx.onLevelRetry->Subscribe([this] { OnLevelRetry(); }));
+    if (_ctx.onHintShown)
+        AddUnsafe(_ctx.onHintShown->Subscribe([this] { OnHintShown(); }));
+    if (_ctx.onLevelStuck)
+        AddUnsafe(_ctx.onLevelStuck->Subscribe([this] { OnLevelStuck(); }));
     if (_ctx.onAdAvailableCheck) {
         AddUnsafe(_ctx.onAdAvailableCheck->SubscribeWithSkip(
             [this](const AdCallbackInfoPtr& info) { OnAdAvailableCheck(info); }));

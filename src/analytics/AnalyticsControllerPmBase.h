@@ -25,6 +25,11 @@ public:
             onAdStartAttempt;
         std::shared_ptr<Orbant::Reactive::ReactiveEvent<Orbant::Ads::AdCallbackInfoPtr>> onAdWatch;
         std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<int>> levelIndex;
+        // Play help: the level restarted by the player, a hint shown, the level found lost in
+        // advance. Each may be left empty.
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveTrigger> onLevelRetry;
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveTrigger> onHintShown;
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveTrigger> onLevelStuck;
     };
 
     // A level has been built.
@@ -39,6 +44,12 @@ public:
     virtual void OnAdTryToStart(const Orbant::Ads::AdCallbackInfoPtr& info) = 0;
     // A click or watched notice.
     virtual void OnAdWatch(const Orbant::Ads::AdCallbackInfoPtr& info) = 0;
+    // The player restarted the level from the top band or the stuck panel.
+    virtual void OnLevelRetry() = 0;
+    // A hint's move was shown.
+    virtual void OnHintShown() = 0;
+    // The level was found to have no winning line left.
+    virtual void OnLevelStuck() = 0;
 
 protected:
     // Subscribes the handlers: the level triggers, then each advertisement channel that is

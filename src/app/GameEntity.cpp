@@ -37,6 +37,11 @@ GameEntity::GameEntity(Ctx ctx) : _ctx(std::move(ctx)) {
     _onNoVideoAvailable = std::make_shared<Trigger>();
     _furthestIndex = std::make_shared<ObservableValue<int>>(0);
     _onLevelChosen = std::make_shared<ReactiveEvent<int>>(0);
+    _onVideoFailed = std::make_shared<Trigger>();
+    _playHelp = std::make_shared<UI::PlayHelpChannels>();
+    _onLevelRetry = std::make_shared<Trigger>();
+    _onHintShown = std::make_shared<Trigger>();
+    _onLevelStuck = std::make_shared<Trigger>();
 
     LoadProfile();
     CreatePM();
@@ -56,6 +61,19 @@ GameEntity::GameEntity(Ctx ctx) : _ctx(std::move(ctx)) {
                 info->result == Orbant::Ads::kNotAvailableResult)
                 _onNoVideoAvailable->Notify();
         }));
+    AddUnsafe(
+        _onAdStartAttempt->SubscribeWithSkip([this](const Orbant::Ads::AdCallbackInfoPtr& info) {
+            if (info && info->adType == Orbant::Ads::AdCallbackInfo::AdType::REWARDED &&
+                info->result == Orbant::Ads::kFailedResult)
+                _onVideoFailed->Notify();
+        }));
+    // A retry is Try again without losing first: the same level from its start, at once.
+    AddUnsafe(_playHelp->onRetryCalled->Subscribe([this] {
+        _onLevelRetry->Notify();
+        _retrying = true;
+        _onRestartCalled->Notify();
+        _retrying = false;
+    }));
     // The level named by the game flow is remembered by the channel, so this builds the
     // first level at once.
     AddUnsafe(_nextLevel->Subscribe(
@@ -153,6 +171,8 @@ void GameEntity::CreateMainScreenUIEntity() {
         ctx.furthestLevelIndex = _furthestIndex;
         ctx.onLevelChosen = _onLevelChosen;
     }
+    ctx.onVideoFailed = _onVideoFailed;
+    ctx.playHelp = _playHelp;
     _mainScreen = std::make_shared<UI::MainScreenEntity>(std::move(ctx));
     AddUnsafe(_mainScreen);
 }
@@ -166,6 +186,9 @@ void GameEntity::CreateAnalyticsControllerEntity() {
     ctx.onAdStartAttempt = _onAdStartAttempt;
     ctx.onAdWatch = _onAdWatched;
     ctx.levelIndex = _levelIndex;
+    ctx.onLevelRetry = _onLevelRetry;
+    ctx.onHintShown = _onHintShown;
+    ctx.onLevelStuck = _onLevelStuck;
     AddUnsafe(std::make_shared<AnalyticsControllerEntity>(std::move(ctx)));
 }
 
@@ -174,7 +197,8 @@ void GameEntity::CreateAdsControllerEntity() {
     // the first level after start-up is skipped on purpose (the remembered value).
     auto onLevelLoad = std::make_shared<ReactiveEvent<int>>(0);
     AddUnsafe(_nextLevel->SubscribeWithSkip([this, onLevelLoad](const GameData::LevelInfo*) {
-        onLevelLoad->Notify(_levelIndex->Value());
+        if (!_retrying)
+            onLevelLoad->Notify(_levelIndex->Value());
     }));
 
     Orbant::Ads::AdsControllerEntity::Ctx ctx;
@@ -212,6 +236,9 @@ void GameEntity::LoadNewLevel(const GameData::LevelInfo* levelInfo) {
     ctx.uiRoot = _ctx.uiRoot;
     ctx.contentProvider = _ctx.contentProvider;
     ctx.movesMade = _movesMade;
+    ctx.playHelp = _playHelp;
+    ctx.onHintShown = _onHintShown;
+    ctx.onLevelStuck = _onLevelStuck;
     _levelPar->SetValue(levelInfo->par.value_or(0));
     _levelEntity = std::make_shared<LevelEntity>(std::move(ctx));
     AddUnsafe(_levelEntity);

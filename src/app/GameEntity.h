@@ -12,6 +12,7 @@
 #include "framework/ObservableValue.h"
 #include "framework/ReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"
+#include "ui/PlayHelpChannels.h"
 
 namespace Game {
 
@@ -106,6 +107,17 @@ private:
     std::shared_ptr<Orbant::Reactive::ReactiveEvent<int>> _onLevelChosen;
     // A skip was asked for while no rewarded video was available.
     std::shared_ptr<Trigger> _onNoVideoAvailable;
+    // ... or a rewarded video there could not be played.
+    std::shared_ptr<Trigger> _onVideoFailed;
+    // The top band's retry and hint, and what the level tells them.
+    std::shared_ptr<UI::PlayHelpChannels> _playHelp;
+    // For analytics: a retry, a hint shown, a level found lost in advance.
+    std::shared_ptr<Trigger> _onLevelRetry;
+    std::shared_ptr<Trigger> _onHintShown;
+    std::shared_ptr<Trigger> _onLevelStuck;
+    // True while a retry rebuilds the level: advertising does not hear of that build, so no
+    // interstitial comes between the player and the level again.
+    bool _retrying = false;
 };
 
 }  // namespace Game

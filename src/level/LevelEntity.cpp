@@ -128,6 +128,7 @@ void LevelEntity::BuildLevel() {
         CreateTutorialEntity();
     CreateCameraEntity();
     CreateRoadMapUIEntity();
+    CreatePlayHelp();
 }
 
 bool LevelEntity::HasEnvironmentScene() const {
@@ -209,6 +210,16 @@ void LevelEntity::CreateRoadMapUIEntity() {
         .uiRoot = _ctx.uiRoot,
         .contentProvider = _ctx.contentProvider,
     }));
+}
+
+void LevelEntity::CreatePlayHelp() {
+    if (!_ctx.playHelp)
+        return;
+    const std::shared_ptr<UI::PlayHelpChannels> help = _ctx.playHelp;
+    // A new level is never stuck to begin with, whatever the last one was.
+    help->levelStuck->SetValue(false);
+    AddUnsafe(_channels->draggedUnit->Subscribe(
+        [help](const UnitInfo* unit) { help->unitHeld->SetValue(unit != nullptr); }));
 }
 
 void LevelEntity::OnDispose() {

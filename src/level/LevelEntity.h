@@ -11,6 +11,7 @@
 #include "framework/BaseDisposable.h"
 #include "framework/ObservableValue.h"
 #include "framework/ReactiveTrigger.h"
+#include "ui/PlayHelpChannels.h"
 
 namespace Game {
 
@@ -35,6 +36,12 @@ public:
         const GameData::ContentProvider* contentProvider = nullptr;
         // The moves made in this level, counted by the rules; may be left empty.
         std::shared_ptr<Orbant::Reactive::ObservableValue<int>> movesMade;
+        // The top band's play help: the level says whether a unit is held and whether the
+        // level can still be won, and hears the hint button. May be left empty.
+        std::shared_ptr<UI::PlayHelpChannels> playHelp;
+        // Notified when a hint is shown and when the level is found stuck; may be left empty.
+        std::shared_ptr<Orbant::Reactive::ReactiveTrigger> onHintShown;
+        std::shared_ptr<Orbant::Reactive::ReactiveTrigger> onLevelStuck;
     };
 
     // Builds the whole level at once, in the fixed order the camera and road map rely on.
@@ -88,6 +95,7 @@ private:
     void CreateTutorialEntity();
     void CreateCameraEntity();
     void CreateRoadMapUIEntity();
+    void CreatePlayHelp();
     [[nodiscard]] bool HasEnvironmentScene() const;
 
     Ctx _ctx;

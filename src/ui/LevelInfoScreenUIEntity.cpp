@@ -15,8 +15,8 @@ void LevelInfoScreenUIEntity::CreateView() {
     _view = Engine::Instantiate<LevelInfoScreenUIView>(*_ctx.prefabsProvider->UI().LevelInfoScreen,
                                                        _ctx.uiRoot.Get());
     // The view's record puts the trigger first, then the state, then the level index.
-    _view->SetCtx(
-        {_ctx.onSkipLevelCalled, _ctx.gameState, _ctx.levelIndex, _ctx.onNoVideoAvailable});
+    _view->SetCtx({_ctx.onSkipLevelCalled, _ctx.gameState, _ctx.levelIndex, _ctx.onNoVideoAvailable,
+                   _ctx.onVideoFailed, _ctx.playHelp});
 }
 
 void LevelInfoScreenUIEntity::OnDispose() {

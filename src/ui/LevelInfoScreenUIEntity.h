@@ -9,12 +9,13 @@
 #include "framework/BaseDisposable.h"
 #include "framework/ObservableValue.h"
 #include "framework/ReactiveTrigger.h"
+#include "ui/PlayHelpChannels.h"
 
 namespace Game::UI {
 
 class LevelInfoScreenUIView;
 
-// The level-information bar with the skip-level button.
+// The level-information bar with the skip-level button and the play-help buttons.
 class LevelInfoScreenUIEntity final : public Orbant::Framework::BaseDisposable {
 public:
     // The channels, records and templates this object is given, in the order it is given them.
@@ -26,6 +27,10 @@ public:
         Engine::Ref<Engine::Transform> uiRoot;
         const GameData::ContentProvider* prefabsProvider = nullptr;
         std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveTrigger> onNoVideoAvailable;
+        // A skip's video could not be played; may be left empty.
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveTrigger> onVideoFailed;
+        // The retry and hint buttons and the stuck panel; may be left empty.
+        std::shared_ptr<const PlayHelpChannels> playHelp;
     };
 
     // Copies the record and builds the view; the view's scene object is destroyed on disposal.

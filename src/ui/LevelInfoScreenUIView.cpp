@@ -10,30 +10,70 @@ namespace Game::UI {
 void LevelInfoScreenUIView::Deserialize(Engine::FieldReader& fields) {
     fields.ComponentRef("skipLevelButton", skipLevelButton);
     fields.ObjectRef("noVideoNotice", noVideoNotice);
+    fields.ObjectRef("videoFailedNotice", videoFailedNotice);
+    fields.ComponentRef("retryButton", retryButton);
+    fields.ComponentRef("hintButton", hintButton);
+    fields.ObjectRef("stuckPanel", stuckPanel);
+    fields.ComponentRef("stuckRetryButton", stuckRetryButton);
 }
 
 void LevelInfoScreenUIView::SetCtx(Ctx ctx) {
     _ctx = std::move(ctx);
     Engine::AddTo(
         skipLevelButton->onClick().Subscribe([this] { _ctx.onSkipLevelCalled->Notify(); }), *this);
+    for (const auto& notice : {noVideoNotice, videoFailedNotice}) {
+        if (notice)
+            notice->SetActive(false);
+    }
+    if (_ctx.playHelp) {
+        for (const auto& button : {retryButton, stuckRetryButton}) {
+            if (button) {
+                Engine::AddTo(
+                    button->onClick().Subscribe([this] { _ctx.playHelp->onRetryCalled->Notify(); }),
+                    *this);
+            }
+        }
+        if (hintButton) {
+            Engine::AddTo(
+                hintButton->onClick().Subscribe([this] { _ctx.playHelp->onHintCalled->Notify(); }),
+                *this);
+        }
+        Engine::AddTo(
+            _ctx.playHelp->levelStuck->SubscribeWithSkip([this](const bool&) { ShowPlayHelp(); }),
+            *this);
+        Engine::AddTo(
+            _ctx.playHelp->unitHeld->SubscribeWithSkip([this](const bool&) { ShowPlayHelp(); }),
+            *this);
+    }
     Engine::AddTo(_ctx.gameState->Subscribe(
                       [this](const GameData::GameState& state) { OnGameStateChanged(state); }),
                   *this);
-    if (noVideoNotice)
-        noVideoNotice->SetActive(false);
-    if (_ctx.onNoVideoAvailable)
-        Engine::AddTo(_ctx.onNoVideoAvailable->Subscribe([this] { ShowNoVideoNotice(); }), *this);
+    if (_ctx.onNoVideoAvailable) {
+        Engine::AddTo(_ctx.onNoVideoAvailable->Subscribe([this] { ShowNotice(noVideoNotice); }),
+                      *this);
+    }
+    if (_ctx.onVideoFailed) {
+        Engine::AddTo(_ctx.onVideoFailed->Subscribe([this] { ShowNotice(videoFailedNotice); }),
+                      *this);
+    }
 }
 
-void LevelInfoScreenUIView::ShowNoVideoNotice() {
-    if (!noVideoNotice)
+void LevelInfoScreenUIView::ShowNotice(const Engine::Ref<Engine::GameObject>& notice) {
+    if (!notice)
         return;
-    noVideoNotice->SetActive(true);
+    // The two notices share one place: the newer one is the one that holds.
+    for (const auto& other : {noVideoNotice, videoFailedNotice}) {
+        if (other)
+            other->SetActive(false);
+    }
+    notice->SetActive(true);
     if (_noticeTimer)
         _noticeTimer->Dispose();
     _noticeTimer = Engine::Timer(kNoticeSeconds, [this] {
-        if (noVideoNotice)
-            noVideoNotice->SetActive(false);
+        for (const auto& shown : {noVideoNotice, videoFailedNotice}) {
+            if (shown)
+                shown->SetActive(false);
+        }
     });
     Engine::AddTo(_noticeTimer, *this);
 }
@@ -41,6 +81,20 @@ void LevelInfoScreenUIView::ShowNoVideoNotice() {
 void LevelInfoScreenUIView::OnGameStateChanged(GameData::GameState state) {
     // The button itself is toggled, not a separate root.
     skipLevelButton->gameObject().SetActive(state == GameData::GameState::ACTION);
+    ShowPlayHelp();
+}
+
+void LevelInfoScreenUIView::ShowPlayHelp() {
+    const bool inPlay = _ctx.gameState->Value() == GameData::GameState::ACTION;
+    const bool help = inPlay && _ctx.playHelp;
+    const bool stuck = help && _ctx.playHelp->levelStuck->Value();
+    // One retry at a time: the panel's own while it shows, the band's otherwise.
+    if (stuckPanel)
+        stuckPanel->SetActive(stuck);
+    if (retryButton)
+        retryButton->gameObject().SetActive(help && !stuck);
+    if (hintButton)
+        hintButton->gameObject().SetActive(help && !_ctx.playHelp->unitHeld->Value());
 }
 
 }  // namespace Game::UI

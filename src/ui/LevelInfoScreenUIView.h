@@ -8,10 +8,13 @@
 #include "engine/objects/Ref.h"
 #include "framework/ObservableValue.h"
 #include "framework/ReactiveTrigger.h"
+#include "ui/PlayHelpChannels.h"
 
 namespace Game::UI {
 
-// The level-information bar's component: the skip-level button, shown only in play.
+// The level-information bar's component: the skip-level button and the play-help buttons
+// (retry, hint) of the top band, shown only in play, and the panel that says the level can no
+// longer be won.
 class LevelInfoScreenUIView final : public Engine::Component {
 public:
     // The channels, records and templates this object is given, in the order it is given them.
@@ -24,6 +27,11 @@ public:
         // A skip found no video to play: the bar shows its notice for a moment. May be left
         // empty.
         std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveTrigger> onNoVideoAvailable;
+        // A skip's video was there but could not be played: the bar says so for a moment. May
+        // be left empty.
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveTrigger> onVideoFailed;
+        // The retry and hint buttons and the stuck panel; without it they stay hidden.
+        std::shared_ptr<const PlayHelpChannels> playHelp;
     };
 
     // How long the no-video notice stays, in seconds of game time.
@@ -32,7 +40,9 @@ public:
     // Stores the context, follows the button's clicks and the game state.
     void SetCtx(Ctx ctx);
 
-    // Reads the "skipLevelButton" reference and the optional "noVideoNotice" object.
+    // Reads the "skipLevelButton" reference and the optional "noVideoNotice" and
+    // "videoFailedNotice" objects, "retryButton", "hintButton", "stuckPanel" and the panel's
+    // "stuckRetryButton".
     void Deserialize(Engine::FieldReader& fields) override;
 
     // Whether the skip-level button is switched on, for tools and checks.
@@ -43,13 +53,29 @@ public:
     [[nodiscard]] bool IsNoVideoNoticeShown() const {
         return noVideoNotice.IsAlive() && noVideoNotice->activeSelf();
     }
+    // Whether the video-failed notice is showing.
+    [[nodiscard]] bool IsVideoFailedNoticeShown() const {
+        return videoFailedNotice.IsAlive() && videoFailedNotice->activeSelf();
+    }
+    // Whether the "No way to win from here" panel is showing.
+    [[nodiscard]] bool IsStuckPanelShown() const {
+        return stuckPanel.IsAlive() && stuckPanel->activeSelf();
+    }
 
 private:
     void OnGameStateChanged(GameData::GameState state);
-    void ShowNoVideoNotice();
+    // Shows one notice for a while, hiding the other.
+    void ShowNotice(const Engine::Ref<Engine::GameObject>& notice);
+    // Shows the play-help buttons and the stuck panel as the state and the level say.
+    void ShowPlayHelp();
 
     Engine::Ref<Engine::Button> skipLevelButton;
     Engine::Ref<Engine::GameObject> noVideoNotice;
+    Engine::Ref<Engine::GameObject> videoFailedNotice;
+    Engine::Ref<Engine::Button> retryButton;
+    Engine::Ref<Engine::Button> hintButton;
+    Engine::Ref<Engine::GameObject> stuckPanel;
+    Engine::Ref<Engine::Button> stuckRetryButton;
     // The notice's pending hide; a new notice starts the wait again.
     Orbant::Framework::DisposablePtr _noticeTimer;
     Ctx _ctx;

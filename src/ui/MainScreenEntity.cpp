@@ -49,9 +49,9 @@ void MainScreenEntity::CreateWinScreenUIEntity() {
 }
 
 void MainScreenEntity::CreateLevelInfoScreenUIEntity() {
-    AddUnsafe(std::make_shared<LevelInfoScreenUIEntity>(
-        LevelInfoScreenUIEntity::Ctx{_ctx.onSkipLevelCalled, _ctx.levelIndex, _ctx.gameState,
-                                     _ctx.uiRoot, _ctx.prefabsProvider, _ctx.onNoVideoAvailable}));
+    AddUnsafe(std::make_shared<LevelInfoScreenUIEntity>(LevelInfoScreenUIEntity::Ctx{
+        _ctx.onSkipLevelCalled, _ctx.levelIndex, _ctx.gameState, _ctx.uiRoot, _ctx.prefabsProvider,
+        _ctx.onNoVideoAvailable, _ctx.onVideoFailed, _ctx.playHelp}));
 }
 
 void MainScreenEntity::CreateGameOverScreenUIEntity() {

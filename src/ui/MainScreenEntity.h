@@ -10,6 +10,7 @@
 #include "framework/ObservableValue.h"
 #include "framework/ReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"
+#include "ui/PlayHelpChannels.h"
 
 namespace Game::UI {
 
@@ -41,6 +42,10 @@ public:
         // furthest level index reached, and where a level picked from the list is named.
         std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<int>> furthestLevelIndex;
         std::shared_ptr<Orbant::Reactive::ReactiveEvent<int>> onLevelChosen;
+        // ... or a skip's video could not be played.
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveTrigger> onVideoFailed;
+        // For the bar's retry and hint buttons and the stuck panel.
+        std::shared_ptr<const PlayHelpChannels> playHelp;
     };
 
     // Creates the start, win, level-information and game-over screens, in that order; each

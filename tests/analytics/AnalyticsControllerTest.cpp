@@ -30,7 +30,7 @@ struct AnalyticsWorld {
     void Build() {
         entity = std::make_shared<AnalyticsControllerEntity>(AnalyticsControllerEntity::Ctx{
             onLevelStart, onLevelComplete, onLevelFailed, onAdAvailableCheck, onAdStartAttempt,
-            onAdWatch, levelIndex});
+            onAdWatch, levelIndex, onLevelRetry, onHintShown, onLevelStuck});
     }
 
     static AdCallbackInfoPtr Notice(AdType type, std::string placement, std::string result) {
@@ -46,6 +46,9 @@ struct AnalyticsWorld {
     std::shared_ptr<ReactiveTrigger> onLevelStart = std::make_shared<ReactiveTrigger>();
     std::shared_ptr<ReactiveTrigger> onLevelComplete = std::make_shared<ReactiveTrigger>();
     std::shared_ptr<ReactiveTrigger> onLevelFailed = std::make_shared<ReactiveTrigger>();
+    std::shared_ptr<ReactiveTrigger> onLevelRetry = std::make_shared<ReactiveTrigger>();
+    std::shared_ptr<ReactiveTrigger> onHintShown = std::make_shared<ReactiveTrigger>();
+    std::shared_ptr<ReactiveTrigger> onLevelStuck = std::make_shared<ReactiveTrigger>();
     std::shared_ptr<ReactiveEvent<AdCallbackInfoPtr>> onAdAvailableCheck =
         std::make_shared<ReactiveEvent<AdCallbackInfoPtr>>();
     std::shared_ptr<ReactiveEvent<AdCallbackInfoPtr>> onAdStartAttempt =
@@ -61,7 +64,7 @@ struct AnalyticsWorld {
 struct LevelCase {
     const char* name;
     int levelIndex;
-    enum class Trigger { Start, Complete, Fail } trigger;
+    enum class Trigger { Start, Complete, Fail, Retry, Hint, Stuck } trigger;
     std::string event;
     int level;
 };
@@ -92,6 +95,15 @@ TEST_P(AnalyticsLevelEvent, CarriesTheOneBasedLevelOnly) {
         case LevelCase::Trigger::Fail:
             world.onLevelFailed->Notify();
             break;
+        case LevelCase::Trigger::Retry:
+            world.onLevelRetry->Notify();
+            break;
+        case LevelCase::Trigger::Hint:
+            world.onHintShown->Notify();
+            break;
+        case LevelCase::Trigger::Stuck:
+            world.onLevelStuck->Notify();
+            break;
     }
 
     ASSERT_EQ(world.reporter->events.size(), 1u);
@@ -108,7 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
         LevelCase{"NewPlayersFirstLevel", 0, LevelCase::Trigger::Start, "level_start", 1},
         LevelCase{"WinOfIndexFour", 4, LevelCase::Trigger::Complete, "level_complete", 5},
         LevelCase{"ContinueToIndexFive", 5, LevelCase::Trigger::Start, "level_start", 6},
-        LevelCase{"LossOfIndexTwo", 2, LevelCase::Trigger::Fail, "level_fail", 3}),
+        LevelCase{"LossOfIndexTwo", 2, LevelCase::Trigger::Fail, "level_fail", 3},
+        LevelCase{"RetryOfIndexTen", 10, LevelCase::Trigger::Retry, "level_retry", 11},
+        LevelCase{"HintOnIndexZero", 0, LevelCase::Trigger::Hint, "hint_shown", 1},
+        LevelCase{"StuckOnIndexThree", 3, LevelCase::Trigger::Stuck, "level_stuck", 4}),
     [](const testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.name); });
 
 // --- Advertisement events ---------------------------------------------------------------

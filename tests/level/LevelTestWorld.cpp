@@ -114,6 +114,9 @@ LevelWorld::LevelWorld(std::unique_ptr<GameData::LevelInfo> level, Options optio
         .uiRoot = uiObject.GetComponent<Engine::Transform>(),
         .contentProvider = &_content,
         .movesMade = movesMade,
+        .playHelp = playHelp,
+        .onHintShown = onHintShown,
+        .onLevelStuck = onLevelStuck,
     });
     _runtime->Frame();
 }

@@ -117,6 +117,12 @@ public:
         std::make_shared<Orbant::Reactive::ReactiveTrigger>();
     std::shared_ptr<Orbant::Reactive::ReactiveTrigger> onPreviewRequested =
         std::make_shared<Orbant::Reactive::ReactiveTrigger>();
+    std::shared_ptr<Game::UI::PlayHelpChannels> playHelp =
+        std::make_shared<Game::UI::PlayHelpChannels>();
+    std::shared_ptr<Orbant::Reactive::ReactiveTrigger> onHintShown =
+        std::make_shared<Orbant::Reactive::ReactiveTrigger>();
+    std::shared_ptr<Orbant::Reactive::ReactiveTrigger> onLevelStuck =
+        std::make_shared<Orbant::Reactive::ReactiveTrigger>();
     std::shared_ptr<Orbant::Reactive::ObservableValue<int>> movesMade =
         std::make_shared<Orbant::Reactive::ObservableValue<int>>(0);
     int wins = 0;

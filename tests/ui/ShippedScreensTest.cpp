@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
@@ -32,7 +34,7 @@ protected:
         screens = std::make_unique<Game::UI::MainScreenEntity>(Game::UI::MainScreenEntity::Ctx{
             trigger(), trigger(), trigger(), trigger(), gameState, levelIndex, uiRoot, &content,
             &content.Settings().GameSettings(), movesMade, levelPar, onNoVideoAvailable, nullptr,
-            nullptr});
+            nullptr, onVideoFailed, playHelp});
     }
 
     std::shared_ptr<ObservableValue<GameState>> gameState =
@@ -42,6 +44,9 @@ protected:
     std::shared_ptr<ObservableValue<int>> movesMade = std::make_shared<ObservableValue<int>>(0);
     std::shared_ptr<ObservableValue<int>> levelPar = std::make_shared<ObservableValue<int>>(0);
     std::shared_ptr<ReactiveTrigger> onNoVideoAvailable = std::make_shared<ReactiveTrigger>();
+    std::shared_ptr<ReactiveTrigger> onVideoFailed = std::make_shared<ReactiveTrigger>();
+    std::shared_ptr<Game::UI::PlayHelpChannels> playHelp =
+        std::make_shared<Game::UI::PlayHelpChannels>();
     std::unique_ptr<Game::UI::MainScreenEntity> screens;
 };
 
@@ -86,24 +91,93 @@ INSTANTIATE_TEST_SUITE_P(Rows, ShippedWinStarsTest,
                                            StarsRow{"NoPar", 5, 0, 0, "Level complete!"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A skip that finds no video says so for a moment, under the top band.
-TEST_F(ShippedScreensTest, SkipWithoutAVideoShowsANotice) {
+struct NoticeRow {
+    const char* name;
+    // The video was there but failed to play (else there was none).
+    bool failed;
+    const char* words;
+    bool (Game::UI::LevelInfoScreenUIView::*shown)() const;
+};
+
+class ShippedSkipNoticeTest : public ShippedScreensTest,
+                              public ::testing::WithParamInterface<NoticeRow> {};
+
+// A skip whose video is missing or cannot be played says so for a moment, under the top band.
+TEST_P(ShippedSkipNoticeTest, SaysWhyNoVideoPlayed) {
+    const NoticeRow& row = GetParam();
     CreateScreens(GameState::ACTION);
     auto bar = uiRoot->GetChild(2)->gameObject().GetComponent<Game::UI::LevelInfoScreenUIView>();
     ASSERT_TRUE(bar);
-    EXPECT_FALSE(bar->IsNoVideoNoticeShown());
-    onNoVideoAvailable->Notify();
-    EXPECT_TRUE(bar->IsNoVideoNoticeShown());
+    const auto shown = [&] { return ((*bar).*row.shown)(); };
+    EXPECT_FALSE(shown());
+    const auto& trigger = row.failed ? onVideoFailed : onNoVideoAvailable;
+    trigger->Notify();
+    EXPECT_TRUE(shown());
     std::set<std::string> texts;
     for (const auto& label : bar->gameObject().GetComponentsInChildren<Engine::TextShape>(false))
         texts.insert(label->text);
-    EXPECT_EQ(texts.count("No video available"), 1u);
+    EXPECT_EQ(texts.count(row.words), 1u);
+    EXPECT_EQ(texts.count("No video available") + texts.count("Video could not be played"), 1u)
+        << "one notice at a time";
     RunFor(runtime, Game::UI::LevelInfoScreenUIView::kNoticeSeconds - 0.5);
-    onNoVideoAvailable->Notify();  // asked again: the notice stays its full time from now
+    trigger->Notify();  // asked again: the notice stays its full time from now
     RunFor(runtime, Game::UI::LevelInfoScreenUIView::kNoticeSeconds - 0.1);
-    EXPECT_TRUE(bar->IsNoVideoNoticeShown());
+    EXPECT_TRUE(shown());
     RunFor(runtime, 0.2);
-    EXPECT_FALSE(bar->IsNoVideoNoticeShown());
+    EXPECT_FALSE(shown());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notices, ShippedSkipNoticeTest,
+    ::testing::Values(NoticeRow{"NoVideo", false, "No video available",
+                                &Game::UI::LevelInfoScreenUIView::IsNoVideoNoticeShown},
+                      NoticeRow{"VideoFailed", true, "Video could not be played",
+                                &Game::UI::LevelInfoScreenUIView::IsVideoFailedNoticeShown}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The band's retry gives way to the stuck panel's own, so one retry is ever active; the hint
+// waits while a unit is held; both work only in play.
+TEST_F(ShippedScreensTest, PlayHelpButtonsFollowTheLevel) {
+    CreateScreens(GameState::ACTION);
+    auto bar = uiRoot->GetChild(2)->gameObject().GetComponent<Game::UI::LevelInfoScreenUIView>();
+    ASSERT_TRUE(bar);
+    int retries = 0;
+    int hints = 0;
+    auto counting = playHelp->onRetryCalled->Subscribe([&] { ++retries; });
+    auto hinting = playHelp->onHintCalled->Subscribe([&] { ++hints; });
+
+    Engine::Button* bandRetry = Engine::FindActiveButton("retry");
+    ASSERT_NE(bandRetry, nullptr);
+    EXPECT_LT(bandRetry->ScreenCenter().y, 200) << "in the top band";
+    EXPECT_FALSE(bar->IsStuckPanelShown());
+    bandRetry->Click();
+    ASSERT_NE(Engine::FindActiveButton("hint"), nullptr);
+    Engine::FindActiveButton("hint")->Click();
+
+    playHelp->unitHeld->SetValue(true);
+    EXPECT_EQ(Engine::FindActiveButton("hint"), nullptr) << "no hint in the middle of a drag";
+    playHelp->unitHeld->SetValue(false);
+    EXPECT_NE(Engine::FindActiveButton("hint"), nullptr);
+
+    playHelp->levelStuck->SetValue(true);
+    EXPECT_TRUE(bar->IsStuckPanelShown());
+    Engine::Button* panelRetry = Engine::FindActiveButton("retry");
+    ASSERT_NE(panelRetry, nullptr);
+    EXPECT_NE(panelRetry, bandRetry) << "the band's own retry hides";
+    EXPECT_FALSE(bandRetry->gameObject().activeInHierarchy());
+    std::set<std::string> texts;
+    for (const auto& label : bar->gameObject().GetComponentsInChildren<Engine::TextShape>(false))
+        texts.insert(label->text);
+    EXPECT_EQ(texts.count("No way to win from here"), 1u);
+    panelRetry->Click();
+    EXPECT_EQ(retries, 2);
+    EXPECT_EQ(hints, 1);
+    EXPECT_NE(Engine::FindActiveButton("skip"), nullptr) << "skip stays as it is";
+
+    gameState->SetValue(GameState::GAMEOVER);
+    EXPECT_FALSE(bar->IsStuckPanelShown());
+    for (const char* id : {"retry", "hint"})
+        EXPECT_EQ(Engine::FindActiveButton(id), nullptr) << id;
 }
 
 struct ActiveRow {
@@ -119,18 +193,19 @@ class ShippedButtonsByStateTest : public ShippedScreensTest,
 TEST_P(ShippedButtonsByStateTest, OnlyTheStatesButtonIsActive) {
     CreateScreens(GetParam().state);
     RunFor(runtime, 0.6);
-    for (const char* id : {"play", "continue", "restart", "skip"}) {
+    for (const char* id : {"play", "continue", "restart", "skip", "retry", "hint"}) {
         EXPECT_EQ(Engine::FindActiveButton(id) != nullptr, GetParam().active.count(id) == 1) << id;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(States, ShippedButtonsByStateTest,
-                         ::testing::Values(ActiveRow{"Start", GameState::START, {"play"}},
-                                           ActiveRow{"Preview", GameState::PREVIEW, {}},
-                                           ActiveRow{"Action", GameState::ACTION, {"skip"}},
-                                           ActiveRow{"Win", GameState::WIN, {"continue"}},
-                                           ActiveRow{"GameOver", GameState::GAMEOVER, {"restart"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    States, ShippedButtonsByStateTest,
+    ::testing::Values(ActiveRow{"Start", GameState::START, {"play"}},
+                      ActiveRow{"Preview", GameState::PREVIEW, {}},
+                      ActiveRow{"Action", GameState::ACTION, {"skip", "retry", "hint"}},
+                      ActiveRow{"Win", GameState::WIN, {"continue"}},
+                      ActiveRow{"GameOver", GameState::GAMEOVER, {"restart"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct WordsRow {
     const char* id;
@@ -213,6 +288,53 @@ TEST_F(ShippedScreensTest, RoadMapCellsStandApartInTheTopBand) {
     }
     EXPECT_LT(previousX, 540);
     roadMap.Dispose();
+}
+
+// The top band during play: every button there, the start scene's mute button included, is
+// a fingertip's size and none covers another.
+TEST_F(ShippedScreensTest, TopBandButtonsAreFingerSizedAndApart) {
+    CreateScreens(GameState::ACTION);
+    struct Place {
+        std::string id;
+        Engine::Vector2 centre;
+        Engine::Vector2 size;
+    };
+    std::vector<Place> band;
+    for (const char* id : {"skip", "retry", "hint"}) {
+        Engine::Button* button = Engine::FindActiveButton(id);
+        ASSERT_NE(button, nullptr) << id;
+        band.push_back({id, button->ScreenCenter(), button->size});
+    }
+    // The mute button lives in the start scene, beside the screens.
+    std::ifstream sceneFile(std::string(STACKSIEGE_CONTENT_DIR) + "/scenes/start.json");
+    const auto scene = nlohmann::json::parse(sceneFile);
+    for (const auto& object : scene.at("objects")) {
+        for (const auto& child : object.value("children", nlohmann::json::array())) {
+            for (const auto& component : child.value("components", nlohmann::json::array())) {
+                if (component.value("type", "") == "Button" &&
+                    component.value("id", "") == "mute") {
+                    band.push_back({"mute",
+                                    {child.at("position")[0].get<float>(),
+                                     child.at("position")[1].get<float>()},
+                                    {component.at("size")[0].get<float>(),
+                                     component.at("size")[1].get<float>()}});
+                }
+            }
+        }
+    }
+    ASSERT_EQ(band.size(), 4u) << "mute found in the start scene";
+    for (size_t i = 0; i < band.size(); ++i) {
+        const Place& a = band[i];
+        EXPECT_GE(a.size.x, 48) << a.id;
+        EXPECT_GE(a.size.y, 48) << a.id;
+        EXPECT_LE(a.centre.y + a.size.y / 2, 200) << a.id << " in the top band";
+        for (size_t j = i + 1; j < band.size(); ++j) {
+            const Place& b = band[j];
+            const bool apart = std::abs(a.centre.x - b.centre.x) >= (a.size.x + b.size.x) / 2 ||
+                               std::abs(a.centre.y - b.centre.y) >= (a.size.y + b.size.y) / 2;
+            EXPECT_TRUE(apart) << a.id << " and " << b.id << " overlap";
+        }
+    }
 }
 
 }  // namespace
