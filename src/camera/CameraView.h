@@ -55,8 +55,6 @@ public:
     [[nodiscard]] const Engine::Ref<Engine::VirtualCamera>& previewCamera() const {
         return cmPreviewCamera;
     }
-    // World units per second of the preview's closing blend.
-    [[nodiscard]] float BlendSpeed() const { return blendSpeed; }
 
 private:
     void OnGameStateChanged(GameData::GameState state);

@@ -42,31 +42,9 @@ private:
 // A registration with a channel. It ends at its first Dispose or, at the latest, when the last
 // handle to it goes: a subscriber that wants to keep hearing hands the handle to an owner (an
 // owner list, a component's lifetime, a field). So a handler that captures its object can
-// never outlive it by accident.
-class Subscription final : public Disposable {
-public:
-    explicit Subscription(std::function<void()> unsubscribe)
-        : _unsubscribe(std::move(unsubscribe)) {}
-    Subscription(const Subscription&) = delete;
-    Subscription& operator=(const Subscription&) = delete;
-    ~Subscription() override { Dispose(); }
-
-    void Dispose() override {
-        if (_unsubscribe) {
-            auto action = std::move(_unsubscribe);
-            _unsubscribe = nullptr;
-            action();
-        }
-    }
-    [[nodiscard]] bool IsDisposed() const { return !_unsubscribe; }
-
-private:
-    std::function<void()> _unsubscribe;
-};
-
-// A Subscription that keeps its action as it is, with no std::function around it: a channel
-// makes one for every subscriber, and an action that captures more than a pointer or two
-// would otherwise cost an allocation of its own.
+// never outlive it by accident. It keeps its action as it is, with no std::function around
+// it: a channel makes one for every subscriber, and an action that captures more than a
+// pointer or two would otherwise cost an allocation of its own.
 template <class Action>
 class SubscriptionWith final : public Disposable {
 public:

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -12,6 +10,7 @@
 
 #include "framework/ObjectPool.h"
 #include "framework/Observable.h"
+#include "framework/SubscriberList.h"
 
 namespace Orbant::Reactive {
 
@@ -22,51 +21,47 @@ namespace Orbant::Reactive {
 // a notice for the cost of the few who hear it, not of every entry.
 //
 // As with a Subject, a push reaches the observers there were when it began: one added during
-// it first hears the next push, and one removed during it still hears it.
+// it first hears the next push, and one removed during it still hears it. The observers of
+// every key and those of each key are subscriber lists of their own, with ids from one count,
+// so a push walks the two it concerns together in order of subscription.
 template <class K, class T>
 class KeyedSubject final : public IObservable<T> {
     using Handler = std::function<void(const T&)>;
-    using Id = std::uint64_t;
-    static constexpr std::uint64_t kSubscribed = std::numeric_limits<std::uint64_t>::max();
-
-    struct Entry {
-        Id id = 0;
-        Handler handler;
-        // kSubscribed while subscribed, else the sequence number of the removal.
-        std::uint64_t removedAt = kSubscribed;
-    };
-    // Entries stay where they are while a push may be calling them; the lists keep the order
-    // of subscription (ids only grow). The entries, the lists and the map of keys take their
-    // memory from the subject's pool, if it has one: a level subscribes thousands of times.
-    using EntryPtr = Framework::PooledPtr<Entry>;
-    using Entries = std::vector<EntryPtr, Framework::PoolAllocator<EntryPtr>>;
-    using EntriesByKey = std::unordered_map<K, Entries, std::hash<K>, std::equal_to<K>,
-                                            Framework::PoolAllocator<std::pair<const K, Entries>>>;
+    using List = Detail::SubscriberList<Handler>;
+    using Id = typename List::Id;
+    // The lists and the map of keys take their memory from the subject's pool, if it has one:
+    // a level subscribes thousands of times. The map's entries keep their place while it
+    // grows, so a push may hold on to its key's list.
+    using ListsByKey = std::unordered_map<K, List, std::hash<K>, std::equal_to<K>,
+                                          Framework::PoolAllocator<std::pair<const K, List>>>;
 
     struct State {
         explicit State(const Framework::ObjectPool::Handle& pool)
             : pool(pool),
-              everyKey(Framework::PoolAllocator<EntryPtr>(pool)),
-              byKey(Framework::PoolAllocator<std::pair<const K, Entries>>(pool)) {}
+              everyKey(pool),
+              byKey(Framework::PoolAllocator<std::pair<const K, List>>(pool)),
+              emptied(Framework::PoolAllocator<K>(pool)) {}
 
         Framework::ObjectPool::Handle pool;
-        Entries everyKey;
-        EntriesByKey byKey;
+        List everyKey;
+        ListsByKey byKey;
         Id lastId = 0;
-        std::uint64_t sequence = 0;
-        int pushing = 0;
-        bool marked = false;
+        // Pushes and removals running. A key whose list empties meanwhile waits here, and
+        // its list goes when the outermost of them ends, never from under a list at work: a
+        // handler freed by a removal may end other subscriptions of the same key.
+        int busy = 0;
+        std::vector<K, Framework::PoolAllocator<K>> emptied;
     };
 
-    // Counts the pushes running and takes the removed entries out when the outermost one
-    // ends, also when a handler fails.
-    struct Scope {
-        explicit Scope(State& state) : state(state) { ++state.pushing; }
-        Scope(const Scope&) = delete;
-        Scope& operator=(const Scope&) = delete;
-        ~Scope() {
-            if (--state.pushing == 0 && state.marked)
-                Settle(state);
+    // Counts the pushes and removals running; the outermost one to end drops the lists that
+    // emptied, also when a handler fails.
+    struct Busy {
+        explicit Busy(State& state) : state(state) { ++state.busy; }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+        ~Busy() {
+            if (--state.busy == 0 && !state.emptied.empty())
+                DropEmptied(state);
         }
         State& state;
     };
@@ -97,10 +92,8 @@ public:
     public:
         [[nodiscard]] DisposablePtr Subscribe(Handler onNext) const override {
             State& state = *_state;
-            Entries& list =
-                state.byKey.try_emplace(_key, Framework::PoolAllocator<EntryPtr>(state.pool))
-                    .first->second;
-            return Add(_state, &list, _key, std::move(onNext));
+            List& list = state.byKey.try_emplace(_key, state.pool).first->second;
+            return Add(_state, list, _key, std::move(onNext));
         }
 
     private:
@@ -122,83 +115,59 @@ public:
         // One hold on the state for the whole push, whatever a handler releases.
         const std::shared_ptr<State> hold = _state;
         State& state = *hold;
-        const Entries& every = state.everyKey;
+        const Busy busy(state);
         auto found = state.byKey.find(key);
-        // Map entries keep their place while the map grows, and none is erased during a push.
-        const Entries* own = found == state.byKey.end() ? nullptr : &found->second;
-        const size_t everyCount = every.size();
-        const size_t ownCount = own ? own->size() : 0;
-        const std::uint64_t began = state.sequence;
-        Scope scope(state);
-        size_t i = 0;
-        size_t j = 0;
-        while (i < everyCount || j < ownCount) {
-            const bool fromEvery =
-                j == ownCount || (i < everyCount && every[i]->id < (*own)[j]->id);
-            Entry& entry = fromEvery ? *every[i++] : *(*own)[j++];
-            if (entry.removedAt > began && entry.handler)
-                entry.handler(value);
+        if (found == state.byKey.end()) {
+            state.everyKey.PushBroadcast(value);
+            return;
         }
+        List& own = found->second;
+        List::PushBroadcastMerged(state.everyKey, own, value);
+        if (own.Count() == 0)
+            state.emptied.push_back(key);
     }
 
     // Observes the notices of every key.
     [[nodiscard]] DisposablePtr Subscribe(Handler onNext) const override {
-        return Add(_state, &_state->everyKey, std::nullopt, std::move(onNext));
+        return Add(_state, _state->everyKey, std::nullopt, std::move(onNext));
     }
 
     // The notices of one key only.
     [[nodiscard]] OfKey Of(const K& key) const { return OfKey(_state, key); }
 
 private:
-    static DisposablePtr Add(const std::shared_ptr<State>& state, Entries* list,
-                             std::optional<K> key, Handler onNext) {
+    static DisposablePtr Add(const std::shared_ptr<State>& state, List& list, std::optional<K> key,
+                             Handler onNext) {
         const Id id = ++state->lastId;
-        list->push_back(
-            Framework::MakeUniquePooled<Entry>(state->pool, Entry{id, std::move(onNext)}));
+        list.Add(std::move(onNext), id);
         return Framework::MakePooled<KeyedSubscription>(state->pool, state, std::move(key), id);
     }
 
     static void Remove(State& state, const std::optional<K>& key, Id id) {
-        Entries* list = &state.everyKey;
-        if (key) {
-            auto found = state.byKey.find(*key);
-            if (found == state.byKey.end())
-                return;
-            list = &found->second;
-        }
-        auto at = std::lower_bound(list->begin(), list->end(), id,
-                                   [](const auto& entry, Id wanted) { return entry->id < wanted; });
-        if (at == list->end() || (*at)->id != id || (*at)->removedAt != kSubscribed)
-            return;
-        (*at)->removedAt = ++state.sequence;
-        if (state.pushing > 0) {
-            state.marked = true;
+        const Busy busy(state);
+        if (!key) {
+            state.everyKey.Remove(id);
             return;
         }
-        // Freed once the lists are consistent again: freeing a handler may end other
-        // subscriptions of this stream.
-        EntryPtr gone = std::move(*at);
-        list->erase(at);
-        if (key && list->empty())
-            state.byKey.erase(*key);
+        auto found = state.byKey.find(*key);
+        if (found == state.byKey.end())
+            return;
+        List& list = found->second;
+        list.Remove(id);
+        if (list.Count() == 0)
+            state.emptied.push_back(*key);
     }
 
-    static void Settle(State& state) {
-        state.marked = false;
-        std::vector<EntryPtr> gone;
-        auto drop = [&gone](Entries& list) {
-            for (auto& entry : list) {
-                if (entry->removedAt != kSubscribed)
-                    gone.push_back(std::move(entry));
-            }
-            std::erase(list, nullptr);
-        };
-        drop(state.everyKey);
-        for (auto it = state.byKey.begin(); it != state.byKey.end();) {
-            drop(it->second);
-            it = it->second.empty() ? state.byKey.erase(it) : std::next(it);
+    // With nothing running, a list that is still empty holds only stand-ins for those who
+    // left, so letting it go frees no handler.
+    static void DropEmptied(State& state) noexcept {
+        auto keys = std::move(state.emptied);
+        state.emptied.clear();
+        for (const K& key : keys) {
+            auto found = state.byKey.find(key);
+            if (found != state.byKey.end() && found->second.Count() == 0)
+                state.byKey.erase(found);
         }
-        // `gone` is freed here, with the lists consistent.
     }
 
     std::shared_ptr<State> _state;

@@ -53,10 +53,18 @@ public:
     SubscriberList& operator=(const SubscriberList&) = delete;
 
     Id Add(Handler handler) {
+        const Id id = _lastId + 1;
+        Add(std::move(handler), id);
+        return id;
+    }
+
+    // Subscribes under an id the caller counts, above every id the list has seen: lists that
+    // share one count keep one order of subscription between them (PushBroadcastMerged).
+    void Add(Handler handler, Id id) {
         // An empty handler hears nothing; a no-op in its place spares every push the test.
         if (!handler)
             handler = Idle();
-        const Id id = ++_lastId;
+        _lastId = id;
         if (_pushing > 0) {
             _arrivals.push_back(std::make_unique<Node>(Node{std::move(handler), kSubscribed, id}));
             _unsettled = true;
@@ -64,7 +72,6 @@ public:
             _nodes.push_back(Node{std::move(handler), kSubscribed, id});
             ForgetMarks();
         }
-        return id;
     }
 
     // Ends one subscription; nothing happens once the list has been cleared.
@@ -95,9 +102,12 @@ public:
 
     // How a cleared list treats the pushes still running.
     enum class Ending {
-        // They finish on their lists (a broadcast's subscribers are not told).
+        // They finish on the subscribers they would have reached without the clear.
         AfterRunningPushes,
-        // They stop: every subscriber counts as removed at once.
+        // Every subscriber counts as removed at once: a live push running stops there, and a
+        // push begun after the clear (inside a handler) reaches no one. A broadcast already
+        // running still reaches everyone it began with, as it does a subscriber removed
+        // during it.
         Now,
     };
     // Drops every subscriber for good (the channel is disposed).
@@ -147,6 +157,28 @@ public:
         // Marked subscribers and newcomers are only there while the list is unsettled.
         if (_unsettled)
             PushLiveChecked(node, args...);
+    }
+
+    // Delivers to the subscribers two lists had when this push began, as PushBroadcast does
+    // for one, in order of their ids across both lists: with ids from one count (the Add that
+    // takes an id) that is their order of subscription. The two lists must be distinct.
+    template <class... Args>
+    static void PushBroadcastMerged(SubscriberList& first, SubscriberList& second,
+                                    const Args&... args) {
+        BroadcastCursor a(first);
+        BroadcastCursor b(second);
+        for (;;) {
+            const Node* fromA = a.Peek();
+            const Node* fromB = b.Peek();
+            if (fromA == nullptr && fromB == nullptr)
+                return;
+            const bool takeA = fromB == nullptr || (fromA != nullptr && fromA->id < fromB->id);
+            BroadcastCursor& cursor = takeA ? a : b;
+            const Node& node = takeA ? *fromA : *fromB;
+            cursor.Advance();
+            if (node.removedAt > cursor.began)
+                node.handler(args...);
+        }
     }
 
     [[nodiscard]] bool Pushing() const { return _pushing > 0; }
@@ -233,6 +265,33 @@ private:
                 list.Settle();
         }
         SubscriberList& list;
+    };
+
+    // One list's part in a broadcast over two: the subscribers it had when the push began,
+    // the main list and then the arrivals there were, with the sequence the push began at.
+    struct BroadcastCursor {
+        explicit BroadcastCursor(SubscriberList& list)
+            : scope(list),
+              list(list),
+              began(list._sequence),
+              mainCount(list._nodes.size()),
+              count(mainCount + list._arrivals.size()) {}
+
+        // The next subscriber of the push, or null at its end. The main list does not move
+        // during a push; the arrivals' list may, but not the nodes it points to.
+        [[nodiscard]] const Node* Peek() const {
+            if (next < mainCount)
+                return &list._nodes[next];
+            return next < count ? list._arrivals[next - mainCount].get() : nullptr;
+        }
+        void Advance() { ++next; }
+
+        Scope scope;
+        const SubscriberList& list;
+        const std::uint64_t began;
+        const size_t mainCount;
+        const size_t count;
+        size_t next = 0;
     };
 
     // Both lists stay in order of subscription, and every arrival came after the main list.

@@ -48,8 +48,6 @@ public:
 
     // The unit's view (empty once its scene object is gone).
     [[nodiscard]] Engine::Ref<UnitViewBase> unitView() const { return view; }
-    // True while this unit is the dragged one.
-    [[nodiscard]] bool isFollowingPointer() const { return followPointer->Value(); }
 
 protected:
     void OnDispose() override;

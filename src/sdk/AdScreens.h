@@ -39,8 +39,6 @@ public:
 
     // Whether the card is on the screen.
     [[nodiscard]] bool IsShown() const { return _root.IsAlive() && !_root->IsDestroyed(); }
-    // Whether "ad-close" is offered.
-    [[nodiscard]] bool IsCloseButtonShown() const { return _closeButtonShown; }
     // False once another screen-space root has been created after the card, which would then
     // be drawn over it.
     [[nodiscard]] bool IsTopmost() const;

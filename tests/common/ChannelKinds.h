@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "framework/Disposable.h"
+#include "framework/KeyedSubject.h"
 #include "framework/ObservableValue.h"
 #include "framework/ReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"
@@ -14,6 +15,7 @@
 namespace ChannelKinds {
 
 using Orbant::Framework::DisposablePtr;
+using Orbant::Reactive::KeyedSubject;
 using Orbant::Reactive::ObservableValue;
 using Orbant::Reactive::ReactiveEvent;
 using Orbant::Reactive::ReactiveTrigger;
@@ -71,6 +73,26 @@ struct Kind<ReactiveEvent<int, int>> {
         return channel.SubscribeWithSkip([heard = std::move(heard)](int, int) { heard(); });
     }
     static void Push(ReactiveEvent<int, int>& channel) { channel.Notify(1, 2); }
+};
+
+// A keyed subject whose observers listen to every key and to the key pushed in turn, so that
+// each push walks the two lists together.
+struct KeyedChannel {
+    KeyedSubject<int, int> subject;
+    int subscribed = 0;
+};
+
+template <>
+struct Kind<KeyedChannel> {
+    static constexpr bool kLive = false;
+    template <class F>
+    static DisposablePtr Subscribe(KeyedChannel& channel, F heard) {
+        auto handler = [heard = std::move(heard)](const int&) { heard(); };
+        if (channel.subscribed++ % 2 == 0)
+            return channel.subject.Subscribe(std::move(handler));
+        return channel.subject.Of(1).Subscribe(std::move(handler));
+    }
+    static void Push(KeyedChannel& channel) { channel.subject.OnNext(1, 1); }
 };
 
 }  // namespace ChannelKinds

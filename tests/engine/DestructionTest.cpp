@@ -96,6 +96,25 @@ TEST(Destroy, RemovesTheSubtreeChildrenFirstAndEndsBoundSubscriptionsNewestFirst
     EXPECT_EQ(survivor.transform().childCount(), 0);
 }
 
+// A component's bindings outgrow the first block that holds them (four) and the next one
+// (eight): every one still ends once, newest first, when its object goes.
+TEST(Destroy, EndsEveryBindingOfAComponentThatOutgrewItsFirstBlocks) {
+    Engine::Runtime runtime(TestOptions(), TestRegistry());
+    auto& object = runtime.NewObject("binder", nullptr);
+    auto& recorder = object.AddComponent<Recorder>();
+    std::vector<int> ended;
+    for (int i = 0; i < 9; ++i) {
+        Engine::AddTo(Orbant::Framework::MakeDisposable([&ended, i] { ended.push_back(i); }),
+                      recorder);
+    }
+    runtime.Frame();
+    EXPECT_TRUE(ended.empty());
+
+    Engine::Destroy(object);
+    runtime.FlushDestruction();
+    EXPECT_EQ(ended, (std::vector<int>{8, 7, 6, 5, 4, 3, 2, 1, 0}));
+}
+
 TEST(Destroy, TakesAlongAnObjectPutUnderTheDestroyedOneLaterInTheFrame) {
     Engine::Runtime runtime(TestOptions(), TestRegistry());
     auto& parent = runtime.NewObject("parent", nullptr);

@@ -73,6 +73,42 @@ TEST(Physics, ColliderFollowsScaleAndCentre) {
     EXPECT_FLOAT_EQ(hits[0].distance, 9);
 }
 
+// A ray cast again after a re-parent finds the collider where its new parent puts it, and
+// not at all under an inactive parent or a UI root. Each ray is also cast before the
+// re-parent, so that anything kept from that cast would show.
+TEST(Physics, RayHitsFollowTheColliderToItsNewParent) {
+    Engine::Runtime runtime(TestOptions(), TestRegistry());
+    auto& aside = runtime.NewObject("aside", nullptr);
+    aside.transform().SetPosition({5, 0, 0});
+    auto& hidden = runtime.NewObject("hidden", nullptr);
+    hidden.SetActive(false);
+    auto& ui = runtime.NewObject("UIRoot", nullptr);
+    ui.AddComponent<Engine::UIRoot>();
+    auto& box = AddBox(runtime, "box", {0, 0, 0});
+    const Engine::Ray throughAside{{5, 0, -10}, {0, 0, 1}};
+    std::array<Engine::RaycastHit, 1> hits{};
+    auto hitCount = [&hits](const Engine::Ray& ray) {
+        return Engine::Physics::RaycastNonAlloc(ray, hits);
+    };
+    ASSERT_EQ(hitCount(kAlongZ), 1);
+    ASSERT_EQ(hitCount(throughAside), 0);
+
+    // Its local place kept, the new parent carries it aside.
+    box.transform().SetParent(&aside.transform(), false);
+    EXPECT_EQ(hitCount(kAlongZ), 0);
+    EXPECT_EQ(hitCount(throughAside), 1);
+
+    box.transform().SetParent(&hidden.transform());
+    EXPECT_EQ(hitCount(throughAside), 0);
+    box.transform().SetParent(nullptr);
+    ASSERT_EQ(hitCount(throughAside), 1);
+    box.transform().SetParent(&ui.transform());
+    EXPECT_EQ(hitCount(throughAside), 0);
+    box.transform().SetParent(nullptr);
+    EXPECT_EQ(hitCount(throughAside), 1);
+    EXPECT_EQ(hits[0].collider, &box);
+}
+
 TEST(Physics, RayThroughAScreenPointHitsWhatIsDrawnThere) {
     Engine::Runtime runtime(TestOptions(), TestRegistry());
     auto& box = AddBox(runtime, "block", {3, 11, 0});

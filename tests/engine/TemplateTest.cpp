@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "EngineTestSupport.h"
 #include "engine/content/ContentError.h"
@@ -151,6 +152,38 @@ TEST(Template, EachInstanceHasItsOwnComponentsWithTheFieldsOfTheFile) {
     RunFrames(runtime, 5);
     EXPECT_GT(first.transform().Find("face")->localPosition().y, 0);
     EXPECT_EQ(second.transform().Find("face")->localPosition().y, 0);
+}
+
+// Reads its two fields in the order of the file while its template is checked, with no
+// object, and the other way round on an object, as a component whose reading depends on where
+// it sits may: what was found for one name must not answer the other.
+class ReadsInTurn final : public Engine::Component {
+public:
+    float speed = 0;
+    std::string label;
+    void Deserialize(Engine::FieldReader& fields) override {
+        if (HasGameObject()) {
+            label = fields.String("label", "none");
+            speed = fields.Float("speed", -1);
+        } else {
+            speed = fields.Float("speed", -1);
+            label = fields.String("label", "none");
+        }
+    }
+};
+
+TEST(Template, AnInstanceAskingOtherFieldsThanTheCheckDidGetsItsOwnAnswers) {
+    auto registry = TestRegistry();
+    registry.Register<ReadsInTurn>("ReadsInTurn");
+    Engine::Runtime runtime(TestOptions(), std::move(registry));
+    const auto& reader = runtime.templates().Load("templates/reader.json");
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        auto built = Engine::Instantiate<ReadsInTurn>(reader);
+        ASSERT_TRUE(built.IsAlive());
+        EXPECT_FLOAT_EQ(built->speed, 2.5f);
+        EXPECT_EQ(built->label, "swift");
+    }
 }
 
 struct BrokenRow {

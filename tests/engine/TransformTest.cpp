@@ -92,4 +92,30 @@ TEST_F(TransformChain, ActiveInHierarchyNeedsEveryAncestorActive) {
     EXPECT_EQ(_parent.GetComponentsInChildren<Engine::Transform>().size(), 3u);
 }
 
+// An object keeps what it answered about its place until something that changes it happens;
+// a re-parent is such a change, whatever was asked before it. Every answer is asked for once
+// before each re-parent, so that a kept one would show.
+TEST_F(TransformChain, ReParentingRenewsActiveInHierarchyAndScreenSpace) {
+    auto& hidden = _runtime.NewObject("hidden", nullptr);
+    hidden.SetActive(false);
+    auto& ui = _runtime.NewObject("ui", nullptr);
+    ui.AddComponent<Engine::UIRoot>();
+    auto& grandchild = _runtime.NewObject("grandchild", &_child.transform());
+    EXPECT_TRUE(grandchild.activeInHierarchy());
+    EXPECT_FALSE(grandchild.transform().IsInScreenSpace());
+
+    _child.transform().SetParent(&hidden.transform());
+    EXPECT_FALSE(_child.activeInHierarchy());
+    EXPECT_FALSE(grandchild.activeInHierarchy());
+    EXPECT_FALSE(grandchild.transform().IsInScreenSpace());
+
+    _child.transform().SetParent(&ui.transform(), false);
+    EXPECT_TRUE(grandchild.activeInHierarchy());
+    EXPECT_TRUE(grandchild.transform().IsInScreenSpace());
+
+    _child.transform().SetParent(&_parent.transform());
+    EXPECT_TRUE(grandchild.activeInHierarchy());
+    EXPECT_FALSE(grandchild.transform().IsInScreenSpace());
+}
+
 }  // namespace

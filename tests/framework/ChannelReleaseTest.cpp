@@ -1,6 +1,7 @@
 // Channels whose subscribers end, or whose owner lets go of them, in the middle of a push.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "framework/ObservableValue.h"
 #include "framework/ReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"
+#include "framework/SubscriberList.h"
 
 namespace {
 
@@ -131,20 +133,89 @@ TEST_P(EndingDuringAPush, ValueCellSkipsThoseEndedAheadOfIt) {
     EXPECT_EQ(heard, GetParam().survivors);
 }
 
-TEST_P(EndingDuringAPush, TriggerReachesEveryoneItBeganWith) {
-    ReactiveTrigger trigger;
+// A broadcast reaches everyone it began with; the next push, those who are left.
+template <class Channel>
+void ExpectBroadcastReachesEveryoneItBeganWith(const EndingCase& row) {
+    Channel channel;
     Heard heard;
     bool ending = true;
     std::vector<DisposablePtr> subscriptions;
-    SubscribeFive(trigger, GetParam(), heard, ending, subscriptions);
-    trigger.Notify();
+    SubscribeFive(channel, row, heard, ending, subscriptions);
+    Kind<Channel>::Push(channel);
     EXPECT_EQ(heard, (Heard{"0", "1", "2", "3", "4"}));
     heard.clear();
-    trigger.Notify();
-    EXPECT_EQ(heard, GetParam().survivors);
+    Kind<Channel>::Push(channel);
+    EXPECT_EQ(heard, row.survivors);
+}
+
+TEST_P(EndingDuringAPush, TriggerReachesEveryoneItBeganWith) {
+    ExpectBroadcastReachesEveryoneItBeganWith<ReactiveTrigger>(GetParam());
+}
+
+// Observers of every key and of the pushed key, in turn.
+TEST_P(EndingDuringAPush, KeyedSubjectReachesEveryoneItBeganWith) {
+    ExpectBroadcastReachesEveryoneItBeganWith<ChannelKinds::KeyedChannel>(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Subscribers, EndingDuringAPush, ::testing::ValuesIn(kEndingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The subscriber list behind the channels, cleared by its first subscriber during a push:
+// what that push still reaches, and that nothing is heard after it. Cleared at once, a push
+// begun inside the handler after the clear reaches no one.
+struct ClearCase {
+    const char* name;
+    Orbant::Reactive::Detail::SubscriberList<std::function<void()>>::Ending ending;
+    bool live;
+    Heard heard;
+};
+
+void PrintTo(const ClearCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+using Ending = Orbant::Reactive::Detail::SubscriberList<std::function<void()>>::Ending;
+
+const ClearCase kClearCases[] = {
+    {"NowStopsALivePush", Ending::Now, true, {"0"}},
+    {"NowLetsABroadcastFinish", Ending::Now, false, {"0", "1", "2"}},
+    {"AfterRunningPushesLetsALivePushFinish", Ending::AfterRunningPushes, true, {"0", "1", "2"}},
+    {"AfterRunningPushesLetsABroadcastFinish", Ending::AfterRunningPushes, false, {"0", "1", "2"}},
+};
+
+class ClearDuringAPush : public ::testing::TestWithParam<ClearCase> {};
+
+TEST_P(ClearDuringAPush, ReachesWhatItsEndingSaysAndNoOneAfter) {
+    const ClearCase& row = GetParam();
+    Orbant::Reactive::Detail::SubscriberList<std::function<void()>> list;
+    Heard heard;
+    auto push = [&] {
+        if (row.live)
+            list.PushLive();
+        else
+            list.PushBroadcast();
+    };
+    bool clearing = true;
+    for (int i = 0; i < 3; ++i) {
+        list.Add([&, i] {
+            heard.push_back(std::to_string(i));
+            if (i != 0 || !clearing)
+                return;
+            clearing = false;
+            list.Clear(row.ending);
+            if (row.ending == Ending::Now)
+                push();
+        });
+    }
+    push();
+    EXPECT_EQ(heard, row.heard);
+    EXPECT_EQ(list.Count(), 0u);
+    heard.clear();
+    push();
+    EXPECT_TRUE(heard.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Subscribers, ClearDuringAPush, ::testing::ValuesIn(kClearCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -116,6 +116,11 @@ TEST_P(SubscribersLeaving, EventOfTwoArgumentsReachesThoseSubscribedInOrder) {
     Play<ReactiveEvent<int, int>>(GetParam());
 }
 
+// Observers of every key and of one key, in turn: the two lists stay in one order.
+TEST_P(SubscribersLeaving, KeyedSubjectReachesThoseSubscribedInOrder) {
+    Play<ChannelKinds::KeyedChannel>(GetParam());
+}
+
 INSTANTIATE_TEST_SUITE_P(Channels, SubscribersLeaving, ::testing::ValuesIn(kLeavingCases),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -49,10 +49,6 @@ public:
     // Ends the subscription (or any disposable) when this component is removed with its scene
     // object at the end of the frame; several end in reverse order of binding.
     void BindToLifetime(Orbant::Framework::DisposablePtr disposable);
-    // The disposable bound last; there must be one.
-    [[nodiscard]] const Orbant::Framework::DisposablePtr& lastBound() const {
-        return *(_lifetime.end() - 1);
-    }
 
     // Lifecycle notices, called by the engine:
     // after the component's fields are loaded and, for a template, the whole tree is built;
@@ -195,7 +191,6 @@ public:
     ~GameObject();
 
     [[nodiscard]] const std::string& name() const { return _name; }
-    void SetName(std::string name) { _name = std::move(name); }
     [[nodiscard]] bool activeSelf() const { return _active; }
     [[nodiscard]] bool activeInHierarchy() const;
     void SetActive(bool active);

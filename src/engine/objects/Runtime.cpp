@@ -643,10 +643,8 @@ void Runtime::Frame(std::optional<double> deltaTime) {
     _pointer.EndFrame();
 
     // 11. Drawing.
-    if (_platform) {
-        _lastFrame = BuildDrawList();
-        _platform->Present(_lastFrame);
-    }
+    if (_platform)
+        _platform->Present(BuildDrawList());
 }
 
 void Runtime::FlushDestruction() {

@@ -104,9 +104,6 @@ public:
 
     void AttachPlatform(Platform* platform) { _platform = platform; }
     [[nodiscard]] Platform* platform() const { return _platform; }
-    // The last frame drawn, as handed to the platform.
-    [[nodiscard]] const DrawList& lastFrame() const { return _lastFrame; }
-
     [[nodiscard]] PointerState& pointer() { return _pointer; }
     [[nodiscard]] Camera& mainCamera() { return _mainCamera; }
     [[nodiscard]] PlayerPrefs& prefs() { return *_prefs; }
@@ -227,7 +224,6 @@ private:
     unsigned long long _objectSerial = 0;
     std::unique_ptr<Impl> _impl;
     Platform* _platform = nullptr;
-    DrawList _lastFrame;
     unsigned long long _enableSequence = 0;
     std::vector<std::string> _loadedScenes;
     Runtime* _previous = nullptr;

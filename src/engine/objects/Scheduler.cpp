@@ -34,18 +34,12 @@ void StartOneFrameCoroutine(Component& owner, std::function<void()> action) {
     });
 }
 
-const Orbant::Framework::DisposablePtr& AddTo(Orbant::Framework::DisposablePtr&& subscription,
-                                              Component& component) {
-    if (!subscription)
-        return subscription;
+void AddTo(Orbant::Framework::DisposablePtr&& subscription, Component& component) {
     component.BindToLifetime(std::move(subscription));
-    return component.lastBound();
 }
 
-const Orbant::Framework::DisposablePtr& AddTo(const Orbant::Framework::DisposablePtr& subscription,
-                                              Component& component) {
+void AddTo(const Orbant::Framework::DisposablePtr& subscription, Component& component) {
     component.BindToLifetime(subscription);
-    return subscription;
 }
 
 }  // namespace Engine

@@ -32,13 +32,12 @@ Orbant::Framework::DisposablePtr NextFrame(std::function<void()> action);
 void StartOneFrameCoroutine(Component& owner, std::function<void()> action);
 
 // Binds a subscription's lifetime to a component: it ends when the component is removed at
-// the end of the frame, a timer already when its object is destroyed. Returns the
-// subscription. A fresh one moves in: nearly every view binds a few as it is set up, and a
+// the end of the frame, a timer already when its object is destroyed. Nothing is returned: the
+// component keeps its bindings in one block that a later binding may move, so a reference into
+// it would not last. A fresh one moves in: nearly every view binds a few as it is set up, and a
 // copy of the handle costs two locked instructions (taking the count and letting it go) once
 // a thread has run.
-const Orbant::Framework::DisposablePtr& AddTo(Orbant::Framework::DisposablePtr&& subscription,
-                                              Component& component);
-const Orbant::Framework::DisposablePtr& AddTo(const Orbant::Framework::DisposablePtr& subscription,
-                                              Component& component);
+void AddTo(Orbant::Framework::DisposablePtr&& subscription, Component& component);
+void AddTo(const Orbant::Framework::DisposablePtr& subscription, Component& component);
 
 }  // namespace Engine
