@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <tuple>
@@ -11,6 +13,8 @@
 #include <utility>
 
 #include "engine/drawing/Camera.h"
+#include "rules/Decision.h"
+#include "rules/Level.h"
 
 namespace Game {
 
@@ -97,10 +101,13 @@ Position StartOf(const LevelInfo& level) {
 // The rules of one level: what a drop does, what is in reach, when the level is won.
 class Rules {
 public:
-    Rules(const LevelInfo& level, const SolverLimits& limits) : _limits(limits) {
+    // `level` gives the gameplay camera; a position made by hand (no definition) is seen
+    // through a camera of the defaults.
+    Rules(const LevelInfo* level, const SolverLimits& limits) : _limits(limits) {
         const GameData::CmCameraSettings defaults;
-        const GameData::CmCameraSettings& camera =
-            level.gameplayCameraSettings ? *level.gameplayCameraSettings : defaults;
+        const GameData::CmCameraSettings& camera = level != nullptr && level->gameplayCameraSettings
+                                                       ? *level->gameplayCameraSettings
+                                                       : defaults;
         _camera.position = camera.position;
         _camera.fieldOfView = camera.FieldOfView;
     }
@@ -151,39 +158,49 @@ public:
         return SightOf(position, slot) == Sight::InView && (floors == 0 || InBand(floors - 1));
     }
 
-    // Resolves a release of the unit at `from` over the block at `to`, as the level rules do,
+    // Resolves a release of the unit at `from` over the block at `to` by the level's rules,
     // including the floors lost and gained and the post-fight step.
     DropResult Drop(Position& position, Location from, Location to) const {
-        if (from.slot == to.slot && from.index == to.index)
-            return DropResult::Refused;
         const Cell dragged = position.towers[from.slot][from.index].cell;
         const Cell target = position.towers[to.slot][to.index].cell;
         const int targetNumber = position.towers[to.slot][to.index].number;
-        if (target.kind == CellKind::Empty) {
-            Empty(position, from);
-            At(position, to.slot, targetNumber) = dragged;
-            return DropResult::Moved;
+        const bool sameBlock = from.slot == to.slot && from.index == to.index;
+        switch (rules::Decide(OccupantOf(dragged), OccupantOf(target), sameBlock).outcome) {
+            case rules::Outcome::Nothing:
+                return DropResult::Refused;
+            case rules::Outcome::Move:
+                Empty(position, from);
+                At(position, to.slot, targetNumber) = dragged;
+                return DropResult::Moved;
+            case rules::Outcome::Merge:
+                position.towers[to.slot][to.index].cell.health += dragged.health;
+                Empty(position, from);
+                return DropResult::Merged;
+            case rules::Outcome::FightLost:
+                // The player's unit takes the contested block before the outcome is known.
+                Empty(position, from);
+                return DropResult::FightLost;
+            case rules::Outcome::FightWon:
+                break;
         }
-        if (target.type != dragged.type)
-            return DropResult::Refused;
-        if (target.kind == CellKind::Player) {
-            position.towers[to.slot][to.index].cell.health += dragged.health;
-            Empty(position, from);
-            return DropResult::Merged;
-        }
-        // The player's unit takes the contested block before the outcome is known.
         Empty(position, from);
-        if (dragged.health < target.health)
-            return DropResult::FightLost;
         Cell winner = dragged;
         winner.health += target.health;
         At(position, to.slot, targetNumber) = winner;
         --position.remaining;
-        if (position.remaining > 0 && TracksCurrentTower() && IsClear(position, position.current) &&
-            position.current + 2 < static_cast<int>(position.towers.size())) {
-            ++position.current;
+        if (TracksCurrentTower() && position.remaining > 0) {
+            position.current = rules::EnemyTowerAfterWonFight(
+                position.current, static_cast<int>(position.towers.size()) - 1, position.remaining,
+                IsClear(position, position.current));
         }
         return DropResult::FightWon;
+    }
+
+    // What stands in a cell, as the rules of a drop read it.
+    static rules::Occupant OccupantOf(const Cell& cell) {
+        return {cell.kind != CellKind::Empty,
+                cell.kind == CellKind::Enemy ? UnitSide::ENEMY : UnitSide::PLAYER, cell.type,
+                cell.health};
     }
 
 private:
@@ -412,14 +429,12 @@ std::vector<SolverMove> LineTo(const std::deque<Node>& nodes, std::int64_t last)
     return {line.rbegin(), line.rend()};
 }
 
-// Whether a drop of `dragged` on `target` could change anything without losing; saves
-// copying the position for drops the rules refuse.
+// Whether a drop of `dragged` on `target` (another block) could change anything without
+// losing; saves copying the position for drops the rules refuse.
 bool WorthTrying(const Cell& dragged, const Cell& target) {
-    if (target.kind == CellKind::Empty)
-        return true;
-    if (target.type != dragged.type)
-        return false;
-    return target.kind == CellKind::Player || dragged.health >= target.health;
+    const rules::Outcome outcome =
+        rules::Decide(Rules::OccupantOf(dragged), Rules::OccupantOf(target), false).outcome;
+    return outcome != rules::Outcome::Nothing && outcome != rules::Outcome::FightLost;
 }
 
 // Whether a move of the unit at `from` onto an empty block can be left out of every shortest
@@ -439,106 +454,190 @@ int Estimate(const Node& node, const Position& position) {
     return node.moves + std::max(position.remaining, 0);
 }
 
-SolveResult Search(const Rules& rules, const Position& start, const SolverLimits& limits) {
-    SolveResult result;
-    std::deque<Node> nodes;
-    // The fewest moves each canonical position has been reached with.
-    std::unordered_map<std::string, int> fewestMoves;
-    // Nodes waiting, by estimate; the newest of the lowest estimate goes first.
-    std::vector<std::vector<std::int64_t>> waiting;
-    const auto enqueue = [&](Node node, int estimate) {
-        nodes.push_back(std::move(node));
-        if (static_cast<int>(waiting.size()) <= estimate)
-            waiting.resize(estimate + 1);
-        waiting[estimate].push_back(static_cast<std::int64_t>(nodes.size() - 1));
-    };
-
-    fewestMoves.emplace(CanonicalOf(rules, start), 0);
-    result.statesExplored = 1;
-    Node first{StorageOf(start), -1, {}, 0, false};
-    // What the kept positions cost: each is held twice (its node and its canonical key).
-    const auto bytesPerState = static_cast<std::int64_t>(2 * (first.storage.size() + sizeof(Node)) +
-                                                         CanonicalOf(rules, start).size());
-    if (bytesPerState > limits.maxBytes) {
-        result.exhausted = false;
-        result.tooLarge = true;
-        return result;
-    }
-    const int firstEstimate = Estimate(first, start);
-    enqueue(std::move(first), firstEstimate);
-
-    for (std::size_t estimate = 0; estimate < waiting.size(); ++estimate) {
-        while (!waiting[estimate].empty()) {
-            const std::int64_t at = waiting[estimate].back();
-            waiting[estimate].pop_back();
-            if (nodes[at].won) {
-                result.winnable = true;
-                result.moves = LineTo(nodes, at);
-                return result;
+// The position of a rules::Level in the search's own compact form.
+Position PositionOf(const rules::Level& level) {
+    Position position;
+    for (const rules::Tower& tower : level.towers()) {
+        std::vector<Floor>& floors = position.towers.emplace_back();
+        for (const rules::Floor& floor : tower.floors) {
+            Floor compact;
+            compact.number = floor.number;
+            if (floor.unit) {
+                compact.cell.kind =
+                    floor.unit->side == UnitSide::PLAYER ? CellKind::Player : CellKind::Enemy;
+                compact.cell.type = floor.unit->type;
+                compact.cell.health = floor.unit->health;
             }
-            const Position position = PositionOf(nodes[at].storage);
-            const int moves = nodes[at].moves;
-            if (fewestMoves[CanonicalOf(rules, position)] < moves)
-                continue;
-
-            const std::vector<Location> reach = Reachable(rules, position);
-            for (const Location from : reach) {
-                const Cell& dragged = position.towers[from.slot][from.index].cell;
-                if (dragged.kind != CellKind::Player)
-                    continue;
-                const bool skipMoves = MoveIsPointless(rules, position, from);
-                for (const Location to : reach) {
-                    const Cell& target = position.towers[to.slot][to.index].cell;
-                    if ((from.slot == to.slot && from.index == to.index) ||
-                        !WorthTrying(dragged, target) ||
-                        (skipMoves && target.kind == CellKind::Empty)) {
-                        continue;
-                    }
-                    Position child = position;
-                    const DropResult drop = rules.Drop(child, from, to);
-                    Node next{{},
-                              at,
-                              SolverMove{RefOf(position, from), RefOf(position, to)},
-                              moves + 1,
-                              false};
-                    if (drop == DropResult::FightWon && child.remaining <= 0) {
-                        next.won = true;
-                        enqueue(std::move(next), moves + 1);
-                        continue;
-                    }
-                    std::string canonical = CanonicalOf(rules, child);
-                    const auto known = fewestMoves.find(canonical);
-                    if (known != fewestMoves.end()) {
-                        if (known->second <= moves + 1)
-                            continue;
-                        known->second = moves + 1;
-                    } else {
-                        if (result.statesExplored >= limits.maxStates) {
-                            result.exhausted = false;
-                            return result;
-                        }
-                        if ((result.statesExplored + 1) * bytesPerState > limits.maxBytes) {
-                            result.exhausted = false;
-                            result.tooLarge = true;
-                            return result;
-                        }
-                        ++result.statesExplored;
-                        fewestMoves.emplace(std::move(canonical), moves + 1);
-                    }
-                    next.storage = StorageOf(child);
-                    const int childEstimate = Estimate(next, child);
-                    enqueue(std::move(next), childEstimate);
-                }
-            }
+            floors.push_back(compact);
         }
     }
-    return result;
+    position.current = level.currentEnemyTower();
+    position.remaining = level.remainingEnemies();
+    return position;
 }
 
 }  // namespace
 
+// The search between two slices: every position seen with the fewest moves it was reached in,
+// and the positions still to expand, by estimate.
+struct SolverSearch::State {
+    State(const LevelInfo* level, const SolverLimits& searchLimits)
+        : limits(searchLimits), rules(level, searchLimits) {}
+
+    void Start(const Position& start) {
+        fewestMoves.emplace(CanonicalOf(rules, start), 0);
+        result.statesExplored = 1;
+        Node first{StorageOf(start), -1, {}, 0, false};
+        // What the kept positions cost: each is held twice (its node and its canonical key).
+        bytesPerState = static_cast<std::int64_t>(2 * (first.storage.size() + sizeof(Node)) +
+                                                  CanonicalOf(rules, start).size());
+        if (bytesPerState > limits.maxBytes) {
+            Finish(false, true);
+            return;
+        }
+        const int firstEstimate = Estimate(first, start);
+        Enqueue(std::move(first), firstEstimate);
+    }
+
+    void Enqueue(Node node, int estimate) {
+        nodes.push_back(std::move(node));
+        if (static_cast<int>(waiting.size()) <= estimate)
+            waiting.resize(estimate + 1);
+        waiting[estimate].push_back(static_cast<std::int64_t>(nodes.size() - 1));
+    }
+
+    void Finish(bool exhausted, bool tooLarge) {
+        result.exhausted = exhausted;
+        result.tooLarge = tooLarge;
+        done = true;
+    }
+
+    // Expands the next waiting position; false once the search has ended.
+    bool ExpandNext() {
+        while (estimate < waiting.size() && waiting[estimate].empty())
+            ++estimate;
+        if (estimate >= waiting.size()) {
+            Finish(true, false);
+            return false;
+        }
+        const std::int64_t at = waiting[estimate].back();
+        waiting[estimate].pop_back();
+        if (nodes[at].won) {
+            result.winnable = true;
+            result.moves = LineTo(nodes, at);
+            Finish(true, false);
+            return false;
+        }
+        const Position position = PositionOf(nodes[at].storage);
+        const int moves = nodes[at].moves;
+        if (fewestMoves[CanonicalOf(rules, position)] < moves)
+            return true;
+
+        const std::vector<Location> reach = Reachable(rules, position);
+        for (const Location from : reach) {
+            const Cell& dragged = position.towers[from.slot][from.index].cell;
+            if (dragged.kind != CellKind::Player)
+                continue;
+            const bool skipMoves = MoveIsPointless(rules, position, from);
+            for (const Location to : reach) {
+                const Cell& target = position.towers[to.slot][to.index].cell;
+                if ((from.slot == to.slot && from.index == to.index) ||
+                    !WorthTrying(dragged, target) ||
+                    (skipMoves && target.kind == CellKind::Empty)) {
+                    continue;
+                }
+                Position child = position;
+                const DropResult drop = rules.Drop(child, from, to);
+                Node next{{},
+                          at,
+                          SolverMove{RefOf(position, from), RefOf(position, to)},
+                          moves + 1,
+                          false};
+                if (drop == DropResult::FightWon && child.remaining <= 0) {
+                    next.won = true;
+                    Enqueue(std::move(next), moves + 1);
+                    continue;
+                }
+                std::string canonical = CanonicalOf(rules, child);
+                const auto known = fewestMoves.find(canonical);
+                if (known != fewestMoves.end()) {
+                    if (known->second <= moves + 1)
+                        continue;
+                    known->second = moves + 1;
+                } else {
+                    if (result.statesExplored >= limits.maxStates) {
+                        Finish(false, false);
+                        return false;
+                    }
+                    if ((result.statesExplored + 1) * bytesPerState > limits.maxBytes) {
+                        Finish(false, true);
+                        return false;
+                    }
+                    ++result.statesExplored;
+                    fewestMoves.emplace(std::move(canonical), moves + 1);
+                }
+                next.storage = StorageOf(child);
+                const int childEstimate = Estimate(next, child);
+                Enqueue(std::move(next), childEstimate);
+            }
+        }
+        return true;
+    }
+
+    SolverLimits limits;
+    Rules rules;
+    SolveResult result;
+    bool done = false;
+    std::deque<Node> nodes;
+    // The fewest moves each canonical position has been reached with.
+    std::unordered_map<std::string, int> fewestMoves;
+    // Nodes waiting, by estimate; the newest of the lowest estimate goes first. A child's
+    // estimate is never below its parent's, so the search never looks back below `estimate`.
+    std::vector<std::vector<std::int64_t>> waiting;
+    std::size_t estimate = 0;
+    std::int64_t bytesPerState = 0;
+};
+
+SolverSearch::SolverSearch(const rules::Level& position, const SolverLimits& limits)
+    : _state(std::make_unique<State>(position.info(), limits)) {
+    // A level already over, or with nothing left to defeat, has no winning line: the rules
+    // only announce a win after a fight.
+    if (position.over() || position.remainingEnemies() <= 0 || position.enemyTowerCount() < 1) {
+        _state->Finish(true, false);
+        return;
+    }
+    _state->Start(PositionOf(position));
+}
+
+SolverSearch::~SolverSearch() = default;
+SolverSearch::SolverSearch(SolverSearch&&) noexcept = default;
+SolverSearch& SolverSearch::operator=(SolverSearch&&) noexcept = default;
+
+bool SolverSearch::Step(int maxExpansions) {
+    for (int expanded = 0; !_state->done && expanded < maxExpansions; ++expanded) {
+        if (!_state->ExpandNext())
+            break;
+    }
+    return _state->done;
+}
+
+bool SolverSearch::done() const {
+    return _state->done;
+}
+
+const SolveResult& SolverSearch::Result() const {
+    return _state->result;
+}
+
 std::string SolverMove::ToString() const {
     return "drag " + from.ToString() + " " + to.ToString();
+}
+
+SolveResult SolveFrom(const rules::Level& position, const SolverLimits& limits) {
+    SolverSearch search(position, limits);
+    while (!search.Step(std::numeric_limits<int>::max())) {
+    }
+    return search.Result();
 }
 
 SolveResult SolveLevel(const LevelInfo& level, const SolverLimits& limits) {
@@ -547,7 +646,7 @@ SolveResult SolveLevel(const LevelInfo& level, const SolverLimits& limits) {
 
 SolveResult SolveLevelAfter(const LevelInfo& level, const std::vector<SolverMove>& opening,
                             const SolverLimits& limits) {
-    const Rules rules(level, limits);
+    const Rules rules(&level, limits);
     Position position = StartOf(level);
     const LineResult played = Play(rules, position, opening);
     SolveResult result;
@@ -564,7 +663,11 @@ SolveResult SolveLevelAfter(const LevelInfo& level, const std::vector<SolverMove
         // Nothing to defeat: the rules only announce a win after a fight, so none ever comes.
         return result;
     }
-    result = Search(rules, position, limits);
+    SolverSearch::State search(&level, limits);
+    search.Start(position);
+    while (!search.done && search.ExpandNext()) {
+    }
+    result = std::move(search.result);
     if (result.winnable)
         result.moves.insert(result.moves.begin(), opening.begin(), opening.end());
     return result;
@@ -572,7 +675,7 @@ SolveResult SolveLevelAfter(const LevelInfo& level, const std::vector<SolverMove
 
 LineResult PlayLine(const LevelInfo& level, const std::vector<SolverMove>& moves,
                     const SolverLimits& limits) {
-    const Rules rules(level, limits);
+    const Rules rules(&level, limits);
     Position position = StartOf(level);
     return Play(rules, position, moves);
 }

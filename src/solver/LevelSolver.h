@@ -2,12 +2,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "data/BlockRef.h"
 #include "data/ContentProvider.h"
 #include "data/LevelInfo.h"
+
+namespace rules {
+class Level;
+}
 
 namespace Game {
 
@@ -78,6 +83,36 @@ struct SolveResult {
 [[nodiscard]] SolveResult SolveLevelAfter(const GameData::LevelInfo& level,
                                           const std::vector<SolverMove>& opening,
                                           const SolverLimits& limits = {});
+
+// A search for a shortest winning line from a position as it stands mid-level (the enemy
+// tower under attack included), run in slices: each Step expands at most so many positions,
+// so that a frame can give it a few milliseconds and go on drawing.
+class SolverSearch {
+public:
+    explicit SolverSearch(const rules::Level& position, const SolverLimits& limits = {});
+    ~SolverSearch();
+    SolverSearch(SolverSearch&&) noexcept;
+    SolverSearch& operator=(SolverSearch&&) noexcept;
+    SolverSearch(const SolverSearch&) = delete;
+    SolverSearch& operator=(const SolverSearch&) = delete;
+
+    // Expands up to `maxExpansions` more positions; true once the search has ended (a line
+    // found, every position seen, or a limit reached).
+    bool Step(int maxExpansions);
+    [[nodiscard]] bool done() const;
+    // The result so far; final once done. Its moves start from the position searched.
+    [[nodiscard]] const SolveResult& Result() const;
+
+    // The search's own workings.
+    struct State;
+
+private:
+    std::unique_ptr<State> _state;
+};
+
+// A shortest winning line from a position as it stands: the search above run to its end.
+// A position already won or lost has none.
+[[nodiscard]] SolveResult SolveFrom(const rules::Level& position, const SolverLimits& limits = {});
 
 // How a line of moves played on the rules ends.
 struct LineResult {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "rules/Drop.h"
+#include "rules/Level.h"
 #include "solver/LevelSolver.h"
 
 namespace {
@@ -157,6 +159,90 @@ TEST(LevelSolver, GreedyOpeningLeavesTheReserveBehind) {
     ASSERT_TRUE(anyBlock.winnable);
     ASSERT_EQ(anyBlock.moves.size(), 3u);
     EXPECT_EQ(anyBlock.moves.front(), greedy.front());
+}
+
+// The position after an opening, searched as it stands, offers what the level offers after
+// that opening: the same shortest line, and the enemy tower under attack counts (after the
+// greedy fight the player's tower is off screen, so the reserve is lost).
+struct FromCase {
+    std::string name;
+    std::vector<std::string> player;
+    std::vector<std::vector<std::string>> enemies;
+    std::vector<SolverMove> opening;
+    Reach reach = Reach::OnScreen;
+};
+
+class SolveFromRows : public ::testing::TestWithParam<FromCase> {};
+
+TEST_P(SolveFromRows, ContinuesWhereTheLevelStands) {
+    const FromCase& row = GetParam();
+    const auto level = Level(row.player, row.enemies);
+    const auto limits = WithReach(row.reach);
+    rules::Level position(*level);
+    for (const SolverMove& move : row.opening)
+        ASSERT_NE(rules::Drop::Apply(position, move.from, move.to).outcome,
+                  rules::Outcome::Nothing);
+
+    const auto after = Game::SolveLevelAfter(*level, row.opening, limits);
+    const auto from = Game::SolveFrom(position, limits);
+
+    ASSERT_EQ(from.winnable, after.winnable);
+    EXPECT_TRUE(from.exhausted);
+    if (after.winnable) {
+        const std::vector<SolverMove> rest(after.moves.begin() + row.opening.size(),
+                                           after.moves.end());
+        EXPECT_EQ(from.moves, rest);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Openings, SolveFromRows,
+    ::testing::Values(
+        FromCase{"AtTheStart", {"S3", "S4"}, {{"s6"}}, {}},
+        FromCase{"AfterAMerge", {"G4", "G5", "S4"}, {{"g2", "s3"}, {"g9"}}, {{P(1), P(2)}}},
+        FromCase{"GreedyFightMovesTheCameraOn", {"S5", "S4"}, {{"s3"}, {"s10"}}, {{P(1), E(0, 1)}}},
+        FromCase{"GreedyFightWithEveryBlockInReach",
+                 {"S5", "S4"},
+                 {{"s3"}, {"s10"}},
+                 {{P(1), E(0, 1)}},
+                 Reach::AnyBlock},
+        FromCase{"OutOfACapturedFloor",
+                 {"G4", "G5", "S4"},
+                 {{"g2", "s3"}, {"g9"}},
+                 {{P(2), E(0, 1)}, {E(0, 1), P(1)}}}),
+    [](const ::testing::TestParamInfo<FromCase>& info) { return info.param.name; });
+
+TEST(SolveFrom, NoLineOnceTheLevelIsOver) {
+    const auto level = Level({"S5", "S9"}, {{"s7"}, {"s1"}});
+    rules::Level position(*level);
+    ASSERT_TRUE(Game::SolveFrom(position).winnable);
+    rules::Drop::Apply(position, P(1), E(0, 1));
+    ASSERT_TRUE(position.lost());
+
+    const auto result = Game::SolveFrom(position);
+
+    EXPECT_FALSE(result.winnable);
+    EXPECT_TRUE(result.moves.empty());
+}
+
+// A search run a position at a time ends where the whole search ends.
+TEST(SolverSearch, SlicesEndWithTheWholeSearchsLine) {
+    const auto level = Level({"G4", "G5", "S4"}, {{"g2", "s3"}, {"g9"}});
+    const rules::Level position(*level);
+    const auto whole = Game::SolveFrom(position);
+    ASSERT_TRUE(whole.winnable);
+
+    Game::SolverSearch search(position);
+    int slices = 1;
+    while (!search.Step(1))
+        ++slices;
+
+    EXPECT_TRUE(search.done());
+    EXPECT_GT(slices, 1);
+    EXPECT_EQ(search.Result().moves, whole.moves);
+    EXPECT_EQ(search.Result().statesExplored, whole.statesExplored);
+    EXPECT_TRUE(search.Step(1)) << "a search that has ended stays ended";
+    EXPECT_EQ(search.Result().moves, whole.moves);
 }
 
 TEST(LevelSolver, StateLimitStopsTheSearch) {
