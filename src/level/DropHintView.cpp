@@ -7,15 +7,32 @@
 #include "engine/drawing/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/objects/Scheduler.h"
+#include "rules/Drop.h"
 #include "towers/TowerBlockView.h"
 
 namespace Game {
 
 namespace {
 
-// The look for each outcome, in the order of DropOutcome.
+// The looks, by the field names of the template.
 constexpr std::array<const char*, 4> kLookFields = {"nothing", "moveOrMerge", "fight",
                                                     "losingFight"};
+
+// A move and a merge share a look.
+std::size_t LookOf(rules::Outcome outcome) {
+    switch (outcome) {
+        case rules::Outcome::Move:
+        case rules::Outcome::Merge:
+            return 1;
+        case rules::Outcome::FightWon:
+            return 2;
+        case rules::Outcome::FightLost:
+            return 3;
+        case rules::Outcome::Nothing:
+            break;
+    }
+    return 0;
+}
 
 // The hint stands just in front of the floor's face, behind the unit in it.
 constexpr float kInFrontOfFloor = -0.02f;
@@ -44,15 +61,12 @@ void DropHintView::EveryUpdate() {
     }
     const GameData::TowerBlockInfo* block = floor->blockInfo();
     _ctx.hoveredBlock->SetValue(block);
-    const GameData::UnitInfo* target = nullptr;
-    (void)_ctx.unitsByTowerBlocks->TryGetValue(block, target);
-    int draggedHealth = 0;
-    int targetHealth = 0;
-    (void)_ctx.unitsCurrentHealth->TryGetValue(dragged, draggedHealth);
-    if (target != nullptr)
-        (void)_ctx.unitsCurrentHealth->TryGetValue(target, targetHealth);
-    Show(ClassifyDrop(*dragged, draggedHealth, target, targetHealth, target == dragged),
-         floor->ColliderCenter());
+    const auto from = _ctx.level->BlockOf(dragged);
+    const auto to = _ctx.level->RefOf(block);
+    const rules::Outcome outcome = from && to
+                                       ? rules::Drop::Preview(*_ctx.level, *from, *to).outcome
+                                       : rules::Outcome::Nothing;
+    Show(outcome, floor->ColliderCenter());
 }
 
 const Engine::Component* DropHintView::FloorUnderPointer() {
@@ -77,13 +91,13 @@ void DropHintView::Hide() {
     }
 }
 
-void DropHintView::Show(DropOutcome outcome, Engine::Vector3 at) {
+void DropHintView::Show(rules::Outcome outcome, Engine::Vector3 at) {
     _shown = true;
     _outcome = outcome;
     transform().SetPosition({at.x, at.y, at.z + kInFrontOfFloor});
     for (size_t i = 0; i < looks.size(); ++i) {
         if (looks[i])
-            looks[i]->SetActive(i == static_cast<size_t>(outcome));
+            looks[i]->SetActive(i == LookOf(outcome));
     }
 }
 

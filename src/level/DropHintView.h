@@ -9,7 +9,8 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Ref.h"
 #include "framework/ObservableValue.h"
-#include "level/DropOutcome.h"
+#include "rules/Decision.h"
+#include "rules/Level.h"
 
 namespace Game {
 
@@ -23,8 +24,8 @@ public:
     struct Ctx {
         std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<const GameData::UnitInfo*>>
             draggedUnit;
-        std::shared_ptr<const GameData::IReadOnlyUnitsByTowerBlocks> unitsByTowerBlocks;
-        std::shared_ptr<const GameData::IReadOnlyUnitsCurrentHealth> unitsCurrentHealth;
+        // The level's live position, whose rules say what a drop would do.
+        std::shared_ptr<const rules::Level> level;
         // Written here: the floor under the pointer while a unit is held, else none.
         std::shared_ptr<Orbant::Reactive::ObservableValue<const GameData::TowerBlockInfo*>>
             hoveredBlock;
@@ -36,20 +37,22 @@ public:
     // Reads "moveOrMerge", "fight", "losingFight" and "nothing", the looks' objects.
     void Deserialize(Engine::FieldReader& fields) override;
 
-    // The look shown now; none while nothing is held over a floor.
-    [[nodiscard]] const DropOutcome* shownOutcome() const { return _shown ? &_outcome : nullptr; }
+    // The outcome whose look is shown now; none while nothing is held over a floor.
+    [[nodiscard]] const rules::Outcome* shownOutcome() const {
+        return _shown ? &_outcome : nullptr;
+    }
 
 private:
     void EveryUpdate();
     void Hide();
-    void Show(DropOutcome outcome, Engine::Vector3 at);
+    void Show(rules::Outcome outcome, Engine::Vector3 at);
     // The floor whose collider the pointer's ray meets first, skipping units and the rest.
     [[nodiscard]] const Engine::Component* FloorUnderPointer();
 
     std::array<Engine::Ref<Engine::GameObject>, 4> looks;
     Ctx _ctx;
     std::array<Engine::RaycastHit, 10> hits{};
-    DropOutcome _outcome = DropOutcome::Nothing;
+    rules::Outcome _outcome = rules::Outcome::Nothing;
     bool _shown = false;
 };
 

@@ -9,6 +9,8 @@
 #include "level/LevelPM.h"
 #include "level/LevelView.h"
 #include "level/UnitEntity.h"
+#include "rules/Drop.h"
+#include "rules/Level.h"
 #include "towers/LevelEffect.h"
 #include "towers/TowerEntity.h"
 #include "tutorial/TutorialEntity.h"
@@ -57,6 +59,10 @@ struct LevelEntity::Channels {
     std::shared_ptr<ObservableValue<const TowerBlockInfo*>> hoveredBlock =
         Engine::MakeShared<ObservableValue<const TowerBlockInfo*>>(nullptr);
     Engine::Ref<LevelView> view;
+    // The level's live position, which the rules apply every drop to, and the drop they
+    // applied last.
+    std::shared_ptr<rules::Level> rulesLevel;
+    std::shared_ptr<rules::DropResult> lastDrop = std::make_shared<rules::DropResult>();
 
     std::shared_ptr<LevelPM> pm;
     std::vector<std::shared_ptr<TowerEntity>> towers;
@@ -72,10 +78,10 @@ LevelEntity::~LevelEntity() = default;
 
 void LevelEntity::CreatePM() {
     Channels& c = *_channels;
+    c.rulesLevel = std::make_shared<rules::Level>(*_ctx.levelInfo);
     c.pm = AddUnsafe(std::make_shared<LevelPM>(LevelPM::Ctx{
         .draggedUnit = c.draggedUnit,
         .unitsByTowerBlocks = c.unitInfosByTowerBlocks,
-        .towerBlocksByTowers = c.towerBlocksByTowers,
         .gameState = _ctx.gameState,
         .currentEnemyTower = c.currentEnemyTower,
         .unitEntitiesByUnityInfo = c.unitEntitiesByUnityInfo,
@@ -94,6 +100,8 @@ void LevelEntity::CreatePM() {
         .onInputEnd = c.onInputEnd,
         .levelInfo = _ctx.levelInfo,
         .movesMade = _ctx.movesMade,
+        .level = c.rulesLevel,
+        .lastDrop = c.lastDrop,
     }));
 }
 
@@ -113,8 +121,7 @@ void LevelEntity::CreateDropHint(Engine::Transform& levelView) {
     auto hint = Engine::Instantiate<DropHintView>(*prefab, &levelView);
     hint->SetCtx({
         .draggedUnit = _channels->draggedUnit,
-        .unitsByTowerBlocks = _channels->unitInfosByTowerBlocks,
-        .unitsCurrentHealth = _channels->unitsCurrentHealth,
+        .level = _channels->rulesLevel,
         .hoveredBlock = _channels->hoveredBlock,
     });
 }
@@ -156,6 +163,7 @@ void LevelEntity::CreateTower(const TowerInfo& towerInfo, GameData::UnitSide uni
         .towerInfo = &towerInfo,
         .levelInfo = _ctx.levelInfo,
         .contentProvider = _ctx.contentProvider,
+        .lastDrop = c.lastDrop,
     })));
 }
 
@@ -266,6 +274,10 @@ Engine::Ref<TowerViewBase> LevelEntity::enemyTowerView(int index) const {
     if (index < 0 || position >= _channels->towers.size())
         return {};
     return _channels->towers[position]->towerView();
+}
+
+std::shared_ptr<const rules::Level> LevelEntity::rulesLevel() const {
+    return _channels->rulesLevel;
 }
 
 int LevelEntity::remainingEnemies() const {

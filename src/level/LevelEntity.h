@@ -13,6 +13,10 @@
 #include "framework/ReactiveTrigger.h"
 #include "ui/PlayHelpChannels.h"
 
+namespace rules {
+class Level;
+}
+
 namespace Game {
 
 class TowerViewBase;
@@ -77,6 +81,8 @@ public:
     [[nodiscard]] Engine::Ref<TowerViewBase> enemyTowerView(int index) const;
     // Enemies still to defeat.
     [[nodiscard]] int remainingEnemies() const;
+    // The level's position as the rules hold it, kept up to date with every drop.
+    [[nodiscard]] std::shared_ptr<const rules::Level> rulesLevel() const;
 
 protected:
     void OnDispose() override;

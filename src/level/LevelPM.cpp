@@ -23,9 +23,6 @@ LevelPM::LevelPM(Ctx ctx) : _ctx(std::move(ctx)) {
     if (_ctx.movesMade)
         _ctx.movesMade->SetValue(0);
     _ctx.onStart->Notify();
-    for (const auto& tower : _ctx.levelInfo->enemyTowers) {
-        remainingEnemies += static_cast<std::int32_t>(tower->towerBlocks.size());
-    }
     AddUnsafe(_ctx.onInputBeginOnUnit->SubscribeWithSkip(
         [this](const GameData::UnitInfo* unitInfo) { OnInputBeginOnUnit(unitInfo); }));
     AddUnsafe(_ctx.onInputEndOnTowerBlock->SubscribeWithSkip(
@@ -80,29 +77,41 @@ void LevelPM::TryToReplaceUnit(const GameData::UnitInfo* unitInfo,
         Log("The previous and the old block are the same. Replacement didn't happen");
         return;
     }
-    // A unit that stands in no block (already removed) has nothing to move.
-    if (oldBlockInfo == nullptr)
+    // A unit that stands in no block (already removed) has nothing to move, and a block that
+    // no longer stands (a destroyed floor) takes none.
+    const auto from = _ctx.level->RefOf(oldBlockInfo);
+    const auto to = _ctx.level->RefOf(newBlockInfo);
+    if (!from || !to)
         return;
-    const GameData::UnitInfo* target = (*_ctx.unitsByTowerBlocks)[newBlockInfo];
-    if (target == nullptr) {
-        CountMove();
-        MoveUnitToBlock(unitInfo, oldBlockInfo, newBlockInfo);
-        Log("The unit has been replaced to empty block");
-        return;
+    const rules::DropResult drop = rules::Drop::Apply(*_ctx.level, *from, *to);
+    switch (drop.outcome) {
+        case rules::Outcome::Nothing:
+            if (drop.reason == rules::Refusal::DifferentTypes)
+                Log("The units have different types. Replacement didn't happen");
+            return;
+        case rules::Outcome::Move:
+            CountMove();
+            *_ctx.lastDrop = drop;
+            MoveUnitToBlock(unitInfo, oldBlockInfo, newBlockInfo);
+            Log("The unit has been replaced to empty block");
+            return;
+        case rules::Outcome::FightWon:
+        case rules::Outcome::FightLost: {
+            Log("Fight Start");
+            CountMove();
+            *_ctx.lastDrop = drop;
+            const GameData::UnitInfo* enemy =
+                drop.outcome == rules::Outcome::FightWon ? drop.loser : drop.winner;
+            HandleFight(unitInfo, enemy, oldBlockInfo, newBlockInfo, drop);
+            return;
+        }
+        case rules::Outcome::Merge:
+            CountMove();
+            *_ctx.lastDrop = drop;
+            MergeUnits(unitInfo, drop.winner, oldBlockInfo, drop);
+            Log("The units has been merged");
+            return;
     }
-    if (target->unitType != unitInfo->unitType) {
-        Log("The units have different types. Replacement didn't happen");
-        return;
-    }
-    if (target->unitSide == GameData::UnitSide::ENEMY) {
-        Log("Fight Start");
-        CountMove();
-        HandleFight(unitInfo, target, oldBlockInfo, newBlockInfo);
-        return;
-    }
-    CountMove();
-    MergeUnits(unitInfo, target, oldBlockInfo);
-    Log("The units has been merged");
 }
 
 void LevelPM::CountMove() const {
@@ -121,9 +130,9 @@ void LevelPM::MoveUnitToBlock(const GameData::UnitInfo* unitInfo,
 
 void LevelPM::MergeUnits(const GameData::UnitInfo* unitInfoToRemove,
                          const GameData::UnitInfo* unitInfoToMerge,
-                         const GameData::TowerBlockInfo* oldBlockInfo) {
-    const int gained = (*_ctx.unitsCurrentHealth)[unitInfoToRemove];
-    _ctx.onUnitMerged->Notify(unitInfoToMerge, gained);
+                         const GameData::TowerBlockInfo* oldBlockInfo,
+                         const rules::DropResult& merge) {
+    _ctx.onUnitMerged->Notify(unitInfoToMerge, merge.healthGained);
     _ctx.unitsByTowerBlocks->Set(oldBlockInfo, nullptr);
     _ctx.onTowerBlockGotEmpty->Notify(oldBlockInfo);
     DisposeUnit(unitInfoToRemove);
@@ -132,14 +141,12 @@ void LevelPM::MergeUnits(const GameData::UnitInfo* unitInfoToRemove,
 void LevelPM::HandleFight(const GameData::UnitInfo* playerUnitInfo,
                           const GameData::UnitInfo* enemyUnitInfo,
                           const GameData::TowerBlockInfo* oldBlockInfo,
-                          const GameData::TowerBlockInfo* newBlockInfo) {
+                          const GameData::TowerBlockInfo* newBlockInfo,
+                          const rules::DropResult& fight) {
     MoveUnitToBlock(playerUnitInfo, oldBlockInfo, newBlockInfo);
-    const int a = (*_ctx.unitsCurrentHealth)[playerUnitInfo];
-    const int b = (*_ctx.unitsCurrentHealth)[enemyUnitInfo];
-    const bool playerWin = a >= b;
+    const bool playerWin = fight.outcome == rules::Outcome::FightWon;
     if (playerWin) {
-        _ctx.onFight->Notify(playerUnitInfo, enemyUnitInfo, b);
-        --remainingEnemies;
+        _ctx.onFight->Notify(playerUnitInfo, enemyUnitInfo, fight.healthGained);
     } else {
         _ctx.onFight->Notify(enemyUnitInfo, playerUnitInfo, 0);
         _ctx.onLoss->Notify();
@@ -155,10 +162,10 @@ void LevelPM::HandleFight(const GameData::UnitInfo* playerUnitInfo,
             }
             return;
         }
-        // After a loss the contested block records the defeated player unit, so the tower
-        // would look clear although its winner still stands in it: only a won fight can clear
-        // the current tower.
-        if (playerWin && IsTowerContainingEnemies(_ctx.currentEnemyTower->Value()))
+        // The position has moved the attack on already when the fight cleared the tower; the
+        // camera and road map follow one tower per fight, after its pause. Only a won fight
+        // can clear the current tower.
+        if (playerWin && _ctx.currentEnemyTower->Value() != CurrentEnemyTowerOfTheRules())
             SetNextEnemyTower();
     }));
 }
@@ -184,30 +191,19 @@ void LevelPM::SetNextEnemyTower() {
 }
 
 bool LevelPM::CheckForWin() const {
-    return remainingEnemies <= 0;
+    return _ctx.level->remainingEnemies() <= 0;
 }
 
-bool LevelPM::IsTowerContainingEnemies(const GameData::TowerInfo* towerInfo) const {
-    const auto found = _ctx.towerBlocksByTowers->find(towerInfo);
-    if (found == _ctx.towerBlocksByTowers->end())
-        return true;
-    for (const GameData::TowerBlockInfo* block : found->second) {
-        const GameData::UnitInfo* unit = nullptr;
-        if (!_ctx.unitsByTowerBlocks->TryGetValue(block, unit))
-            continue;
-        if (unit != nullptr && unit->unitSide == GameData::UnitSide::ENEMY)
-            return false;
-    }
-    return true;
+const GameData::TowerInfo* LevelPM::CurrentEnemyTowerOfTheRules() const {
+    return _ctx.level->enemyTower(_ctx.level->currentEnemyTower()).info;
 }
 
 const GameData::TowerBlockInfo* LevelPM::GetTowerBlockInfoByUnit(
     const GameData::UnitInfo* unitInfo) const {
-    for (const auto& [block, unit] : *_ctx.unitsByTowerBlocks) {
-        if (unit == unitInfo)
-            return block;
-    }
-    return nullptr;
+    const auto block = _ctx.level->BlockOf(unitInfo);
+    if (!block)
+        return nullptr;
+    return _ctx.level->Find(*block)->block;
 }
 
 void LevelPM::DisposeUnit(const GameData::UnitInfo* unitInfo) const {

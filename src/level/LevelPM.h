@@ -11,12 +11,15 @@
 #include "framework/ReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"
 #include "level/UnitEntity.h"
+#include "rules/Drop.h"
+#include "rules/Level.h"
 
 namespace Game {
 
-// The rules of one level: the start sequence, the four outcomes of a drop (refusal, move,
-// merge, fight), the fight arithmetic, the count of enemies left, the current enemy tower, and
-// the win and the loss.
+// The rules of one level as the level plays them out: the start sequence, the four outcomes of
+// a drop (refusal, move, merge, fight) with their notices in their order, the pause after a
+// fight, the current enemy tower, and the win and the loss. What a drop does is decided by
+// rules::Drop on the level's live position, which every drop is applied to.
 class LevelPM final : public Orbant::Framework::BaseDisposable {
 public:
     // The level's channels and maps, and the game-wide triggers, as the level entity hands
@@ -24,7 +27,6 @@ public:
     struct Ctx {
         std::shared_ptr<Orbant::Reactive::ObservableValue<const GameData::UnitInfo*>> draggedUnit;
         std::shared_ptr<GameData::UnitsByTowerBlocks> unitsByTowerBlocks;
-        std::shared_ptr<const GameData::TowerBlocksByTowers> towerBlocksByTowers;
         std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<GameData::GameState>>
             gameState;
         std::shared_ptr<Orbant::Reactive::ObservableValue<const GameData::TowerInfo*>>
@@ -54,13 +56,17 @@ public:
         // The moves (moves, merges, fights; refused drops do not count) made in this level,
         // set to 0 when the rules start; may be left empty.
         std::shared_ptr<Orbant::Reactive::ObservableValue<int>> movesMade;
+        // The level's live position, built from `levelInfo` before the rules start.
+        std::shared_ptr<rules::Level> level;
+        // Set to each applied drop before its emptied block is announced, for the towers.
+        std::shared_ptr<rules::DropResult> lastDrop;
     };
 
     // Runs the start sequence: start notice, first enemy tower, preview or play.
     explicit LevelPM(Ctx ctx);
 
     // Enemies still to defeat.
-    [[nodiscard]] int remainingEnemiesCount() const { return remainingEnemies; }
+    [[nodiscard]] int remainingEnemiesCount() const { return _ctx.level->remainingEnemies(); }
 
 private:
     void OnPreviewEnd();
@@ -72,23 +78,22 @@ private:
     void HandleFight(const GameData::UnitInfo* playerUnitInfo,
                      const GameData::UnitInfo* enemyUnitInfo,
                      const GameData::TowerBlockInfo* oldBlockInfo,
-                     const GameData::TowerBlockInfo* newBlockInfo);
+                     const GameData::TowerBlockInfo* newBlockInfo, const rules::DropResult& fight);
     void SetNextEnemyTower();
     void MoveUnitToBlock(const GameData::UnitInfo* unitInfo,
                          const GameData::TowerBlockInfo* oldBlockInfo,
                          const GameData::TowerBlockInfo* newBlockInfo);
     void MergeUnits(const GameData::UnitInfo* unitInfoToRemove,
                     const GameData::UnitInfo* unitInfoToMerge,
-                    const GameData::TowerBlockInfo* oldBlockInfo);
+                    const GameData::TowerBlockInfo* oldBlockInfo, const rules::DropResult& merge);
     [[nodiscard]] bool CheckForWin() const;
-    // True when the tower holds no enemy unit (the design's name, which reads the other way).
-    [[nodiscard]] bool IsTowerContainingEnemies(const GameData::TowerInfo* towerInfo) const;
+    // The enemy tower the position has the attack on.
+    [[nodiscard]] const GameData::TowerInfo* CurrentEnemyTowerOfTheRules() const;
     [[nodiscard]] const GameData::TowerBlockInfo* GetTowerBlockInfoByUnit(
         const GameData::UnitInfo* unitInfo) const;
     void DisposeUnit(const GameData::UnitInfo* unitInfo) const;
 
     Ctx _ctx;
-    std::int32_t remainingEnemies = 0;
     // Presses that started a drag, so that the clear after a release can tell whether a new
     // drag has begun since.
     std::uint64_t pickUps = 0;

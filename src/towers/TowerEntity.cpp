@@ -19,11 +19,11 @@ TowerEntity::TowerEntity(Ctx ctx)
 
 void TowerEntity::CreatePM() {
     TowerPMBase::Ctx pmCtx{
-        .towerBlocksByTowers = _ctx.towerBlocksByTowers,
         .onTowerBlockGotEmpty = _ctx.onTowerBlockGotEmpty,
         .destroyFloor = destroyFloor,
         .gainFloor = gainFloor,
         .info = _ctx.towerInfo,
+        .lastDrop = _ctx.lastDrop,
     };
     if (_ctx.towerInfo->side == GameData::UnitSide::PLAYER) {
         AddUnsafe(std::make_shared<TowerPMPlayer>(std::move(pmCtx)));
@@ -48,6 +48,7 @@ void TowerEntity::CreateView() {
         .contentProvider = _ctx.contentProvider,
         .towerInfo = _ctx.towerInfo,
         .levelInfo = _ctx.levelInfo,
+        .lastDrop = _ctx.lastDrop,
     });
 }
 

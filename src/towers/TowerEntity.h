@@ -10,6 +10,7 @@
 #include "framework/BaseDisposable.h"
 #include "framework/ReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"
+#include "rules/Drop.h"
 
 namespace Game {
 
@@ -34,6 +35,9 @@ public:
         const GameData::TowerInfo* towerInfo = nullptr;
         const GameData::LevelInfo* levelInfo = nullptr;
         const GameData::ContentProvider* contentProvider = nullptr;
+        // The drop the rules applied last, set before they announce its emptied block: the
+        // floors it lost and gained.
+        std::shared_ptr<const rules::DropResult> lastDrop;
     };
 
     // Builds the model first, then the view, which builds the floors.

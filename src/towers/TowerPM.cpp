@@ -9,33 +9,28 @@ TowerPMBase::TowerPMBase(Ctx ctx) : _ctx(std::move(ctx)) {
         [this](const GameData::TowerBlockInfo* block) { OnTowerBlockGotEmpty(block); }));
 }
 
-bool TowerPMBase::OwnsBlock(const GameData::TowerBlockInfo* towerBlockInfo) const {
-    // Content loading refuses a tower without blocks, so the set exists once the view has
-    // been built; a missing set still counts as empty rather than failing the notice.
-    const auto found = _ctx.towerBlocksByTowers->find(_ctx.info);
-    return found != _ctx.towerBlocksByTowers->end() && found->second.Contains(towerBlockInfo);
+const rules::DropResult* TowerPMBase::DropThatEmptied(
+    const GameData::TowerBlockInfo* towerBlockInfo) const {
+    const rules::DropResult* drop = _ctx.lastDrop.get();
+    if (drop == nullptr || towerBlockInfo == nullptr || drop->emptiedBlock != towerBlockInfo)
+        return nullptr;
+    return drop;
 }
 
 TowerPMPlayer::TowerPMPlayer(TowerPMBase::Ctx ctx) : TowerPMBase(std::move(ctx)) {}
 
 void TowerPMPlayer::OnTowerBlockGotEmpty(const GameData::TowerBlockInfo* towerBlockInfo) {
-    if (OwnsBlock(towerBlockInfo))
-        return;
-    ctx().gainFloor->Notify();
+    const rules::DropResult* drop = DropThatEmptied(towerBlockInfo);
+    if (drop != nullptr && drop->floorGained)
+        ctx().gainFloor->Notify();
 }
 
 TowerPMEnemy::TowerPMEnemy(TowerPMBase::Ctx ctx) : TowerPMBase(std::move(ctx)) {}
 
 void TowerPMEnemy::OnTowerBlockGotEmpty(const GameData::TowerBlockInfo* towerBlockInfo) {
-    if (!OwnsBlock(towerBlockInfo))
-        return;
-    const auto& blocks = ctx().info->towerBlocks;
-    for (size_t i = 0; i < blocks.size(); ++i) {
-        if (blocks[i].get() == towerBlockInfo) {
-            ctx().destroyFloor->Notify(static_cast<int>(i) + 1);
-            return;
-        }
-    }
+    const rules::DropResult* drop = DropThatEmptied(towerBlockInfo);
+    if (drop != nullptr && drop->floorLost && drop->floorLost->towerInfo == ctx().info)
+        ctx().destroyFloor->Notify(drop->floorLost->floor);
 }
 
 }  // namespace Game

@@ -7,22 +7,25 @@
 #include "framework/BaseDisposable.h"
 #include "framework/ReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"
+#include "rules/Drop.h"
 
 namespace Game {
 
 // The model of one tower: turns the level-wide "a block became empty" notice into this
-// tower's own commands (lose that floor, or gain a floor on top).
+// tower's own commands (lose that floor, or gain a floor on top), as the drop that emptied
+// the block decided them.
 class TowerPMBase : public Orbant::Framework::BaseDisposable {
 public:
-    // The level's tower sets and emptied-block notice, the tower's two channels and record.
+    // The level's emptied-block notice, the tower's two channels and record, and the drop the
+    // rules applied last.
     struct Ctx {
-        std::shared_ptr<const GameData::TowerBlocksByTowers> towerBlocksByTowers;
         std::shared_ptr<
             const Orbant::Reactive::IReadOnlyReactiveEvent<const GameData::TowerBlockInfo*>>
             onTowerBlockGotEmpty;
         std::shared_ptr<Orbant::Reactive::ReactiveEvent<int>> destroyFloor;
         std::shared_ptr<Orbant::Reactive::ReactiveTrigger> gainFloor;
         const GameData::TowerInfo* info = nullptr;
+        std::shared_ptr<const rules::DropResult> lastDrop;
     };
 
 protected:
@@ -33,8 +36,9 @@ protected:
     // Reacts to a block of any tower that has just lost its unit.
     virtual void OnTowerBlockGotEmpty(const GameData::TowerBlockInfo* towerBlockInfo) = 0;
 
-    // Whether the block is one of this tower's, gained floors included.
-    [[nodiscard]] bool OwnsBlock(const GameData::TowerBlockInfo* towerBlockInfo) const;
+    // The drop that emptied this block, or null when the last drop emptied another.
+    [[nodiscard]] const rules::DropResult* DropThatEmptied(
+        const GameData::TowerBlockInfo* towerBlockInfo) const;
     [[nodiscard]] const Ctx& ctx() const { return _ctx; }
 
 private:

@@ -108,10 +108,10 @@ void TowerViewBase::CreateTowerBlock(int floor, const GameData::TowerBlockInfo* 
 }
 
 void TowerViewBase::GainFloor() {
-    auto record = std::make_unique<GameData::TowerBlockInfo>();
-    const GameData::TowerBlockInfo* info = record.get();
-    _gainedFloors.push_back(std::move(record));
-    CreateTowerBlock(_builtFloorsNumber, info);
+    // The floor's record is the one the rules made for it; the level owns it.
+    if (!_ctx.lastDrop || !_ctx.lastDrop->floorGained)
+        return;
+    CreateTowerBlock(_builtFloorsNumber, _ctx.lastDrop->floorGained->block);
     RaiseTheTop();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/objects/Ref.h"
 #include "framework/ReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"
+#include "rules/Drop.h"
 
 namespace Game {
 
@@ -33,6 +34,8 @@ public:
         const GameData::ContentProvider* contentProvider = nullptr;
         const GameData::TowerInfo* towerInfo = nullptr;
         const GameData::LevelInfo* levelInfo = nullptr;
+        // The drop the rules applied last: a gained floor's record comes from it.
+        std::shared_ptr<const rules::DropResult> lastDrop;
     };
 
     // Binds the view and builds the whole tower at once.
@@ -74,8 +77,6 @@ private:
     int _builtFloorsNumber = 0;
     // World height where the top's slides end: on the stack of the floors left.
     float _topStackedY = 0;
-    // Records of the floors gained during play; they live as long as the tower.
-    std::vector<std::unique_ptr<GameData::TowerBlockInfo>> _gainedFloors;
     // Every block built, by floor number - 1.
     std::vector<std::shared_ptr<TowerBlockEntity>> _blocks;
 };

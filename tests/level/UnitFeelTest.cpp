@@ -5,16 +5,16 @@
 
 #include "engine/drawing/Shapes.h"
 #include "level/DropHintView.h"
-#include "level/DropOutcome.h"
 #include "level/LevelTestWorld.h"
 #include "level/UnitSettleMotion.h"
 #include "level/UnitView.h"
+#include "rules/Decision.h"
 #include "towers/TowerBlockView.h"
 
 namespace LevelTest {
 namespace {
 
-using Game::DropOutcome;
+using rules::Outcome;
 
 Game::DropHintView* FindDropHint(LevelWorld& world) {
     for (const auto& object : world.runtime().objects()) {
@@ -235,7 +235,7 @@ struct DropRow {
     std::string name;
     UnitSpec target;
     int draggedHealth;
-    DropOutcome expected;
+    Outcome expected;
 };
 
 class DropHintRows : public testing::TestWithParam<DropRow> {};
@@ -266,13 +266,13 @@ TEST_P(DropHintRows, FloorUnderThePointerShowsTheOutcome) {
     pointer.Move(world.ScreenOf(kPlayerTower, 1));
     world.Frames(2);
     ASSERT_NE(hint->shownOutcome(), nullptr);
-    EXPECT_EQ(*hint->shownOutcome(), DropOutcome::Nothing) << "its own floor";
+    EXPECT_EQ(*hint->shownOutcome(), Outcome::Nothing) << "its own floor";
     EXPECT_EQ(standing->transform().Find("badges")->localPosition(), badgesAtRest);
 
     pointer.Move(world.ScreenOf(kPlayerTower, 2));
     world.Frames(2);
     ASSERT_NE(hint->shownOutcome(), nullptr);
-    EXPECT_EQ(*hint->shownOutcome(), DropOutcome::MoveOrMerge) << "an own unit of its type";
+    EXPECT_EQ(*hint->shownOutcome(), Outcome::Merge) << "an own unit of its type";
 
     pointer.Move({270, 300});
     world.Frames(2);
@@ -284,24 +284,11 @@ TEST_P(DropHintRows, FloorUnderThePointerShowsTheOutcome) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, DropHintRows,
-    testing::Values(DropRow{"WeakerEnemy", EnemySoldier(5), 7, DropOutcome::Fight},
-                    DropRow{"EqualEnemy", EnemySoldier(7), 7, DropOutcome::Fight},
-                    DropRow{"StrongerEnemy", EnemySoldier(8), 7, DropOutcome::LosingFight},
-                    DropRow{"OtherType", EnemyGiant(1), 7, DropOutcome::Nothing}),
+    testing::Values(DropRow{"WeakerEnemy", EnemySoldier(5), 7, Outcome::FightWon},
+                    DropRow{"EqualEnemy", EnemySoldier(7), 7, Outcome::FightWon},
+                    DropRow{"StrongerEnemy", EnemySoldier(8), 7, Outcome::FightLost},
+                    DropRow{"OtherType", EnemyGiant(1), 7, Outcome::Nothing}),
     [](const auto& info) { return info.param.name; });
-
-TEST(DropOutcome, ReadsTheRulesForEveryKindOfFloor) {
-    const GameData::UnitInfo soldier{GameData::UnitSide::PLAYER, GameData::UnitType::SOLDIER, 5};
-    const GameData::UnitInfo ownSoldier{GameData::UnitSide::PLAYER, GameData::UnitType::SOLDIER, 1};
-    const GameData::UnitInfo ownGiant{GameData::UnitSide::PLAYER, GameData::UnitType::GIANT, 1};
-    const GameData::UnitInfo enemy{GameData::UnitSide::ENEMY, GameData::UnitType::SOLDIER, 5};
-    EXPECT_EQ(Game::ClassifyDrop(soldier, 5, nullptr, 0, false), DropOutcome::MoveOrMerge);
-    EXPECT_EQ(Game::ClassifyDrop(soldier, 5, nullptr, 0, true), DropOutcome::Nothing);
-    EXPECT_EQ(Game::ClassifyDrop(soldier, 5, &ownSoldier, 1, false), DropOutcome::MoveOrMerge);
-    EXPECT_EQ(Game::ClassifyDrop(soldier, 5, &ownGiant, 1, false), DropOutcome::Nothing);
-    EXPECT_EQ(Game::ClassifyDrop(soldier, 5, &enemy, 5, false), DropOutcome::Fight);
-    EXPECT_EQ(Game::ClassifyDrop(soldier, 5, &enemy, 6, false), DropOutcome::LosingFight);
-}
 
 }  // namespace
 }  // namespace LevelTest

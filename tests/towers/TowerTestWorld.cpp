@@ -59,6 +59,7 @@ TowerWorld::TowerWorld(std::vector<int> floors, float firstFloorHeight, float fl
             .towerInfo = &record,
             .levelInfo = &_level,
             .contentProvider = &_content,
+            .lastDrop = lastDrop,
         }));
     }
     _runtime->Frame();
@@ -93,6 +94,21 @@ Engine::Transform& TowerWorld::UnitObject(int tower, int floor) const {
 }
 
 void TowerWorld::EmptyBlock(const GameData::TowerBlockInfo* block) {
+    rules::DropResult drop;
+    drop.emptiedBlock = block;
+    for (int tower = 1; tower < static_cast<int>(_towers.size()); ++tower) {
+        const auto& blocks = Record(tower).towerBlocks;
+        for (size_t index = 0; index < blocks.size(); ++index) {
+            if (blocks[index].get() != block)
+                continue;
+            drop.floorLost =
+                rules::LostFloor{tower - 1, &Record(tower), static_cast<int>(index) + 1, block};
+            _gainedFloors.push_back(std::make_unique<GameData::TowerBlockInfo>());
+            drop.floorGained =
+                rules::GainedFloor{View(0).builtFloorsNumber() + 1, _gainedFloors.back().get()};
+        }
+    }
+    *lastDrop = drop;
     unitsByTowerBlocks->Set(block, nullptr);
     onTowerBlockGotEmpty->Notify(block);
 }

@@ -8,6 +8,7 @@
 #include "data/LevelMaps.h"
 #include "engine/objects/Runtime.h"
 #include "framework/ReactiveEvent.h"
+#include "rules/Drop.h"
 #include "towers/TowerEntity.h"
 
 namespace Game {
@@ -37,7 +38,9 @@ public:
     [[nodiscard]] const GameData::TowerInfo& Record(int tower) const;
     [[nodiscard]] Engine::Transform& UnitObject(int tower, int floor) const;
 
-    // Announces that the block has just lost its unit, as the rules do.
+    // Announces that the block has just lost its unit, as the rules do: first the drop that
+    // emptied it (an enemy floor lost and a player floor gained, or no change for a block of
+    // the player's tower), then the notice.
     void EmptyBlock(const GameData::TowerBlockInfo* block);
     void Frames(int count);
 
@@ -53,12 +56,15 @@ public:
     std::shared_ptr<Orbant::Reactive::ReactiveEvent<const GameData::TowerBlockInfo*>>
         onTowerBlockGotEmpty =
             std::make_shared<Orbant::Reactive::ReactiveEvent<const GameData::TowerBlockInfo*>>();
+    std::shared_ptr<rules::DropResult> lastDrop = std::make_shared<rules::DropResult>();
 
 private:
     std::unique_ptr<Engine::Runtime> _runtime;
     GameData::ContentProvider _content;
     GameData::LevelInfo _level;
     std::vector<std::shared_ptr<Game::TowerEntity>> _towers;
+    // Records of the floors the player's tower gained.
+    std::vector<std::unique_ptr<GameData::TowerBlockInfo>> _gainedFloors;
 };
 
 }  // namespace TowerTest
