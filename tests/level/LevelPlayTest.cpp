@@ -8,6 +8,7 @@
 #include "engine/objects/Animator.h"
 #include "level/LevelTestWorld.h"
 #include "level/UnitView.h"
+#include "rules/Level.h"
 #include "towers/TowerBlockView.h"
 #include "towers/TowerView.h"
 
@@ -97,6 +98,12 @@ TEST(LevelPlay, LeavingACapturedEnemyFloorMovesItToThePlayerTower) {
         << "the unit rides down";
     EXPECT_NEAR(enemy->towerTop()->position().y, enemyTopY - 2.2f, kTolerance);
     EXPECT_EQ(world.Block(EnemyTower(0), 2).floorNumber(), 2) << "floor numbers never change";
+
+    // The gained floor takes a unit like any own floor: its record is the one the rules made.
+    EXPECT_EQ(world.level().rulesLevel()->Find({-1, 2})->block, world.BlockInfo(kPlayerTower, 2));
+    world.DragBlocks(kPlayerTower, 1, kPlayerTower, 2);
+    EXPECT_EQ(world.UnitIn(kPlayerTower, 2), hero);
+    EXPECT_EQ(world.UnitIn(kPlayerTower, 1), nullptr);
 }
 
 struct FightRow {
