@@ -13,6 +13,7 @@
 #include "engine/content/ContentFile.h"
 #include "engine/content/MessageText.h"
 #include "engine/content/Template.h"
+#include "engine/drawing/Camera.h"
 #include "engine/objects/Scene.h"
 
 namespace GameData {
@@ -91,6 +92,8 @@ std::unique_ptr<CmCameraSettings> ReadCameraSettings(const std::optional<JsonNod
     node->ExpectObject({"position", "FieldOfView"});
     settings->position = node->Vector3("position", settings->position);
     settings->FieldOfView = node->Float("FieldOfView", settings->FieldOfView);
+    if (!Engine::IsFieldOfView(settings->FieldOfView))
+        node->Member("FieldOfView").Fail("must be degrees above 0 and below 180");
     return settings;
 }
 
@@ -149,6 +152,32 @@ std::unique_ptr<TowerInfo> ReadTower(const JsonNode& node, UnitSide expectedSide
     return tower;
 }
 
+// The floors of all towers together bound what building the level costs: counted from the
+// block lists before any block is read, so that a level far past the limit costs nothing.
+void CheckFloorsInAll(const JsonNode& root) {
+    std::size_t floors = 0;
+    auto count = [&floors](const nlohmann::json& tower) {
+        if (!tower.is_object())
+            return;
+        const auto blocks = tower.find("towerBlocks");
+        if (blocks != tower.end() && blocks->is_array())
+            floors += blocks->size();
+    };
+    const nlohmann::json& level = root.value();
+    if (!level.is_object())
+        return;
+    if (const auto player = level.find("playerTower"); player != level.end())
+        count(*player);
+    if (const auto enemies = level.find("enemyTowers");
+        enemies != level.end() && enemies->is_array()) {
+        for (const auto& tower : *enemies)
+            count(tower);
+    }
+    if (floors > kMaxFloorsPerLevel)
+        root.Fail("the towers hold " + std::to_string(floors) +
+                  " floors in all; a level holds at most " + std::to_string(kMaxFloorsPerLevel));
+}
+
 std::unique_ptr<LevelInfo> ReadLevel(Engine::TemplateLibrary& templates,
                                      const std::string& relativePath, const JsonNode* asker) {
     const nlohmann::json json = ReadContentFile(templates, relativePath, asker);
@@ -156,6 +185,7 @@ std::unique_ptr<LevelInfo> ReadLevel(Engine::TemplateLibrary& templates,
     root.ExpectObject({"playerTower", "enemyTowers", "gameplayCameraSettings", "showPreview",
                        "previewCameraSettings", "tutorial", "environmentSceneName", "par"});
 
+    CheckFloorsInAll(root);
     auto level = std::make_unique<LevelInfo>();
     level->sourceFile = relativePath;
     level->playerTower = ReadTower(root.Member("playerTower"), UnitSide::PLAYER);

@@ -20,6 +20,8 @@ inline constexpr const char* kContentProviderAssetName = "content.json";
 // 10 towers) and at what the game is measured to play smoothly; content past them is refused.
 inline constexpr std::size_t kMaxFloorsPerTower = 1000;
 inline constexpr std::size_t kMaxEnemyTowers = 100;
+// Floors of all towers of a level together: ten towers of the tallest kind.
+inline constexpr std::size_t kMaxFloorsPerLevel = 10'000;
 // The health of all units of a level together (absolute values), so that no sum wraps.
 inline constexpr std::int64_t kMaxTotalHealth = 2'147'483'647;
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/content/ContentError.h"
+#include "engine/content/ContentFile.h"
 #include "engine/content/MessageText.h"
 
 namespace GameData {
@@ -60,10 +61,9 @@ JsonNode JsonNode::Element(size_t index) const {
 float JsonNode::AsFloat() const {
     if (!_value->is_number())
         Fail("must be a number");
-    const double value = _value->get<double>();
-    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
-        Fail("must be a number within the range of a 32-bit float");
-    return static_cast<float>(value);
+    if (!Engine::IsContentNumber(*_value))
+        Fail(std::string("must be a number ") + Engine::kContentNumberRange);
+    return _value->get<float>();
 }
 
 std::int32_t JsonNode::AsInt() const {

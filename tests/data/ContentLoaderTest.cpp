@@ -314,8 +314,52 @@ INSTANTIATE_TEST_SUITE_P(
                  "levels/001.json: $.previewCameraSettings.FieldOfView: must be a number"},
         Breakage{
             "GapBeyondFloatRange", "content.json", "/settings/towerSettings/floorsGap", 1e300, "",
-            "content.json: $.settings.towerSettings.floorsGap: must be a number within the range "
-            "of a 32-bit float"},
+            "content.json: $.settings.towerSettings.floorsGap: must be a number from -1000000 to "
+            "1000000"},
+        Breakage{"CameraFarAway", "levels/001.json", "/gameplayCameraSettings/position",
+                 json::array({0, 9, -2e6}), "",
+                 "levels/001.json: $.gameplayCameraSettings.position[2]: must be a number from "
+                 "-1000000 to 1000000"},
+        Breakage{"FieldOfViewOfNothing", "levels/001.json", "/gameplayCameraSettings/FieldOfView",
+                 0, "",
+                 "levels/001.json: $.gameplayCameraSettings.FieldOfView: must be degrees above 0 "
+                 "and below 180"},
+        Breakage{"FieldOfViewOfAHalfTurn", "levels/001.json", "/previewCameraSettings/FieldOfView",
+                 180, "",
+                 "levels/001.json: $.previewCameraSettings.FieldOfView: must be degrees above 0 "
+                 "and below 180"},
+        // The parser refuses a number past a double without saying where; the refusal does.
+        Breakage{"NumberPastADouble",
+                 "levels/002.json",
+                 "",
+                 {},
+                 "{ \"playerTower\": { \"towerBlocks\": [\n  { \"initialUnitInfo\": "
+                 "{ \"startingHealth\": 1e309 } } ] } }",
+                 "levels/002.json: $.playerTower.towerBlocks[0].initialUnitInfo.startingHealth: "
+                 "invalid JSON: number overflow parsing '1e309' at line 2, column 44"},
+        Breakage{"NumberPastADoubleInAnArray",
+                 "content.json",
+                 "",
+                 {},
+                 "{ \"levels\": [\"a\", -1e400] }",
+                 "content.json: $.levels[1]: invalid JSON: number overflow parsing '-1e400' at "
+                 "line 1, column 19"},
+        // The parser takes a NUL byte for the end of the text: what follows would be read by
+        // other tools and not by the game.
+        Breakage{"NulAfterTheDocument",
+                 "levels/002.json",
+                 "",
+                 {},
+                 std::string("{}\n\0{\"par\": 3}", 14),
+                 "levels/002.json: $: invalid JSON: a NUL byte at line 2, column 1; a content "
+                 "file is one JSON document of text"},
+        Breakage{"SecondDocument",
+                 "levels/002.json",
+                 "",
+                 {},
+                 "{} {}",
+                 "levels/002.json: $: invalid JSON: parse error at line 1, column 4",
+                 true},
         Breakage{"MisspeltLevelMember", "levels/001.json", "/showPreveiw", true, "",
                  "levels/001.json: $: unknown member \"showPreveiw\""},
         Breakage{"MisspeltSetting", "content.json", "/settings/gameSettings/towerGap", 6, "",
@@ -403,6 +447,65 @@ TEST(ContentLoader, RefusesMissingTemplateFilesAndScenes) {
     withoutProvider.files().Remove("content.json");
     EXPECT_EQ(withoutProvider.Refusal().rfind("content.json: $: file not found in ", 0), 0u)
         << withoutProvider.Refusal();
+}
+
+// An enemy tower of `floors` soldiers of health 1.
+json EnemyTower(int floors) {
+    json blocks = json::array();
+    for (int i = 0; i < floors; ++i)
+        blocks.push_back(
+            {{"initialUnitInfo",
+              {{"unitSide", "ENEMY"}, {"unitType", "SOLDIER"}, {"startingHealth", 1}}}});
+    return {{"side", "ENEMY"}, {"towerBlocks", std::move(blocks)}};
+}
+
+// Ten towers of the tallest kind still make a level; floors past 10,000 in all, the player's
+// two included, are refused before a block is read.
+TEST(ContentLoader, BoundsTheFloorsOfAllTowersTogether) {
+    struct Row {
+        const char* name;
+        int towers;
+        int floorsEach;
+        std::string message;
+    };
+    const std::vector<Row> rows = {
+        {"ten towers of 999", 10, 999, "loaded"},
+        {"ten towers of 1000", 10, 1000,
+         "levels/001.json: $: the towers hold 10002 floors in all; a level holds at most 10000"},
+        {"a hundred towers of 1000", 100, 1000,
+         "levels/001.json: $: the towers hold 100002 floors in all; a level holds at most "
+         "10000"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ContentFolder folder;
+        folder.files().Set("levels/001.json", "/enemyTowers",
+                           json(static_cast<size_t>(row.towers), EnemyTower(row.floorsEach)));
+        EXPECT_EQ(folder.Refusal(), row.message);
+    }
+}
+
+// A path the file system cannot open is refused as too long, not as missing or outside.
+TEST(ContentLoader, RefusesPathsTooLongForTheFileSystem) {
+    std::string deep;
+    while (deep.size() <= 4096)
+        deep += "levels/../";
+    const std::vector<std::string> paths = {
+        "levels/" + std::string(256, 'l') + ".json",
+        deep + "levels/001.json",
+        std::string(100000, 'l'),
+    };
+    const std::string prefix = "content.json: $.levels[1]: file \"";
+    const std::string suffix = " is too long for a file path (at most 4095 bytes, 255 in one name)";
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.substr(0, 40));
+        ContentFolder folder;
+        folder.files().Set("content.json", "/levels/1", path);
+        const std::string refusal = folder.Refusal();
+        EXPECT_EQ(refusal.substr(0, prefix.size()), prefix) << refusal;
+        ASSERT_GE(refusal.size(), suffix.size());
+        EXPECT_EQ(refusal.substr(refusal.size() - suffix.size()), suffix) << refusal;
+    }
 }
 
 // Files that are no regular files are refused before anything reads them: a link to a

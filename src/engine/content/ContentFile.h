@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -15,6 +16,25 @@ namespace Engine {
 inline constexpr std::uintmax_t kMaxContentFileBytes = std::uintmax_t{16} * 1024 * 1024;
 // Objects and arrays nested inside one another in one file.
 inline constexpr int kMaxContentNesting = 64;
+// Objects of one template, and of one scene, each object with all its children. A level
+// builds a block and a unit template for every floor, so what one template may hold is what
+// bounds the cost of the tallest level; a scene is built once a level.
+inline constexpr std::size_t kMaxTemplateObjects = 64;
+inline constexpr std::size_t kMaxSceneObjects = 512;
+// The largest magnitude of a decimal content number (a coordinate, a size, an angle, a time):
+// a thousand screens away, and small enough that float arithmetic on it stays far finer than
+// a pixel.
+inline constexpr double kMaxContentMagnitude = 1'000'000.0;
+
+// Whether `value` is a number no larger than kMaxContentMagnitude either way.
+[[nodiscard]] inline bool IsContentNumber(const nlohmann::json& value) {
+    if (!value.is_number())
+        return false;
+    const double number = value.get<double>();
+    return number >= -kMaxContentMagnitude && number <= kMaxContentMagnitude;
+}
+// How a content number past kMaxContentMagnitude is refused.
+inline constexpr const char* kContentNumberRange = "from -1000000 to 1000000";
 
 // A content file read as text, or why it cannot be.
 struct ContentFileText {

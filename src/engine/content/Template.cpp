@@ -1,7 +1,9 @@
 #include "engine/content/Template.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -66,6 +68,17 @@ bool IsNumberArray(const JsonValue* value, size_t size) {
     return true;
 }
 
+// The first element of a number array past the content numbers' range, or none.
+std::optional<size_t> FirstOutOfRange(const JsonValue& numbers) {
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        if (!IsContentNumber(numbers[i]))
+            return i;
+    }
+    return std::nullopt;
+}
+
+const std::string kExpectedInRange = std::string("expected a number ") + kContentNumberRange;
+
 std::string ObjectName(const JsonValue& object, const std::string& fallback) {
     auto found = object.find("name");
     return found != object.end() && found->is_string() ? found->get<std::string>() : fallback;
@@ -83,6 +96,37 @@ void CollectPaths(const JsonValue& object, const std::string& path, ObjectPaths&
         if (!child.is_object())
             continue;
         CollectPaths(child, JoinPath(path, ObjectName(child, "GameObject")), paths);
+    }
+}
+
+// Refuses a template or scene whose objects (`roots` and everything under them) are more than
+// `limit`: counted before anything is checked, stopping at the first one past it.
+void CheckObjectCount(const JsonValue& roots, bool isList, std::size_t limit,
+                      const std::string& file, const std::string& jsonPath) {
+    std::vector<const JsonValue*> open;
+    if (isList) {
+        for (const auto& root : roots)
+            open.push_back(&root);
+    } else {
+        open.push_back(&roots);
+    }
+    std::size_t objects = 0;
+    while (!open.empty()) {
+        const JsonValue* object = open.back();
+        open.pop_back();
+        if (++objects > limit)
+            throw ContentError(file, jsonPath,
+                               "holds more than " + std::to_string(limit) +
+                                   " objects with all their children; " +
+                                   (isList ? "a scene" : "a template") + " holds at most " +
+                                   std::to_string(limit));
+        if (!object->is_object())
+            continue;
+        const auto children = object->find("children");
+        if (children == object->end() || !children->is_array())
+            continue;
+        for (const auto& child : *children)
+            open.push_back(&child);
     }
 }
 
@@ -328,6 +372,8 @@ float FieldReader::Float(std::string_view name, float fallback) {
         return fallback;
     if (!value->is_number())
         Fail(name, "expected a number");
+    if (!IsContentNumber(*value))
+        Fail(name, kExpectedInRange);
     return value->get<float>();
 }
 
@@ -337,6 +383,13 @@ int FieldReader::Int(std::string_view name, int fallback) {
         return fallback;
     if (!value->is_number_integer())
         Fail(name, "expected a whole number");
+    const bool fits = value->is_number_unsigned()
+                          ? value->get<std::uint64_t>() <=
+                                static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                          : value->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                value->get<std::int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits)
+        Fail(name, "expected a whole number that fits in 32 bits");
     return value->get<int>();
 }
 
@@ -364,6 +417,8 @@ Vector2 FieldReader::Vec2(std::string_view name, Vector2 fallback) {
         return fallback;
     if (!IsNumberArray(value, 2))
         Fail(name, "expected an array of 2 numbers");
+    if (auto outside = FirstOutOfRange(*value))
+        FailAt(Index("." + std::string(name), *outside), kExpectedInRange);
     return {(*value)[0].get<float>(), (*value)[1].get<float>()};
 }
 
@@ -373,6 +428,8 @@ Vector3 FieldReader::Vec3(std::string_view name, Vector3 fallback) {
         return fallback;
     if (!IsNumberArray(value, 3))
         Fail(name, "expected an array of 3 numbers");
+    if (auto outside = FirstOutOfRange(*value))
+        FailAt(Index("." + std::string(name), *outside), kExpectedInRange);
     return {(*value)[0].get<float>(), (*value)[1].get<float>(), (*value)[2].get<float>()};
 }
 
@@ -409,6 +466,8 @@ std::vector<Vector2> FieldReader::Points(std::string_view name) {
         if (!IsNumberArray(&point, 2)) {
             FailAt(Index("." + std::string(name), i), "expected an array of 2 numbers");
         }
+        if (auto outside = FirstOutOfRange(point))
+            FailAt(Index(Index("." + std::string(name), i), *outside), kExpectedInRange);
         points.push_back({point[0].get<float>(), point[1].get<float>()});
     }
     return points;
@@ -647,6 +706,7 @@ const Template& TemplateLibrary::Load(const std::string& relativePath,
     auto created = std::make_unique<Template>();
     created->_path = relativePath;
     created->_json = ReadJson(relativePath, referencedFrom);
+    CheckObjectCount(created->_json, false, kMaxTemplateObjects, relativePath, "$");
 
     ObjectPaths paths;
     CollectPaths(created->_json, "", paths);
@@ -693,6 +753,10 @@ void TemplateLibrary::Check(const nlohmann::json& objectJson, const std::string&
         auto found = objectJson.find(key);
         expect(key, found != objectJson.end() && IsNumberArray(&*found, 3),
                "expected an array of 3 numbers");
+        if (found != objectJson.end()) {
+            if (auto outside = FirstOutOfRange(*found))
+                throw ContentError(file, Index(jsonPath + "." + key, *outside), kExpectedInRange);
+        }
     }
     expect("components", objectJson.value("components", JsonValue()).is_array(),
            "expected an array");
@@ -760,6 +824,7 @@ const nlohmann::json& TemplateLibrary::LoadScene(const std::string& name) {
         throw ContentError(file, "$", "missing \"objects\"");
     if (!objects->is_array())
         throw ContentError(file, "$.objects", "expected an array");
+    CheckObjectCount(*objects, true, kMaxSceneObjects, file, "$.objects");
     ObjectPaths paths;
     for (const auto& object : *objects) {
         if (object.is_object())

@@ -56,6 +56,8 @@ float Camera::PixelsPerUnit(float depth) const {
 
 void VirtualCamera::Deserialize(FieldReader& fields) {
     fieldOfView = fields.Float("fieldOfView", fieldOfView);
+    if (!IsFieldOfView(fieldOfView))
+        fields.Fail("fieldOfView", kFieldOfViewRange);
     SetEnabled(fields.Bool("enabled", enabled()));
 }
 

@@ -6,6 +6,12 @@
 
 namespace Engine {
 
+// A field of view the projection can draw with: wider than nothing, narrower than a half turn.
+[[nodiscard]] inline bool IsFieldOfView(float degrees) {
+    return degrees > 0 && degrees < 180;
+}
+inline constexpr const char* kFieldOfViewRange = "expected degrees above 0 and below 180";
+
 // The main camera: a perspective camera looking along +z with no rotation, vertical field of
 // view in degrees, drawing the 540x960 logical screen. Screen points are logical pixels
 // (origin top left, y down) with z the depth in front of the camera. With

@@ -35,11 +35,18 @@ void Animator::Deserialize(FieldReader& fields) {
                     ok = ok && item.is_number();
                 if (!ok)
                     fields.FailAt(where + ".offset", "expected an array of 3 numbers");
+                for (size_t i = 0; i < 3; ++i) {
+                    if (!IsContentNumber(value[i]))
+                        fields.FailAt(where + ".offset[" + std::to_string(i) + "]",
+                                      std::string("expected a number ") + kContentNumberRange);
+                }
                 parsed.offset = {value[0].get<float>(), value[1].get<float>(),
                                  value[2].get<float>()};
             } else if (key == "duration") {
-                if (!value.is_number() || value.get<float>() < 0) {
-                    fields.FailAt(where + ".duration", "expected a number of seconds, 0 or more");
+                if (!value.is_number() || value.get<double>() < 0 ||
+                    value.get<double>() > kMaxContentMagnitude) {
+                    fields.FailAt(where + ".duration",
+                                  "expected a number of seconds from 0 to 1000000");
                 }
                 parsed.duration = value.get<float>();
             } else {
