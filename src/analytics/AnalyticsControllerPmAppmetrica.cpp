@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "data/LevelIndex.h"
 #include "engine/objects/Time.h"
 
 namespace Game {
@@ -79,7 +80,7 @@ void AnalyticsControllerPmAppmetrica::SendAnalyticsProgressEvent(AnalyticsEventT
     appMetricaReportData.Clear();
     // The one-based level number, read when the event is sent.
     const int levelIndex = ctx().levelIndex ? ctx().levelIndex->Value() : 0;
-    appMetricaReportData.Set("level", levelIndex + 1);
+    appMetricaReportData.Set("level", GameData::LevelNumber(levelIndex));
     auto& reporter = Sdk::AnalyticsReporter::Current();
     reporter.ReportEvent(EventName(eventType), appMetricaReportData);
     reporter.SendEventsBuffer();

@@ -4,6 +4,7 @@
 #include "analytics/AnalyticsControllerEntity.h"
 #include "app/GamePM.h"
 #include "app/GameProfile.h"
+#include "data/LevelIndex.h"
 #include "engine/storage/Prefs.h"
 #include "level/LevelEntity.h"
 #include "ui/MainScreenEntity.h"
@@ -52,7 +53,8 @@ GameEntity::GameEntity(Ctx ctx) : _ctx(std::move(ctx)) {
     // closed on the win screen, before the next level is built (and saved again).
     AddUnsafe(_onWin->Subscribe([this] {
         SaveStars();
-        SaveProfile(_levelIndex->Value() + 1);
+        SaveProfile(
+            GameData::NextLevelIndex(_levelIndex->Value(), _ctx.contentProvider->Levels().size()));
     }));
     // The bar tells the player when a skip finds no video to play.
     AddUnsafe(

@@ -1,7 +1,6 @@
 #include "app/GamePM.h"
 
-#include <limits>
-
+#include "data/LevelIndex.h"
 #include "engine/objects/Scheduler.h"
 #include "engine/objects/Time.h"
 #include "framework/DebugLog.h"
@@ -58,16 +57,8 @@ void GamePM::LoadLevel() {
 }
 
 void GamePM::RaiseLevelIndex() {
-    const int index = _ctx.levelIndex->Value();
-    if (index < std::numeric_limits<int>::max()) {
-        _ctx.levelIndex->SetValue(index + 1);
-        return;
-    }
-    // The index would overflow: continue with the smallest index that names the same next
-    // level, so the play order is kept.
-    const auto& levels = _ctx.contentProvider->Levels();
-    const int count = levels.empty() ? 1 : static_cast<int>(levels.size());
-    _ctx.levelIndex->SetValue((index % count + 1) % count);
+    _ctx.levelIndex->SetValue(
+        GameData::NextLevelIndex(_ctx.levelIndex->Value(), _ctx.contentProvider->Levels().size()));
 }
 
 void GamePM::SkipLevel() {
@@ -84,11 +75,29 @@ void GamePM::OnRewardedAdWatched() {
 void GamePM::OnWin() {
     // The delay belongs to the level that was won: once another level has been named (a
     // rewarded skip, or Continue between two wins of one level), it must not win that one.
+    // One delay is kept at a time, in a slot of its own (handed to this owner, which lives as
+    // long as the game, every win would stay there for good): a second win of a level whose
+    // delay is still running leaves that one, which sets WIN first anyway, and a delay of an
+    // earlier level can only do nothing more.
     const unsigned wonLevel = _levelLoads;
-    AddUnsafe(Engine::Timer(kWinDelaySeconds, [this, wonLevel] {
+    if (_winDelayRunning && _winDelayLevel == wonLevel)
+        return;
+    if (_winDelay)
+        _winDelay->Dispose();
+    _winDelayLevel = wonLevel;
+    _winDelayRunning = true;
+    _winDelay = Engine::Timer(kWinDelaySeconds, [this, wonLevel] {
+        _winDelayRunning = false;
         if (wonLevel == _levelLoads)
             _ctx.gameState->SetValue(GameState::WIN);
-    }));
+    });
+}
+
+void GamePM::OnDispose() {
+    BaseDisposable::OnDispose();
+    if (_winDelay)
+        _winDelay->Dispose();
+    _winDelay.reset();
 }
 
 void GamePM::OnLoss() {

@@ -47,6 +47,9 @@ public:
     // Subscribes to the channels, names the first level and enters START.
     explicit GamePM(Ctx ctx);
 
+protected:
+    void OnDispose() override;
+
 private:
     void SetTargetFrameRate();
     void LoadLevel();
@@ -68,6 +71,11 @@ private:
     // How many times a level has been named; a win delay sets WIN only for the level it was
     // started in.
     unsigned _levelLoads = 0;
+    // The last delay between a win and the WIN state, the level it was started in, and
+    // whether it has yet to run.
+    Orbant::Framework::DisposablePtr _winDelay;
+    unsigned _winDelayLevel = 0;
+    bool _winDelayRunning = false;
 };
 
 }  // namespace Game

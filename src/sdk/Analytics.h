@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,8 +11,9 @@
 
 namespace Sdk {
 
-// One parameter value of an analytics event.
-using EventValue = std::variant<int, std::string, bool>;
+// One parameter value of an analytics event. Whole numbers are `int` whenever they fit, and
+// 64-bit only past that (a level number after the largest 32-bit level index).
+using EventValue = std::variant<int, std::string, bool, std::int64_t>;
 
 // The parameters of an analytics event: keys in the order they were first set, each with one
 // value. Setting a key again replaces its value in place.
@@ -20,6 +23,12 @@ public:
 
     // Sets an integer, boolean or string value.
     void Set(const std::string& key, int value) { Put(key, EventValue{value}); }
+    void Set(const std::string& key, std::int64_t value) {
+        if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
+            Put(key, EventValue{static_cast<int>(value)});
+        else
+            Put(key, EventValue{std::in_place_type<std::int64_t>, value});
+    }
     void Set(const std::string& key, bool value) { Put(key, EventValue{value}); }
     void Set(const std::string& key, std::string value) { Put(key, EventValue{std::move(value)}); }
     // Text literals are strings, never booleans.

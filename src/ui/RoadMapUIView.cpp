@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "data/LevelIndex.h"
 #include "engine/content/Template.h"
 #include "engine/objects/Scheduler.h"
 #include "ui/RoadMapUICellEntity.h"
@@ -30,8 +31,10 @@ void RoadMapUIView::SetCtx(Ctx ctx) {
 void RoadMapUIView::RefreshLevelsView() {
     // Read once: the numbers stay as they were when the level was built.
     const int levelIndex = _ctx.levelIndex->Value();
-    currentLevelText->text = std::to_string(levelIndex + 1);
-    nextLevelText->text = std::to_string(levelIndex + 2);
+    const int nextIndex =
+        GameData::NextLevelIndex(levelIndex, _ctx.contentProvider->Levels().size());
+    currentLevelText->text = std::to_string(GameData::LevelNumber(levelIndex));
+    nextLevelText->text = std::to_string(GameData::LevelNumber(nextIndex));
 }
 
 void RoadMapUIView::CreateCellEntity(int cellIndex) {

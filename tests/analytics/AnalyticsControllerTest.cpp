@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -66,7 +67,7 @@ struct LevelCase {
     int levelIndex;
     enum class Trigger { Start, Complete, Fail, Retry, Hint, Stuck } trigger;
     std::string event;
-    int level;
+    std::int64_t level;
 };
 
 void PrintTo(const LevelCase& row, std::ostream* out) {
@@ -108,8 +109,9 @@ TEST_P(AnalyticsLevelEvent, CarriesTheOneBasedLevelOnly) {
 
     ASSERT_EQ(world.reporter->events.size(), 1u);
     EXPECT_EQ(world.reporter->events[0].name, row.event);
-    EXPECT_EQ(world.reporter->events[0].parameters.entries(),
-              (Parameters{{"level", Sdk::EventValue{row.level}}}));
+    Sdk::EventParameters expected;
+    expected.Set("level", row.level);
+    EXPECT_EQ(world.reporter->events[0].parameters.entries(), expected.entries());
     EXPECT_EQ(*world.reporter->journal, (std::vector<std::string>{"report " + row.event, "send"}));
     world.entity->Dispose();
 }
@@ -123,7 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
         LevelCase{"LossOfIndexTwo", 2, LevelCase::Trigger::Fail, "level_fail", 3},
         LevelCase{"RetryOfIndexTen", 10, LevelCase::Trigger::Retry, "level_retry", 11},
         LevelCase{"HintOnIndexZero", 0, LevelCase::Trigger::Hint, "hint_shown", 1},
-        LevelCase{"StuckOnIndexThree", 3, LevelCase::Trigger::Stuck, "level_stuck", 4}),
+        LevelCase{"StuckOnIndexThree", 3, LevelCase::Trigger::Stuck, "level_stuck", 4},
+        // The one-based number of the last index passes 32 bits.
+        LevelCase{"WinOfTheLastIndex", 2147483647, LevelCase::Trigger::Complete, "level_complete",
+                  2147483648LL}),
     [](const testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.name); });
 
 // --- Advertisement events ---------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <limits>
 #include <memory>
 #include <string>
@@ -358,6 +360,34 @@ TEST(GamePM, DisposingStopsThePendingWin) {
     flow.pm->Dispose();
     flow.RunFrames(30);
     EXPECT_EQ(flow.gameState->Value(), GameState::ACTION);
+}
+
+// A win leaves nothing behind once its delay has run: the game flow lives as long as the game,
+// so anything it kept for every win would grow with the levels played. The heap the process
+// has in use is compared across a few thousand wins, each followed by Continue; a win that
+// kept its delay's handle (some 170 bytes with the allocator's share) grew it by about 850 KB.
+TEST(GamePM, WinsKeepNothingOnceTheirDelayHasRun) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps freed memory and its own figures";
+#else
+    GameFlow flow({false, false, false}, 0);
+    const auto playLevels = [&flow](int levels) {
+        for (int i = 0; i < levels; ++i) {
+            flow.onWin->Notify();
+            flow.RunFrames(20);
+            flow.onContinueCalled->Notify();
+            flow.log->lines.clear();
+            flow.built.clear();
+        }
+    };
+    playLevels(100);
+    const std::size_t before = mallinfo2().uordblks;
+    playLevels(5000);
+    const std::size_t after = mallinfo2().uordblks;
+    EXPECT_EQ(flow.gameState->Value(), GameState::ACTION);
+    EXPECT_EQ(flow.levelIndex->Value(), 5100);
+    EXPECT_LT(after, before + 64 * 1024) << "before " << before << " bytes, after " << after;
+#endif
 }
 
 }  // namespace

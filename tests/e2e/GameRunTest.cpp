@@ -95,6 +95,48 @@ INSTANTIATE_TEST_SUITE_P(Rows, GameRunProgress,
                                                      {"level_start 1", "level_complete 1"}}),
                          [](const auto& info) { return info.param.name; });
 
+// A win at the last level numbers is kept as Continue goes on: the largest 32-bit index is
+// followed by the smallest index of the same next level, never by a negative one that the next
+// start would refuse (and start again at the first level). The level numbers players and
+// analytics see pass 32 bits without wrapping.
+struct LastNumbersRow {
+    std::string name;
+    int savedIndex;
+    Lines events;
+    int savedAfterTheWin;
+    int savedAfterTheNextWin;
+};
+
+class GameRunLastNumbers : public GameRun, public testing::WithParamInterface<LastNumbersRow> {};
+
+TEST_P(GameRunLastNumbers, KeepsTheWinWithTheWrapOfContinue) {
+    UseLevels({"win", "win"});
+    SaveLevelIndex(GetParam().savedIndex);
+    auto first = RunScript(kFixtures / "win.script");
+    ASSERT_EQ(first.exitStatus, 0) << Describe(first);
+    EXPECT_EQ(LevelEvents(), GetParam().events);
+    EXPECT_EQ(SavedLevelIndex(), GetParam().savedAfterTheWin);
+
+    // The next start goes on from the saved index as it is.
+    auto second = RunScript(kFixtures / "win.script");
+    ASSERT_EQ(second.exitStatus, 0) << Describe(second);
+    EXPECT_EQ(SavedLevelIndex(), GetParam().savedAfterTheNextWin);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GameRunLastNumbers,
+    testing::Values(LastNumbersRow{"LastIndexButOne",
+                                   2147483646,
+                                   {"level_start 2147483647", "level_complete 2147483647"},
+                                   2147483647,
+                                   0},
+                    LastNumbersRow{"LastIndex",
+                                   2147483647,
+                                   {"level_start 2147483648", "level_complete 2147483648"},
+                                   0,
+                                   1}),
+    [](const auto& info) { return info.param.name; });
+
 TEST_F(GameRun, RunsFramesWithoutInputAndTearsDown) {
     UseLevels({"win"});
     auto result = Run({"--frames", "30"});

@@ -18,7 +18,11 @@ using Orbant::Reactive::ReactiveTrigger;
 
 class RoadMapTest : public ::testing::Test, protected CamuiTest::UiTestRuntime {
 protected:
-    RoadMapTest() { LoadFixtureScreens(); }
+    RoadMapTest() {
+        LoadFixtureScreens();
+        for (int i = 0; i < 3; ++i)
+            content.levels.push_back(std::make_unique<GameData::LevelInfo>());
+    }
 
     // Builds the road map the way a level does: the first enemy tower is already current.
     void CreateRoadMap(int enemyTowers) {
@@ -44,6 +48,10 @@ protected:
     Game::UI::RoadMapUIView* view = nullptr;
 };
 
+// Of the three levels, the last index plays the second, so the one after it is index 2, the
+// third: (2147483647 % 3 + 1) % 3.
+const char* const kNumberAfterTheLastIndex = "3";
+
 struct NumbersRow {
     const char* name;
     int levelIndex;
@@ -60,14 +68,19 @@ TEST_P(RoadMapNumbersTest, ShowsCurrentAndNextLevelNumbersOnce) {
     EXPECT_EQ(view->NextLevelText(), GetParam().next);
 
     // The numbers are written when the level is built only.
-    levelIndex->SetValue(GetParam().levelIndex + 10);
+    levelIndex->SetValue(GetParam().levelIndex ^ 1);
     EXPECT_EQ(view->CurrentLevelText(), GetParam().current);
 }
 
-INSTANTIATE_TEST_SUITE_P(Numbers, RoadMapNumbersTest,
-                         ::testing::Values(NumbersRow{"FirstLevel", 0, "1", "2"},
-                                           NumbersRow{"FortySecondLevel", 41, "42", "43"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, RoadMapNumbersTest,
+    ::testing::Values(NumbersRow{"FirstLevel", 0, "1", "2"},
+                      NumbersRow{"FortySecondLevel", 41, "42", "43"},
+                      // Past 32 bits, the numbers go on; after the last
+                      // index the next is the one Continue goes to.
+                      NumbersRow{"LastIndexButOne", 2147483646, "2147483647", "2147483648"},
+                      NumbersRow{"LastIndex", 2147483647, "2147483648", kNumberAfterTheLastIndex}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 enum class Event { MoveOnToSecond, MoveOnToThird, Win };
 
