@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstddef>
 #include <stdexcept>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -11,125 +12,150 @@ namespace Game {
 namespace {
 
 // Where a top-level member stands in the text: from its key's opening quote to the end of
-// its value.
+// its value, and where its value starts.
 struct MemberSpan {
     std::size_t keyStart = 0;
+    std::size_t valueStart = 0;
     std::size_t valueEnd = 0;
 };
 
 bool IsSpace(char c) {
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// The end of the JSON value that starts at `at` (just past it).
+std::size_t SkipSpace(const std::string& text, std::size_t at) {
+    while (at < text.size() && IsSpace(text[at]))
+        ++at;
+    return at;
+}
+
+// Just past the string whose opening quote is at `at`.
+std::size_t StringEnd(const std::string& text, std::size_t at) {
+    for (std::size_t i = at + 1; i < text.size(); ++i) {
+        if (text[i] == '\\')
+            ++i;
+        else if (text[i] == '"')
+            return i + 1;
+    }
+    throw std::runtime_error("not one JSON object");
+}
+
+// Just past the JSON value that starts at `at`, in a text already known to be valid JSON.
 std::size_t ValueEnd(const std::string& text, std::size_t at) {
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = at; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-            if (!inString && depth == 0)
+    if (at >= text.size())
+        throw std::runtime_error("not one JSON object");
+    if (text[at] == '"')
+        return StringEnd(text, at);
+    if (text[at] == '{' || text[at] == '[') {
+        int depth = 0;
+        for (std::size_t i = at; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c == '"') {
+                i = StringEnd(text, i) - 1;
+            } else if (c == '{' || c == '[') {
+                ++depth;
+            } else if ((c == '}' || c == ']') && --depth == 0) {
                 return i + 1;
-            continue;
+            }
         }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            ++depth;
-        } else if (c == '}' || c == ']') {
-            if (depth == 0)
-                return i;
-            if (--depth == 0)
-                return i + 1;
-        } else if (depth == 0 && (c == ',' || IsSpace(c))) {
-            return i;
-        }
+        throw std::runtime_error("not one JSON object");
     }
-    return text.size();
+    std::size_t end = at;
+    while (end < text.size() && text[end] != ',' && text[end] != '}' && text[end] != ']' &&
+           !IsSpace(text[end]))
+        ++end;
+    return end;
 }
 
-// Finds the member `name` of the top-level object.
-std::optional<MemberSpan> FindTopMember(const std::string& text, const std::string& name) {
-    int depth = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"') {
-            const std::size_t end = ValueEnd(text, i);
-            if (depth == 1) {
-                const std::string key = text.substr(i + 1, end - i - 2);
-                std::size_t colon = end;
-                while (colon < text.size() && IsSpace(text[colon]))
-                    ++colon;
-                if (colon < text.size() && text[colon] == ':') {
-                    std::size_t value = colon + 1;
-                    while (value < text.size() && IsSpace(text[value]))
-                        ++value;
-                    const std::size_t valueEnd = ValueEnd(text, value);
-                    if (key == name)
-                        return MemberSpan{i, valueEnd};
-                    i = valueEnd - 1;
-                    continue;
-                }
-            }
-            i = end - 1;
-        } else if (c == '{' || c == '[') {
-            ++depth;
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
+// Every member of the top-level object whose key, once its escapes are read, is `name`: a
+// key may be spelt with escapes ("p\u0061r"), and a repeated key is still the same member to
+// the parser, which keeps the last.
+std::vector<MemberSpan> FindTopMembers(const std::string& text, const std::string& name) {
+    std::vector<MemberSpan> found;
+    std::size_t at = SkipSpace(text, 0);
+    if (at >= text.size() || text[at] != '{')
+        throw std::runtime_error("not one JSON object");
+    at = SkipSpace(text, at + 1);
+    while (at < text.size() && text[at] != '}') {
+        const std::size_t keyStart = at;
+        const std::size_t keyEnd = StringEnd(text, keyStart);
+        const auto key = nlohmann::json::parse(text.begin() + static_cast<std::ptrdiff_t>(keyStart),
+                                               text.begin() + static_cast<std::ptrdiff_t>(keyEnd));
+        const std::size_t colon = SkipSpace(text, keyEnd);
+        const std::size_t valueStart = SkipSpace(text, colon + 1);
+        const std::size_t valueEnd = ValueEnd(text, valueStart);
+        if (key.get<std::string>() == name)
+            found.push_back({keyStart, valueStart, valueEnd});
+        at = SkipSpace(text, valueEnd);
+        if (at < text.size() && text[at] == ',')
+            at = SkipSpace(text, at + 1);
     }
-    return std::nullopt;
+    return found;
+}
+
+// Takes a member out of the text with the comma that separates it from its neighbour.
+void EraseMember(std::string& text, const MemberSpan& member) {
+    std::size_t from = member.keyStart;
+    std::size_t to = member.valueEnd;
+    std::size_t before = from;
+    while (before > 0 && IsSpace(text[before - 1]))
+        --before;
+    if (before > 0 && text[before - 1] == ',') {
+        from = before - 1;
+    } else {
+        to = SkipSpace(text, to);
+        if (to < text.size() && text[to] == ',')
+            ++to;
+        while (to < text.size() && IsSpace(text[to]) && text[to] != '\n')
+            ++to;
+    }
+    text.erase(from, to - from);
+}
+
+// The level as the game reads it, or a refusal: the whole text must be one JSON object (a
+// NUL byte would end the parser's text early).
+nlohmann::json ParseLevelObject(const std::string& text) {
+    if (text.find('\0') != std::string::npos)
+        throw std::runtime_error("holds a NUL byte; a level file is one JSON object of text");
+    auto parsed = nlohmann::json::parse(text, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object())
+        throw std::runtime_error("not one JSON object");
+    return parsed;
 }
 
 }  // namespace
 
 std::string WithPar(const std::string& text, std::optional<int> par) {
-    const auto parsed = nlohmann::json::parse(text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object())
-        throw std::runtime_error("not one JSON object");
+    nlohmann::json expected = ParseLevelObject(text);
     std::string result = text;
-    const auto member = FindTopMember(text, "par");
-    if (member && par) {
-        const std::size_t colon = text.find(':', member->keyStart);
-        std::size_t value = colon + 1;
-        while (IsSpace(text[value]))
-            ++value;
-        result.replace(value, member->valueEnd - value, std::to_string(*par));
-        return result;
+    auto members = FindTopMembers(text, "par");
+    if (par && !members.empty()) {
+        // The last one is the one the game reads: its value is replaced and any earlier one
+        // goes, from the back so the earlier places stay where they were.
+        const MemberSpan last = members.back();
+        members.pop_back();
+        result.replace(last.valueStart, last.valueEnd - last.valueStart, std::to_string(*par));
     }
-    if (member) {
-        // Takes the member out with the comma that separates it from its neighbour.
-        std::size_t from = member->keyStart;
-        std::size_t to = member->valueEnd;
-        std::size_t before = from;
-        while (before > 0 && IsSpace(text[before - 1]))
-            --before;
-        if (before > 0 && text[before - 1] == ',') {
-            from = before - 1;
-        } else {
-            while (to < text.size() && IsSpace(text[to]))
-                ++to;
-            if (to < text.size() && text[to] == ',')
-                ++to;
-            while (to < text.size() && IsSpace(text[to]) && text[to] != '\n')
-                ++to;
-        }
-        result.erase(from, to - from);
-        return result;
+    for (auto member = members.rbegin(); member != members.rend(); ++member)
+        EraseMember(result, *member);
+    if (par && members.empty() && !expected.contains("par")) {
+        // A new last member, on a line of its own like the others.
+        const std::size_t close = result.rfind('}');
+        std::size_t last = close;
+        while (last > 0 && IsSpace(result[last - 1]))
+            --last;
+        const bool empty = result[last - 1] == '{';
+        result.insert(last, std::string(empty ? "" : ",") + "\n  \"par\": " + std::to_string(*par));
     }
-    if (!par)
-        return result;
-    // A new last member, on a line of its own like the others.
-    const std::size_t close = text.rfind('}');
-    std::size_t last = close;
-    while (last > 0 && IsSpace(text[last - 1]))
-        --last;
-    const bool empty = text[last - 1] == '{';
-    result.insert(last, std::string(empty ? "" : ",") + "\n  \"par\": " + std::to_string(*par));
+
+    // What is written must read back as the level with only its par changed.
+    if (par)
+        expected["par"] = *par;
+    else
+        expected.erase("par");
+    const auto written = nlohmann::json::parse(result, nullptr, false);
+    if (result.find('\0') != std::string::npos || written != expected)
+        throw std::runtime_error("the par could not be written into the file's text");
     return result;
 }
 
