@@ -1,5 +1,7 @@
 #include "app/GameEntity.h"
 
+#include <limits>
+
 #include "ads/AdsControllerEntity.h"
 #include "analytics/AnalyticsControllerEntity.h"
 #include "app/GamePM.h"
@@ -113,8 +115,13 @@ void GameEntity::SaveProfile(int levelIndex) {
     if (_ctx.progress != GameData::ProgressKeeping::Kept)
         return;
     // The profile keeps the furthest level reached: a replayed earlier level, or its win,
-    // never moves it back.
-    if (levelIndex > _furthestIndex->Value())
+    // never moves it back. Past the largest index, play goes on from the index Continue wraps
+    // to, which is then the furthest.
+    const int furthest = _furthestIndex->Value();
+    const bool wrapped =
+        furthest == std::numeric_limits<int>::max() &&
+        levelIndex == GameData::NextLevelIndex(furthest, _ctx.contentProvider->Levels().size());
+    if (levelIndex > furthest || wrapped)
         _furthestIndex->SetValue(levelIndex);
     auto profile = std::make_shared<GameProfile>();
     profile->levelIndex = _furthestIndex->Value();
