@@ -24,12 +24,25 @@ target_link_options(stacksiege PRIVATE
 set_property(TARGET stacksiege APPEND PROPERTY LINK_DEPENDS
              ${CMAKE_SOURCE_DIR}/web/engine-glue.js)
 
+# The editor's verdict worker: the content check and the solver, in a module a Web Worker runs
+# (the game's own module needs the page's window).
+add_executable(stacksiege-verdict ${CMAKE_SOURCE_DIR}/src/main/entry/VerdictWorkerMain.cpp)
+target_link_libraries(stacksiege-verdict PRIVATE ss_editor)
+set_target_properties(stacksiege-verdict PROPERTIES SUFFIX ".js"
+                                                    RUNTIME_OUTPUT_DIRECTORY ${STACKSIEGE_WEB_DIR})
+target_link_options(stacksiege-verdict PRIVATE
+  -sENVIRONMENT=worker
+  -sALLOW_MEMORY_GROWTH=1
+  -sFORCE_FILESYSTEM=1
+  -sEXPORTED_FUNCTIONS=_main,_ss_judge_level
+  -sEXPORTED_RUNTIME_METHODS=FS,ccall)
+
 # The page, its fonts, the shipped content and the service worker, beside the WebAssembly.
 file(GLOB_RECURSE page_inputs CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/web/page/* ${CMAKE_SOURCE_DIR}/content/*)
 add_custom_target(web ALL
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DWEB_DIR=${STACKSIEGE_WEB_DIR}
           -DFONT_DIR=${STACKSIEGE_FONT_DIR} -P ${CMAKE_SOURCE_DIR}/web/AssemblePage.cmake
-  DEPENDS stacksiege ${page_inputs} ${CMAKE_SOURCE_DIR}/web/AssemblePage.cmake
+  DEPENDS stacksiege stacksiege-verdict ${page_inputs} ${CMAKE_SOURCE_DIR}/web/AssemblePage.cmake
   COMMENT "Assembling the page in ${STACKSIEGE_WEB_DIR}"
   VERBATIM)

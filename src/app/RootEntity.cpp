@@ -14,6 +14,7 @@ void RootEntity::CreateGameEntity() {
     GameEntity::Ctx ctx;
     ctx.contentProvider = _ctx.contentProvider;
     ctx.uiRoot = _ctx.uiRoot;
+    ctx.progress = _ctx.contentProvider->progress;
     _gameEntity = AddUnsafe(std::make_shared<GameEntity>(std::move(ctx)));
 }
 

@@ -468,6 +468,37 @@ std::unique_ptr<LevelInfo> LoadLevel(Engine::TemplateLibrary& templates,
     return ReadLevel(templates, relativePath, nullptr);
 }
 
+SettingsContent LoadContentSettings(Engine::TemplateLibrary& templates) {
+    const nlohmann::json json = ReadContentFile(templates, kContentFile, nullptr);
+    const JsonNode root(json, kContentFile, "$");
+    if (!json.is_object())
+        root.Fail("must be an object");
+    SettingsContent settings;
+    ReadSettings(root.OptionalMember("settings"), settings);
+    return settings;
+}
+
+std::unique_ptr<LevelInfo> LoadLevelFile(Engine::TemplateLibrary& templates,
+                                         const std::filesystem::path& file) {
+    // The loader reads relative to the content folder; an absolute path stands for itself.
+    const std::string read = std::filesystem::absolute(file).lexically_normal().string();
+    try {
+        auto level = ReadLevel(templates, read, nullptr);
+        level->sourceFile = file.string();
+        return level;
+    } catch (const Engine::ContentError& refused) {
+        if (refused.file() != read)
+            throw;
+        throw Engine::ContentError(file.string(), refused.jsonPath(), refused.message());
+    }
+}
+
+void PlayOneLevel(ContentProvider& provider, std::unique_ptr<LevelInfo> level) {
+    provider.levels.clear();
+    provider.levels.push_back(std::move(level));
+    provider.progress = ProgressKeeping::NotKept;
+}
+
 void RegisterContentProvider(Engine::TemplateLibrary& templates, const ContentProvider& provider) {
     templates.RegisterAsset(kContentProviderAssetName, &provider);
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,19 @@ inline constexpr std::int64_t kMaxTotalHealth = 2'147'483'647;
 // Loads one level file (relative to the content folder) on its own, for tools.
 [[nodiscard]] std::unique_ptr<LevelInfo> LoadLevel(Engine::TemplateLibrary& templates,
                                                    const std::string& relativePath);
+
+// Reads only the settings of content.json (for checkers that load no templates); a refused
+// file throws Engine::ContentError.
+[[nodiscard]] SettingsContent LoadContentSettings(Engine::TemplateLibrary& templates);
+
+// Loads a level file that the player names, anywhere on disk, checked as a level of the content
+// is (its tutorial and scenery from the content folder); a refusal names the file as given.
+[[nodiscard]] std::unique_ptr<LevelInfo> LoadLevelFile(Engine::TemplateLibrary& templates,
+                                                       const std::filesystem::path& file);
+
+// Makes `level` the one level the provider plays, on its own: every start opens it, and the
+// saved progress is left alone.
+void PlayOneLevel(ContentProvider& provider, std::unique_ptr<LevelInfo> level);
 
 // Makes the provider findable by the entry component (as a `const ContentProvider*` asset
 // named kContentProviderAssetName). The provider must outlive the library's use of it.

@@ -121,6 +121,9 @@ public:
     UiContent uiContent;
     const Engine::Template* cameraView = nullptr;
     const Engine::Template* dropHint = nullptr;
+    // NotKept while one level is played on its own (a level file, a shared link): nothing the
+    // player has saved is read or written over by it.
+    ProgressKeeping progress = ProgressKeeping::Kept;
 };
 
 }  // namespace GameData

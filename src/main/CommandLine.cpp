@@ -137,6 +137,10 @@ const std::vector<Flag>& Flags() {
          [](ProgramOptions& o, const std::string& v, std::string&) {
              return SetPath(o.audioOut, v);
          }},
+        {"--level", "FILE",
+         [](ProgramOptions& o, const std::string& v, std::string&) {
+             return SetPath(o.levelFile, v);
+         }},
     };
     return flags;
 }
@@ -193,6 +197,7 @@ std::string UsageText() {
            "                  [--analytics-out FILE] [--script FILE | --autoplay] [--frames N]\n"
            "                  [--seed N] [--ads LIST] [--offline] [--social ok|fail]\n"
            "                  [--screenshot-dir DIR] [--mute] [--audio-out FILE]\n"
+           "                  [--level FILE]\n"
            "\n"
            "  --headless            no window: offscreen drawing, fixed 1/60 s step, full speed\n"
            "  --content DIR         the folder holding content.json (default: the shipped one)\n"
@@ -216,6 +221,8 @@ std::string UsageText() {
            "                        stays as it is)\n"
            "  --audio-out FILE      write the whole run's mixed sound as a WAV file (16-bit PCM,\n"
            "                        44.1 kHz, mono), in step with the frames\n"
+           "  --level FILE          play this one level file (checked as content) instead of the\n"
+           "                        content's levels; no progress is saved\n"
            "  --help                print this text\n";
 }
 

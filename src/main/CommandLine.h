@@ -37,6 +37,8 @@ struct ProgramOptions {
     bool mute = false;
     // --audio-out: record the whole run's mixed sound as a WAV file.
     std::optional<std::filesystem::path> audioOut;
+    // --level: play this one level file instead of the content's list, keeping no progress.
+    std::optional<std::filesystem::path> levelFile;
 };
 
 // Reads the arguments after the program name. A bad command line gives no options and a

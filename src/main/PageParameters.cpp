@@ -7,6 +7,10 @@
 namespace Game {
 namespace {
 
+// The page's name for a level carried in its address's fragment; its value is the file the
+// page wrote it to.
+constexpr std::string_view kSharedLevel = "#level";
+
 // URL parameters that are flags of the command line with a value.
 constexpr std::array<std::string_view, 3> kValueParameters = {"seed", "ads", "social"};
 
@@ -41,6 +45,10 @@ std::vector<std::string> PageArguments(const PageStart& start) {
         }
         if (name == "offline")
             offline = true;
+        if (name == kSharedLevel) {
+            args.emplace_back("--level");
+            args.push_back(value);
+        }
         if (name == "script") {
             // A second ?script is refused as a flag given twice would be.
             args.emplace_back("--script");
@@ -53,12 +61,16 @@ std::vector<std::string> PageArguments(const PageStart& start) {
 }
 
 std::string PageErrorLine(std::string line, const PageStart& start) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kFlags = {{
+    // The shared level's file is named as the link that carried it.
+    if (const std::string* level = Find(start, kSharedLevel))
+        ReplaceAll(line, *level, kSharedLevel);
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kFlags = {{
         {"--seed", "?seed"},
         {"--ads", "?ads"},
         {"--social", "?social"},
         {"--offline", "?offline"},
         {"--script", "?script"},
+        {"--level", kSharedLevel},
     }};
     for (const auto& [flag, parameter] : kFlags)
         ReplaceAll(line, flag, parameter);

@@ -17,8 +17,10 @@ struct PageStart {
 
 // The command line the page's URL parameters mirror: ?seed=N, ?ads=LIST, ?social=ok|fail and
 // ?offline as their flags (the device's own offline state when ?offline is absent), ?script=URL
-// as --script of the fetched file, plus --content of the fetched content. Other parameters
-// (?content, which the page has already used, and any a link may carry) are not the game's.
+// as --script of the fetched file, a level the address's fragment carries ("#level", valued
+// with the file the page wrote it to) as --level, plus --content of the fetched content. Other
+// parameters (?content, which the page has already used, and any a link may carry) are not the
+// game's.
 [[nodiscard]] std::vector<std::string> PageArguments(const PageStart& start);
 
 // An error line of the program in the page's words: flags become the URL parameters they

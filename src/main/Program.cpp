@@ -210,6 +210,18 @@ void LoadCheckedContent(RunPlan& plan) {
         CreateGameComponentRegistry());
     try {
         plan.content = GameData::LoadContent(plan.runtime->templates());
+        if (plan.options.levelFile) {
+            const std::filesystem::path& file = *plan.options.levelFile;
+            std::error_code error;
+            if (!std::filesystem::is_regular_file(file, error)) {
+                std::string name(1, '\'');
+                name.append(Engine::EscapeForMessage(file.string(), 200));
+                name.push_back('\'');
+                throw BadInput{"stacksiege: --level: cannot read " + name};
+            }
+            GameData::PlayOneLevel(*plan.content,
+                                   GameData::LoadLevelFile(plan.runtime->templates(), file));
+        }
     } catch (const Engine::ContentError& error) {
         throw BadInput{error.what()};
     }

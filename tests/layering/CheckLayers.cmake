@@ -1,6 +1,7 @@
 # Fails when a source folder includes from a folder it may not see. Each folder may include
 # itself and the folders listed for it; a folder sees only what is below it in the build order
-# (framework <- engine <- audio <- data <- rules <- game folders <- solver <- play <- main),
+# (framework <- engine <- audio <- data <- rules <- game folders <- solver <- editor <- play
+# <- main),
 # so a library never needs one linked after it. Run as: cmake -DSRC=<src folder> -P this file.
 set(allowed_framework "")
 set(allowed_engine framework)
@@ -18,10 +19,11 @@ set(allowed_analytics framework engine sdk audio data ads)
 set(allowed_app framework engine sdk audio data rules towers camera tutorial ui level ads
     analytics)
 set(allowed_solver framework engine data rules)
+set(allowed_editor framework engine data rules tutorial solver)
 set(allowed_play framework engine sdk audio data rules towers camera tutorial ui level ads
     analytics app solver)
 set(allowed_main framework engine sdk audio data rules towers camera tutorial ui level ads
-    analytics app solver play)
+    analytics app solver editor play)
 
 # Within the engine, the two backends sit above the engine's own subfolders, and nothing of
 # the engine outside them may see SDL or the page.

@@ -59,7 +59,9 @@ TEST(CommandLine, EveryFlagSetsItsField) {
                           "shots",
                           "--mute",
                           "--audio-out",
-                          "run.wav"},
+                          "run.wav",
+                          "--level",
+                          "mine.json"},
                          error);
     ASSERT_TRUE(options) << error;
     EXPECT_TRUE(options->headless);
@@ -78,6 +80,7 @@ TEST(CommandLine, EveryFlagSetsItsField) {
     EXPECT_EQ(options->screenshotDir, std::filesystem::path("shots"));
     EXPECT_TRUE(options->mute);
     EXPECT_EQ(options->audioOut, std::filesystem::path("run.wav"));
+    EXPECT_EQ(options->levelFile, std::filesystem::path("mine.json"));
 }
 
 TEST(CommandLine, AutoplayAndHelpAreSwitches) {

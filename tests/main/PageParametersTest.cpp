@@ -49,6 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsRow{"script_is_the_fetched_file",
                      Start({{"script", "tests/win.script"}}),
                      {"--content", "/content", "--script", "/page/script.txt"}},
+        ArgumentsRow{"shared_level_is_its_file",
+                     Start({{"seed", "3"}, {"#level", "/page/level.json"}}),
+                     {"--content", "/content", "--seed", "3", "--level", "/page/level.json"}},
         // ?content is the page's own: the content is already fetched into the folder.
         ArgumentsRow{"content_and_unknown_are_not_flags",
                      Start({{"content", "mylevels/"}, {"utm_source", "x"}}),
@@ -83,6 +86,11 @@ TEST(PageParameters, ErrorLinesNameTheFetchedUrls) {
               "content.json: $: file not found in mylevels/");
     EXPECT_EQ(PageErrorLine("content.json: $: file not found in /content", Start({})),
               "content.json: $: file not found in content/");
+    // A shared level's refusal names the link's fragment, not the file the page wrote.
+    const PageStart shared = Start({{"#level", "/page/level.json"}});
+    EXPECT_EQ(
+        PageErrorLine("/page/level.json: $.enemyTowers: must hold at least one tower", shared),
+        "#level: $.enemyTowers: must hold at least one tower");
     // A line naming neither is left as it is.
     EXPECT_EQ(PageErrorLine("levels/001.json: $.tutorial: file not found", start),
               "levels/001.json: $.tutorial: file not found");

@@ -13,6 +13,7 @@
   var CONTENT = '/content';
   var DATA = '/data';
   var SCRIPT = '/page/script.txt';
+  var LEVEL = '/page/level.json';
   // The module's file system, once the WebAssembly is running.
   var FS = null;
   // The saved settings' files and their localStorage keys: "stacksiege/" + file name.
@@ -264,10 +265,11 @@
     },
   };
 
-  var contentBase, scriptUrl = null;
+  var contentBase, scriptUrl = null, sharedLevel = null;
   try {
     contentBase = folderUrl('content', parameters.get('content') || 'content/');
     if (parameters.has('script')) scriptUrl = fileUrl('script', parameters.get('script'));
+    sharedLevel = StackSiegeLevelLink.fromFragment(location.hash);
   } catch (error) {
     refuse(error.message);
     return;
@@ -296,7 +298,14 @@
     // A script that could not be fetched is not written, and the game refuses it as unreadable.
     if (script) writeFile(SCRIPT, script);
     var args = [navigator.onLine === false ? 'offline' : 'online'];
-    parameters.forEach(function (value, name) { args.push(name, value); });
+    parameters.forEach(function (value, name) {
+      if (!name.startsWith('#')) args.push(name, value);
+    });
+    // A shared level is a file the game checks as content; its name in messages is #level.
+    if (sharedLevel) {
+      writeFile(LEVEL, sharedLevel);
+      args.push('#level', LEVEL);
+    }
     stats.mainStartMs = performance.now();
     Module.callMain(args);
   }).catch(function (error) {

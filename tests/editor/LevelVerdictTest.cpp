@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "common/TestFiles.h"
+#include "editor/LevelVerdict.h"
+
+namespace {
+
+using Game::Editor::LevelJudge;
+using Game::Editor::LevelVerdict;
+using Game::Editor::VerdictJson;
+namespace fs = std::filesystem;
+
+const fs::path kLevels = fs::path(STACKSIEGE_FIXTURES_DIR) / "e2e" / "levels";
+
+struct VerdictRow {
+    const char* name;
+    const char* level;
+    // Positions the search may see; 0 for the default limit.
+    std::int64_t maxStates;
+    // The verdict as the page reads it, but for the count of positions searched.
+    std::string json;
+};
+
+class LevelVerdictTable : public testing::TestWithParam<VerdictRow> {};
+
+TEST_P(LevelVerdictTable, JudgesTheFileAsTheGameWouldPlayIt) {
+    Game::SolverLimits limits;
+    if (GetParam().maxStates > 0)
+        limits.maxStates = GetParam().maxStates;
+    LevelJudge judge(STACKSIEGE_CONTENT_DIR, limits);
+    const fs::path file = kLevels / (std::string(GetParam().level) + ".json");
+    auto json = nlohmann::json::parse(VerdictJson(judge.Judge(file)));
+    json.erase("states");
+    std::string expected = GetParam().json;
+    if (const auto at = expected.find("FILE"); at != std::string::npos)
+        expected.replace(at, 4, file.string());
+    EXPECT_EQ(json, nlohmann::json::parse(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LevelJudge, LevelVerdictTable,
+    testing::Values(
+        VerdictRow{"OneFight", "win", 0,
+                   R"({"kind":"winnable","moves":1,"line":["player:1 enemy:0:1"]})"},
+        VerdictRow{"MergeThenFight", "merge", 0,
+                   R"({"kind":"winnable","moves":2,
+                       "line":["player:1 player:2","player:2 enemy:0:1"]})"},
+        VerdictRow{"TooStrong", "lose", 0, R"({"kind":"no-winning-line"})"},
+        VerdictRow{"PastTheLimit", "merge", 1, R"({"kind":"too-large"})"},
+        VerdictRow{
+            "UnknownUnitType", "broken", 0,
+            R"({"kind":"refused","refusal":"FILE: $.playerTower.towerBlocks[0].initialUnitInfo.unitType: unknown UnitType \"ARCHER\""})"}),
+    [](const testing::TestParamInfo<VerdictRow>& info) { return info.param.name; });
+
+// A level names its tutorial and scenery inside the content folder, and they are checked there
+// as the game checks them, with the components a level file can name.
+TEST(LevelJudge, ChecksTheTutorialAndSceneryTheLevelNames) {
+    TestSupport::TempFolder folder{"editor-verdict"};
+    const auto level = [&](const std::string& tutorial, const std::string& scene) {
+        const fs::path file = folder.path() / "level.json";
+        TestSupport::WriteFile(
+            file, R"({"playerTower": {"side": "PLAYER", "towerBlocks": [{"initialUnitInfo":
+                     {"unitSide": "PLAYER", "unitType": "SOLDIER", "startingHealth": 7}}]},
+                     "enemyTowers": [{"side": "ENEMY", "towerBlocks": [{"initialUnitInfo":
+                     {"unitSide": "ENEMY", "unitType": "SOLDIER", "startingHealth": 5}}]}],
+                     "tutorial": )" +
+                      tutorial + R"(, "environmentSceneName": ")" + scene + "\"}");
+        return file;
+    };
+    LevelJudge judge(STACKSIEGE_CONTENT_DIR);
+    EXPECT_EQ(judge.Judge(level(R"("templates/tutorial_first_drag.json")", "meadow")).kind,
+              LevelVerdict::Kind::Winnable);
+    const LevelVerdict missing = judge.Judge(level("null", "moon"));
+    EXPECT_EQ(missing.kind, LevelVerdict::Kind::Refused);
+    EXPECT_NE(missing.refusal.find("$.environmentSceneName: scene \"moon\" not found"),
+              std::string::npos)
+        << missing.refusal;
+    const LevelVerdict notATutorial = judge.Judge(level(R"("templates/block_grey.json")", ""));
+    EXPECT_EQ(notATutorial.kind, LevelVerdict::Kind::Refused);
+}
+
+}  // namespace
