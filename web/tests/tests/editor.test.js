@@ -30,7 +30,7 @@ function linkData(text) {
   return Buffer.from(text, 'utf8').toString('base64url');
 }
 
-async function openEditor(viewport, address = '/editor.html') {
+async function openEditor(viewport, address = 'editor.html') {
   const run = await game.openGame(site.browser, viewport);
   await run.page.goto(site.server.url + address);
   await run.page.waitForFunction(() => window.stacksiegeEditor !== undefined);
@@ -176,7 +176,7 @@ describe('the level editor', () => {
 
   test('an edit link opens its level, and an unwinnable one says so', async () => {
     const text = fs.readFileSync(path.join(LEVELS, 'lose.json'), 'utf8');
-    const run = await openEditor(PHONE, '/editor.html#level=' + linkData(text));
+    const run = await openEditor(PHONE, 'editor.html#level=' + linkData(text));
     await waitForVerdict(run, 'no winning line');
     assert.deepEqual(await floorsOf(run), [['SOLDIER 3'], ['SOLDIER 5']]);
     assert.deepEqual(run.pageErrors, []);
@@ -237,7 +237,7 @@ describe('the level editor', () => {
                                                             () => floor('PLAYER', 1)) },
       enemyTowers: [{ side: 'ENEMY', towerBlocks: [floor('ENEMY', 900)] }],
     };
-    const run = await openEditor(PHONE, '/editor.html#level=' + linkData(JSON.stringify(level)));
+    const run = await openEditor(PHONE, 'editor.html#level=' + linkData(JSON.stringify(level)));
     await game.waitFor('the big level', async () =>
       (await floorsOf(run))[0].length === 1000, 30000);
     await tapThing(run, 'floor', 1, 0);

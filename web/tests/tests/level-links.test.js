@@ -47,7 +47,7 @@ async function openLink(fragment) {
     dialogs += 1;
     dialog.dismiss();
   });
-  await run.page.goto(site.server.url + '/index.html' + fragment);
+  await run.page.goto(site.server.url + 'index.html' + fragment);
   const status = await game.waitForExit(run);
   const shown = await run.page.$eval('#message', (element) =>
     (element.hidden ? '' : element.querySelector('code')?.textContent ?? ''));
@@ -98,7 +98,7 @@ describe('levels in links', () => {
   test('a good link plays its level and keeps no progress', async () => {
     const text = fs.readFileSync(path.join(game.FIXTURES, 'e2e', 'levels', 'win.json'), 'utf8');
     const run = await game.openGame(site.browser, PHONE);
-    await run.page.goto(site.server.url + '/index.html?script=/web-fixtures/win.script#level=' +
+    await run.page.goto(site.server.url + 'index.html?script=/web-fixtures/win.script#level=' +
                         linkData(text));
     assert.equal(await game.waitForExit(run), 0);
     assert.ok(run.log().includes('WIN'), run.log().join('\n'));
