@@ -14,7 +14,8 @@ void RootEntity::CreateGameEntity() {
     GameEntity::Ctx ctx;
     ctx.contentProvider = _ctx.contentProvider;
     ctx.uiRoot = _ctx.uiRoot;
-    ctx.progress = _ctx.contentProvider->progress;
+    if (_ctx.contentProvider)
+        ctx.progress = _ctx.contentProvider->progress;
     _gameEntity = AddUnsafe(std::make_shared<GameEntity>(std::move(ctx)));
 }
 
