@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LevelJudge, ChecksTheTutorialAndSceneryTheLevelNames) {
     TestSupport::TempFolder folder{"editor-verdict"};
     const auto level = [&](const std::string& tutorial, const std::string& scene) {
-        const fs::path file = folder.path() / "level.json";
+        fs::path file = folder.path() / "level.json";
         TestSupport::WriteFile(
             file, R"({"playerTower": {"side": "PLAYER", "towerBlocks": [{"initialUnitInfo":
                      {"unitSide": "PLAYER", "unitType": "SOLDIER", "startingHealth": 7}}]},

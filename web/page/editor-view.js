@@ -377,7 +377,10 @@ var StackSiegeEditorView = (function () {
       var from = self.referenceCentre(model, refs[0]);
       var to = self.referenceCentre(model, refs[1]);
       var lift = 36 + 10 * (index % 3);
-      var mid = { x: (from.x + to.x) / 2, y: Math.min(from.y, to.y) - lift };
+      // A move within a tower bows out beside it, clear of the badges it passes.
+      var mid = Math.abs(to.x - from.x) < 1
+        ? { x: from.x + TOWER_WIDTH * 0.75 + 8 * (index % 3), y: (from.y + to.y) / 2 }
+        : { x: (from.x + to.x) / 2, y: Math.min(from.y, to.y) - lift };
       g.strokeStyle = '#f97316';
       g.lineWidth = 4;
       g.lineCap = 'round';
