@@ -195,6 +195,7 @@ var StackSiegeEditorView = (function () {
     var first = Math.max(0, Math.floor((this.groundY() - PLINTH_HEIGHT - this.height) / FLOOR_HEIGHT));
     var last = Math.min(blocks.length - 1,
                         Math.ceil((this.groundY() - PLINTH_HEIGHT) / FLOOR_HEIGHT));
+    // The stones first, then what stands on them: a badge reaches over the floor above.
     for (var f = first; f <= last; ++f) {
       var rect = this.floorRect(t, f);
       var look = BLOCK_LOOKS[(t * 7 + f * 3) % BLOCK_LOOKS.length];
@@ -209,41 +210,29 @@ var StackSiegeEditorView = (function () {
       g.fillStyle = look.slit;
       g.fillRect(rect.x + 8, rect.y + rect.h / 2 - 2, 8, 4);
       g.fillRect(rect.x + rect.w - 16, rect.y + rect.h / 2 - 2, 8, 4);
-      var held = blocks[f].initialUnitInfo;
-      if (held && !(state.drag && state.drag.moved && state.drag.from.tower === t &&
-                    state.drag.from.floor === f))
-        drawUnit(g, held, rect.x + rect.w / 2, rect.y + rect.h - 4);
-      if (state.drag && state.drag.moved && state.drag.over && state.drag.over.kind === 'floor' &&
-          state.drag.over.tower === t && state.drag.over.floor === f) {
+    }
+    this.drawRoof(g, model, t, side);
+    var dragged = state.drag && state.drag.moved ? state.drag : null;
+    for (var u = first; u <= last; ++u) {
+      var place = this.floorRect(t, u);
+      var held = blocks[u].initialUnitInfo;
+      if (held && !(dragged && dragged.from.tower === t && dragged.from.floor === u))
+        drawUnit(g, held, place.x + place.w / 2, place.y + place.h - 4);
+      if (dragged && dragged.over && dragged.over.kind === 'floor' && dragged.over.tower === t &&
+          dragged.over.floor === u) {
         g.strokeStyle = '#22c55e';
         g.lineWidth = 4;
-        g.strokeRect(rect.x + 2, rect.y + 2, rect.w - 4, rect.h - 4);
+        g.strokeRect(place.x + 2, place.y + 2, place.w - 4, place.h - 4);
       }
       var selection = state.selection;
-      if (selection && selection.tower === t && selection.floor === f) {
+      if (selection && selection.tower === t && selection.floor === u) {
         g.strokeStyle = '#ffd23f';
         g.lineWidth = 4;
-        g.strokeRect(rect.x - 1, rect.y - 1, rect.w + 2, rect.h + 2);
+        g.strokeRect(place.x - 1, place.y - 1, place.w + 2, place.h + 2);
       }
     }
     if (blocks.length > 0) {
       var top = this.floorRect(t, blocks.length - 1);
-      var colors = SIDES[side];
-      g.fillStyle = colors.roofDark;
-      g.fillRect(top.x - 4, top.y - 6, top.w + 8, 6);
-      g.fillStyle = colors.roof;
-      g.beginPath();
-      g.moveTo(top.x - 6, top.y - 6);
-      g.lineTo(top.x + top.w / 2, top.y - ROOF_HEIGHT);
-      g.lineTo(top.x + top.w + 6, top.y - 6);
-      g.closePath();
-      g.fill();
-      if (side === 'PLAYER') {
-        g.fillStyle = '#4a4a4a';
-        g.fillRect(top.x + top.w / 2 - 1, top.y - ROOF_HEIGHT - 14, 2, 14);
-        g.fillStyle = '#ffd23f';
-        g.fillRect(top.x + top.w / 2 + 1, top.y - ROOF_HEIGHT - 14, 12, 7);
-      }
       if (state.selection && state.selection.tower === t && state.selection.floor === undefined) {
         g.strokeStyle = '#ffd23f';
         g.lineWidth = 3;
@@ -253,6 +242,28 @@ var StackSiegeEditorView = (function () {
       var slot = this.addSlotRect(t, blocks.length);
       var over = state.drag && state.drag.moved && state.drag.over;
       drawAddButton(g, slot, over && over.kind === 'add-floor' && over.tower === t);
+    }
+  };
+
+  View.prototype.drawRoof = function (g, model, t, side) {
+    var blocks = model.floors(t);
+    if (blocks.length === 0) return;
+    var top = this.floorRect(t, blocks.length - 1);
+    var colors = SIDES[side];
+    g.fillStyle = colors.roofDark;
+    g.fillRect(top.x - 4, top.y - 6, top.w + 8, 6);
+    g.fillStyle = colors.roof;
+    g.beginPath();
+    g.moveTo(top.x - 6, top.y - 6);
+    g.lineTo(top.x + top.w / 2, top.y - ROOF_HEIGHT);
+    g.lineTo(top.x + top.w + 6, top.y - 6);
+    g.closePath();
+    g.fill();
+    if (side === 'PLAYER') {
+      g.fillStyle = '#4a4a4a';
+      g.fillRect(top.x + top.w / 2 - 1, top.y - ROOF_HEIGHT - 14, 2, 14);
+      g.fillStyle = '#ffd23f';
+      g.fillRect(top.x + top.w / 2 + 1, top.y - ROOF_HEIGHT - 14, 12, 7);
     }
   };
 
