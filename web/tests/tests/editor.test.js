@@ -114,6 +114,15 @@ describe('the level editor', () => {
     await tapButton(run, 'health-up', 5);
     assert.deepEqual(await floorsOf(run), [['SOLDIER 3', 'SOLDIER 4'], ['SOLDIER 6']]);
     await waitForVerdict(run, 'winnable in 2 moves');
+    // Steps of one unit's health in a row are one edit: undo takes them back, then the tower.
+    await tapButton(run, 'undo');
+    assert.deepEqual(await floorsOf(run), [['SOLDIER 3', 'SOLDIER 4'], ['SOLDIER 1']]);
+    await waitForVerdict(run, 'winnable in 1 moves');
+    await tapButton(run, 'undo');
+    assert.deepEqual(await floorsOf(run), [['SOLDIER 3', 'SOLDIER 4']]);
+    await tapButton(run, 'redo', 2);
+    assert.deepEqual(await floorsOf(run), [['SOLDIER 3', 'SOLDIER 4'], ['SOLDIER 6']]);
+    await waitForVerdict(run, 'winnable in 2 moves');
 
     await tapButton(run, 'show-line');
     assert.deepEqual(await run.page.evaluate(() => window.stacksiegeEditor.state.verdict.line),
@@ -179,6 +188,37 @@ describe('the level editor', () => {
     const run = await openEditor(PHONE, 'editor.html#level=' + linkData(text));
     await waitForVerdict(run, 'no winning line');
     assert.deepEqual(await floorsOf(run), [['SOLDIER 3'], ['SOLDIER 5']]);
+    assert.deepEqual(run.pageErrors, []);
+    await run.close();
+  });
+
+  test('an opened level file replaces the draft, and one the game refuses keeps it', async () => {
+    const run = await openEditor(PHONE);
+    await tapThing(run, 'add-tower');
+    const draft = await floorsOf(run);
+    // The same line as the desktop game gives for the file, named as it was chosen.
+    const desktopLine = await new Promise((resolve) => {
+      execFile(DESKTOP_BINARY, ['--headless', '--data-dir', fs.mkdtempSync(path.join(os.tmpdir(),
+        'stacksiege-editor-import-')), '--level', 'broken.json'],
+               { cwd: LEVELS, env: { ...process.env, SDL_VIDEODRIVER: 'dummy' } },
+               (error, stdout, stderr) => resolve(stderr.trim()));
+    });
+    assert.match(desktopLine, /^broken\.json: \$\.playerTower/);
+    await tapButton(run, 'import');
+    const chooser = await run.page.$('#import-file');
+    await chooser.uploadFile(path.join(LEVELS, 'broken.json'));
+    await run.page.waitForFunction((line) =>
+      document.getElementById('import-refusal').textContent === line, {}, desktopLine);
+    assert.deepEqual(await floorsOf(run), draft);
+
+    await run.page.$eval('#import-text', (area) => { area.value = ''; });
+    await run.page.type('#import-text', fs.readFileSync(path.join(LEVELS, 'merge.json'), 'utf8'));
+    await tapButton(run, 'import-load');
+    await game.waitFor('the opened level', async () =>
+      JSON.stringify(await floorsOf(run)) !== JSON.stringify(draft));
+    assert.deepEqual(await floorsOf(run), [['SOLDIER 4', 'SOLDIER 3'], ['SOLDIER 6']]);
+    await waitForVerdict(run, 'winnable in 2 moves');
+    assert.equal(await run.page.$eval('#import-dialog', (dialog) => dialog.open), false);
     assert.deepEqual(run.pageErrors, []);
     await run.close();
   });
