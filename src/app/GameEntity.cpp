@@ -7,6 +7,8 @@
 #include "app/GamePM.h"
 #include "app/GameProfile.h"
 #include "data/LevelIndex.h"
+#include "engine/content/Template.h"
+#include "engine/objects/Runtime.h"
 #include "engine/storage/Prefs.h"
 #include "level/LevelEntity.h"
 #include "ui/MainScreenEntity.h"
@@ -85,6 +87,16 @@ GameEntity::GameEntity(Ctx ctx) : _ctx(std::move(ctx)) {
 }
 
 GameEntity::~GameEntity() = default;
+
+LineFinder* GameEntity::RunsLineFinder() {
+    // The run registers its finder with the engine's assets; a game built without one (in
+    // tests) plays without hints and without the stuck check.
+    if (!Engine::Runtime::HasCurrent())
+        return nullptr;
+    const std::any* asset = Engine::Runtime::Current().templates().FindAsset(kLineFinderAssetName);
+    auto* const* finder = asset ? std::any_cast<LineFinder*>(asset) : nullptr;
+    return finder ? *finder : nullptr;
+}
 
 const GameData::LevelInfo* GameEntity::currentLevelInfo() const {
     if (!_levelEntity || _levelEntity->IsDisposed())
@@ -246,6 +258,7 @@ void GameEntity::LoadNewLevel(const GameData::LevelInfo* levelInfo) {
     ctx.contentProvider = _ctx.contentProvider;
     ctx.movesMade = _movesMade;
     ctx.playHelp = _playHelp;
+    ctx.lineFinder = RunsLineFinder();
     ctx.onHintShown = _onHintShown;
     ctx.onLevelStuck = _onLevelStuck;
     _levelPar->SetValue(levelInfo->par.value_or(0));

@@ -6,6 +6,7 @@
 #include "data/ContentProvider.h"
 #include "data/Enums.h"
 #include "data/LevelInfo.h"
+#include "data/WinningLine.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Ref.h"
 #include "framework/BaseDisposable.h"
@@ -77,6 +78,7 @@ private:
     void CreateAnalyticsControllerEntity();
     void CreateAdsControllerEntity();
     void LoadNewLevel(const GameData::LevelInfo* levelInfo);
+    [[nodiscard]] static LineFinder* RunsLineFinder();
 
     Ctx _ctx;
     std::shared_ptr<Orbant::Reactive::ReactiveEvent<const GameData::LevelInfo*>> _nextLevel;

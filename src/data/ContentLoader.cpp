@@ -383,6 +383,7 @@ std::vector<std::string> FilesToReadAhead(const nlohmann::json& root) {
         add(member(member(&root, "uiContent"), name));
     add(member(&root, "cameraView"));
     add(member(&root, "dropHint"));
+    add(member(&root, "hintMove"));
     const nlohmann::json startScene = Engine::TemplateLibrary::SceneFile(kStartScene);
     add(&startScene);
     return files;
@@ -410,8 +411,8 @@ std::vector<std::string> FilesALevelNames(const nlohmann::json& level) {
 std::unique_ptr<ContentProvider> LoadContent(Engine::TemplateLibrary& templates) {
     const nlohmann::json json = ReadContentFile(templates, kContentFile, nullptr);
     const JsonNode root(json, kContentFile, "$");
-    root.ExpectObject(
-        {"levels", "tower", "units", "settings", "uiContent", "cameraView", "dropHint"});
+    root.ExpectObject({"levels", "tower", "units", "settings", "uiContent", "cameraView",
+                       "dropHint", "hintMove"});
     // The files are parsed ahead on other threads while this one checks them in turn.
     std::set<std::string, std::less<>> levelFiles;
     if (const auto levels = json.find("levels"); levels != json.end() && levels->is_array()) {
@@ -455,6 +456,8 @@ std::unique_ptr<ContentProvider> LoadContent(Engine::TemplateLibrary& templates)
     content->cameraView = LoadTemplate(templates, root.Member("cameraView"), {"CameraView"});
     if (auto dropHint = root.OptionalMember("dropHint"); dropHint && !dropHint->value().is_null())
         content->dropHint = LoadTemplate(templates, *dropHint, {"DropHintView"});
+    if (auto hintMove = root.OptionalMember("hintMove"); hintMove && !hintMove->value().is_null())
+        content->hintMove = LoadTemplate(templates, *hintMove, {"TutorialView"});
 
     if (!Engine::SceneManager::Exists(templates, kStartScene)) {
         throw Engine::ContentError("scenes/start.json", "$", "the start scene is missing");

@@ -112,6 +112,8 @@ public:
     [[nodiscard]] const Engine::Template* CameraView() const { return cameraView; }
     // The mark on the floor under a held unit; null when the content has none.
     [[nodiscard]] const Engine::Template* DropHint() const { return dropHint; }
+    // The hand that shows a hint's move; null when the content has none.
+    [[nodiscard]] const Engine::Template* HintMove() const { return hintMove; }
     [[nodiscard]] const SettingsContent& Settings() const { return settings; }
 
     std::vector<std::unique_ptr<LevelInfo>> levels;
@@ -121,6 +123,7 @@ public:
     UiContent uiContent;
     const Engine::Template* cameraView = nullptr;
     const Engine::Template* dropHint = nullptr;
+    const Engine::Template* hintMove = nullptr;
     // NotKept while one level is played on its own (a level file, a shared link): nothing the
     // player has saved is read or written over by it.
     ProgressKeeping progress = ProgressKeeping::Kept;

@@ -8,12 +8,16 @@
 #include "level/DropHintView.h"
 #include "level/LevelPM.h"
 #include "level/LevelView.h"
+#include "level/PlayHelpPM.h"
 #include "level/UnitEntity.h"
 #include "rules/Drop.h"
 #include "rules/Level.h"
 #include "towers/LevelEffect.h"
+#include "towers/TowerBlockView.h"
 #include "towers/TowerEntity.h"
+#include "towers/TowerView.h"
 #include "tutorial/TutorialEntity.h"
+#include "tutorial/TutorialView.h"
 #include "ui/RoadMapUIEntity.h"
 
 namespace Game {
@@ -58,6 +62,12 @@ struct LevelEntity::Channels {
     // The floor under the pointer while a unit is held (a look only; the rules never read it).
     std::shared_ptr<ObservableValue<const TowerBlockInfo*>> hoveredBlock =
         Engine::MakeShared<ObservableValue<const TowerBlockInfo*>>(nullptr);
+    std::shared_ptr<ReactiveEvent<const TowerBlockInfo*, const TowerBlockInfo*>> onMoveResolved =
+        std::make_shared<ReactiveEvent<const TowerBlockInfo*, const TowerBlockInfo*>>();
+    // The hint's hand, while one shows, and what keeps it visible.
+    Engine::Ref<TutorialView> hintMove;
+    std::shared_ptr<ObservableValue<bool>> hintMoveShown =
+        std::make_shared<ObservableValue<bool>>(true);
     Engine::Ref<LevelView> view;
     // The level's live position, which the rules apply every drop to, and the drop they
     // applied last.
@@ -102,6 +112,7 @@ void LevelEntity::CreatePM() {
         .movesMade = _ctx.movesMade,
         .level = c.rulesLevel,
         .lastDrop = c.lastDrop,
+        .onMoveResolved = c.onMoveResolved,
     }));
 }
 
@@ -228,11 +239,53 @@ void LevelEntity::CreatePlayHelp() {
     help->levelStuck->SetValue(false);
     AddUnsafe(_channels->draggedUnit->Subscribe(
         [help](const UnitInfo* unit) { help->unitHeld->SetValue(unit != nullptr); }));
+    AddUnsafe(std::make_shared<PlayHelpPM>(PlayHelpPM::Ctx{
+        .levelInfo = _ctx.levelInfo,
+        .lineFinder = _ctx.lineFinder,
+        .towerBlocksByTowers = _channels->towerBlocksByTowers,
+        .gameState = _ctx.gameState,
+        .draggedUnit = _channels->draggedUnit,
+        .onMoveResolved = _channels->onMoveResolved,
+        .playHelp = help,
+        .onHintShown = _ctx.onHintShown,
+        .onLevelStuck = _ctx.onLevelStuck,
+        .showMove = [this](const std::optional<LineMove>& move) { ShowHintMove(move); },
+    }));
+}
+
+void LevelEntity::ShowHintMove(const std::optional<LineMove>& move) {
+    Channels& c = *_channels;
+    if (c.hintMove.IsAlive())
+        Engine::Destroy(c.hintMove->gameObject());
+    c.hintMove = {};
+    const Engine::Template* prefab = _ctx.contentProvider->HintMove();
+    if (!move || prefab == nullptr || IsDisposed())
+        return;
+    auto from = BlockTransform(move->from);
+    auto to = BlockTransform(move->to);
+    if (!from || !to)
+        return;
+    c.hintMove = Engine::Instantiate<TutorialView>(*prefab, _ctx.uiRoot.Get());
+    c.hintMove->SetCtx({c.hintMoveShown, from, to});
+}
+
+Engine::Ref<Engine::Transform> LevelEntity::BlockTransform(const BlockRef& block) const {
+    const Engine::Ref<TowerViewBase> tower =
+        block.tower < 0 ? playerTowerView() : enemyTowerView(block.tower);
+    if (!tower)
+        return {};
+    const auto view = tower->FindBlock(block.floor);
+    if (!view)
+        return {};
+    return Engine::Ref<Engine::Transform>(
+        std::static_pointer_cast<Engine::Transform>(view->transform().shared_from_this()));
 }
 
 void LevelEntity::OnDispose() {
     BaseDisposable::OnDispose();
     DestroyLevelEffects();
+    if (_channels->hintMove.IsAlive())
+        Engine::Destroy(_channels->hintMove->gameObject());
     if (HasEnvironmentScene())
         Engine::SceneManager::UnloadSceneAsync(_ctx.levelInfo->environmentSceneName);
     if (_channels->view.IsAlive())

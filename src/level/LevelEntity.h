@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "data/ContentProvider.h"
 #include "data/Enums.h"
 #include "data/LevelInfo.h"
 #include "data/LevelMaps.h"
+#include "data/WinningLine.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Ref.h"
 #include "framework/BaseDisposable.h"
@@ -46,6 +48,9 @@ public:
         // Notified when a hint is shown and when the level is found stuck; may be left empty.
         std::shared_ptr<Orbant::Reactive::ReactiveTrigger> onHintShown;
         std::shared_ptr<Orbant::Reactive::ReactiveTrigger> onLevelStuck;
+        // Searches for the play help's answers; without one there are no hints and no stuck
+        // check.
+        LineFinder* lineFinder = nullptr;
     };
 
     // Builds the whole level at once, in the fixed order the camera and road map rely on.
@@ -102,6 +107,9 @@ private:
     void CreateCameraEntity();
     void CreateRoadMapUIEntity();
     void CreatePlayHelp();
+    // Shows a hint's move with the hand (or takes the shown one away).
+    void ShowHintMove(const std::optional<LineMove>& move);
+    [[nodiscard]] Engine::Ref<Engine::Transform> BlockTransform(const BlockRef& block) const;
     [[nodiscard]] bool HasEnvironmentScene() const;
 
     Ctx _ctx;

@@ -94,6 +94,7 @@ void LevelPM::TryToReplaceUnit(const GameData::UnitInfo* unitInfo,
             *_ctx.lastDrop = drop;
             MoveUnitToBlock(unitInfo, oldBlockInfo, newBlockInfo);
             Log("The unit has been replaced to empty block");
+            ReportMove(oldBlockInfo, newBlockInfo);
             return;
         case rules::Outcome::FightWon:
         case rules::Outcome::FightLost: {
@@ -103,6 +104,7 @@ void LevelPM::TryToReplaceUnit(const GameData::UnitInfo* unitInfo,
             const GameData::UnitInfo* enemy =
                 drop.outcome == rules::Outcome::FightWon ? drop.loser : drop.winner;
             HandleFight(unitInfo, enemy, oldBlockInfo, newBlockInfo, drop);
+            ReportMove(oldBlockInfo, newBlockInfo);
             return;
         }
         case rules::Outcome::Merge:
@@ -110,8 +112,15 @@ void LevelPM::TryToReplaceUnit(const GameData::UnitInfo* unitInfo,
             *_ctx.lastDrop = drop;
             MergeUnits(unitInfo, drop.winner, oldBlockInfo, drop);
             Log("The units has been merged");
+            ReportMove(oldBlockInfo, newBlockInfo);
             return;
     }
+}
+
+void LevelPM::ReportMove(const GameData::TowerBlockInfo* from,
+                         const GameData::TowerBlockInfo* to) const {
+    if (_ctx.onMoveResolved)
+        _ctx.onMoveResolved->Notify(from, to);
 }
 
 void LevelPM::CountMove() const {

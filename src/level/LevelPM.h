@@ -60,6 +60,11 @@ public:
         std::shared_ptr<rules::Level> level;
         // Set to each applied drop before its emptied block is announced, for the towers.
         std::shared_ptr<rules::DropResult> lastDrop;
+        // Told of every move, merge and fight once the rules have resolved it, with the block
+        // the unit came from and the block it was dropped on; may be left empty.
+        std::shared_ptr<Orbant::Reactive::ReactiveEvent<const GameData::TowerBlockInfo*,
+                                                        const GameData::TowerBlockInfo*>>
+            onMoveResolved;
     };
 
     // Runs the start sequence: start notice, first enemy tower, preview or play.
@@ -101,6 +106,7 @@ private:
     bool won = false;
 
     void CountMove() const;
+    void ReportMove(const GameData::TowerBlockInfo* from, const GameData::TowerBlockInfo* to) const;
 };
 
 }  // namespace Game

@@ -29,6 +29,7 @@
 #include "play/FrameDriver.h"
 #include "play/ScriptRunner.h"
 #include "sdk/SdkSetup.h"
+#include "solver/SolverLineFinder.h"
 
 namespace Game {
 namespace {
@@ -316,6 +317,15 @@ ProgramExit Play(RunPlan& plan, const ProgramHost& host) {
 
     const GameData::ContentProvider* provider = content.get();
     runtime.templates().RegisterAsset("content.json", std::any(provider));
+    // The play help's searches: headless and scripted runs take each answer on the next frame
+    // so that they repeat; a window searches beside its frames, the page in slices of them.
+    const auto pacing = plan.headless || options.driver != ProgramOptions::Driver::None
+                            ? SolverLineFinder::Pacing::NextFrame
+                        : host.hasThreads ? SolverLineFinder::Pacing::WorkerThread
+                                          : SolverLineFinder::Pacing::FrameSlices;
+    SolverLineFinder lineFinder(LimitsFor(*provider), pacing);
+    runtime.templates().RegisterAsset(kLineFinderAssetName,
+                                      std::any(static_cast<LineFinder*>(&lineFinder)));
 
     Sdk::Install({.ads = options.ads,
                   .offline = options.offline,

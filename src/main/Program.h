@@ -28,6 +28,9 @@ struct ProgramHost {
     // program run inside another): the engine's memory is then left for the system to take
     // back with the process, once every save and log is written.
     bool runEndsProcess = false;
+    // False where the program has one thread only (the page): long searches are then cut into
+    // slices of the frame instead of running beside it.
+    bool hasThreads = true;
 };
 
 // How a run ended: the exit status, and the one line saying why when it was refused or a

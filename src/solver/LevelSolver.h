@@ -142,4 +142,48 @@ struct LineResult {
                                   const std::vector<SolverMove>& moves,
                                   const SolverLimits& limits = {});
 
+// Whether a winning line is left from where the moves already played leave a level, and how it
+// goes on: the play help's question. The played moves were reached on the screen, so they are
+// taken as they are; the rest of the line keeps to the limits' reach. The search runs in steps,
+// so that a caller can spread it over frames or hand it to another thread (it keeps nothing of
+// the level record once constructed).
+class LineSearch {
+public:
+    enum class Verdict {
+        // Still searching.
+        Searching,
+        // A winning line goes on from here: `rest()` is a shortest one.
+        Winnable,
+        // The moves played already won the level.
+        Won,
+        // No winning line is left (a fight was lost, or none can be won any more).
+        NoLine,
+        // The limits stopped the search, or the played moves do not fit the level.
+        Unknown,
+    };
+
+    LineSearch(const GameData::LevelInfo& level, const std::vector<SolverMove>& played,
+               const SolverLimits& limits);
+    ~LineSearch();
+    LineSearch(LineSearch&&) noexcept;
+    LineSearch& operator=(LineSearch&&) noexcept;
+    LineSearch(const LineSearch&) = delete;
+    LineSearch& operator=(const LineSearch&) = delete;
+
+    // Looks at up to `positions` more positions; true once the verdict is in.
+    bool Step(std::int64_t positions);
+
+    [[nodiscard]] Verdict verdict() const { return _verdict; }
+    // The moves of a shortest winning line after the played ones (while Winnable).
+    [[nodiscard]] const std::vector<SolverMove>& rest() const { return _rest; }
+    [[nodiscard]] std::int64_t statesExplored() const { return _statesExplored; }
+
+private:
+    struct State;
+    std::unique_ptr<State> _state;
+    Verdict _verdict = Verdict::Searching;
+    std::vector<SolverMove> _rest;
+    std::int64_t _statesExplored = 0;
+};
+
 }  // namespace Game

@@ -59,4 +59,84 @@ TEST_F(GameRun, TheAdsBindingHearsPausesAndResumes) {
     }
 }
 
+// The shipped content playing only the given shipped level.
+void UseShippedLevel(GameRun& run, const std::string& file) {
+    run.UseShippedContent();
+    auto provider =
+        nlohmann::ordered_json::parse(TestSupport::ReadFile(run.content() / "content.json"));
+    provider["levels"] = nlohmann::ordered_json::array({"levels/" + file});
+    TestSupport::WriteFile(run.content() / "content.json", provider.dump(2));
+}
+
+// The debug log's hint lines, in order, without their "Hint: " (as drag arguments).
+void ReadHintMoves(const GameRun& run, Lines& moves) {
+    for (const auto& line : ReadLines(run.log())) {
+        if (line.starts_with("Hint: ")) {
+            const std::size_t arrow = line.find(" -> ");
+            ASSERT_NE(arrow, std::string::npos) << line;
+            moves.push_back(line.substr(6, arrow - 6) + " " + line.substr(arrow + 4));
+        }
+    }
+}
+
+Lines HintMoves(const GameRun& run) {
+    Lines moves;
+    ReadHintMoves(run, moves);
+    return moves;
+}
+
+struct HintRow {
+    std::string level;
+    int par;
+};
+
+class GameRunHints : public GameRun, public testing::WithParamInterface<HintRow> {};
+
+// Asking for a hint before every move and playing what it shows wins the level in par moves:
+// each hint is the next move of a shortest winning line from the position as it stands.
+TEST_P(GameRunHints, PlayingEveryHintWinsInPar) {
+    UseShippedLevel(*this, GetParam().level);
+    // Long enough for a level's camera preview to end.
+    std::string script = "wait 4\nexpect-state ACTION\n";
+    Lines played;
+    for (int move = 0; move < GetParam().par; ++move) {
+        SCOPED_TRACE("move " + std::to_string(move + 1));
+        auto result = RunScript(WriteScript(script + "tap hint\nframes 1\n"));
+        ASSERT_EQ(result.exitStatus, 0) << Describe(result);
+        const Lines hints = HintMoves(*this);
+        ASSERT_EQ(hints.size(), played.size() + 1) << "one hint line per hint asked";
+        EXPECT_EQ(CountLogLines("No winning line left"), 0);
+        played.push_back(hints.back());
+        script += "tap hint\nframes 1\ndrag " + hints.back() + "\nwait 0.3\n";
+        // Each run starts afresh on the same level.
+        std::filesystem::remove_all(data());
+        std::filesystem::remove(log());
+    }
+    auto result = RunScript(WriteScript(script + "wait 0.5\nexpect-state WIN\n"));
+    ASSERT_EQ(result.exitStatus, 0) << Describe(result);
+    const Lines events = AnalyticsEvents();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "hint_shown"), GetParam().par);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, GameRunHints,
+                         testing::Values(HintRow{"001.json", 1}, HintRow{"011.json", 3},
+                                         HintRow{"010.json", 2}),
+                         [](const auto& info) { return "Level" + info.param.level.substr(0, 3); });
+
+// Level 11's bottom soldier taking the first enemy strands the other one behind the camera:
+// the game says once that no winning line is left, shows the panel, and a hint then shows no
+// move; the panel's retry starts the level again.
+TEST_F(GameRun, LevelElevensStrandedSoldierIsToldAndRetried) {
+    UseShippedLevel(*this, "011.json");
+    auto result = RunScript(
+        WriteScript("wait 0.5\ndrag player:1 enemy:0:1\nwait 1\ntap hint\nframes 2\ntap retry\n"
+                    "expect-state ACTION\nwait 0.5\ndrag player:2 player:1\nwait 0.5\n"));
+    ASSERT_EQ(result.exitStatus, 0) << Describe(result);
+    EXPECT_EQ(CountLogLines("No winning line left"), 1);
+    EXPECT_TRUE(HintMoves(*this).empty());
+    EXPECT_EQ(LevelEvents(),
+              (Lines{"level_start 1", "level_stuck 1", "level_retry 1", "level_start 1"}))
+        << "the merge after the retry leaves a line: nothing more is said";
+}
+
 }  // namespace

@@ -20,7 +20,8 @@ ProgramHost WebHost(bool scripted) {
             .displayAvailable = [] { return true; },
             .userDataFolder = [](std::string&) -> std::optional<std::filesystem::path> {
                 return std::filesystem::path(kDataFolder);
-            }};
+            },
+            .hasThreads = false};
 }
 
 PageStart ReadPageStart(const std::vector<std::string>& mainArguments) {
