@@ -93,7 +93,7 @@ private:
 }  // namespace
 
 SolverLineFinder::SolverLineFinder(SolverLimits limits, Pacing pacing, double sliceSeconds)
-    : _limits(HelpLimits(std::move(limits))), _pacing(pacing), _sliceSeconds(sliceSeconds) {}
+    : _limits(HelpLimits(limits)), _pacing(pacing), _sliceSeconds(sliceSeconds) {}
 
 SolverLimits SolverLineFinder::HelpLimits(SolverLimits limits) {
     limits.reach = Reach::OnScreen;
