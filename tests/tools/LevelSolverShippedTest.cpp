@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "solver/Difficulty.h"
 #include "solver/LevelSolver.h"
 #include "stacksiege-levels/LevelToolContent.h"
 #include "stacksiege-levels/LevelToolFraming.h"
@@ -26,6 +29,37 @@ TEST(LevelSolver, EveryShippedLevelIsWinnable) {
         EXPECT_TRUE(framing.ok) << level->sourceFile << ": " << framing.problem;
         EXPECT_FALSE(level->environmentSceneName.empty()) << level->sourceFile << " has no scenery";
     }
+}
+
+// The shipped list rises in difficulty as it is played: the hand-made levels, then the
+// generated ones on their curve, each band of ten harder on the whole than the one before.
+TEST(LevelDifficulty, TheShippedListRisesWithItsOrder) {
+    const Game::ToolContent content = Game::LoadToolContent(STACKSIEGE_CONTENT_DIR);
+    const Game::SolverLimits limits = Game::LimitsFor(*content.provider);
+    std::vector<int> scores;
+    for (const auto& level : content.provider->Levels()) {
+        scores.push_back(Game::FiguresOfSolution(*level, Game::SolveLevel(*level, limits)).score);
+    }
+    ASSERT_GE(scores.size(), 200u);
+    EXPECT_GT(Game::RankCorrelationWithOrder(scores), 0.9);
+    const std::vector<int> handMade(scores.begin(), scores.begin() + 30);
+    EXPECT_GT(Game::RankCorrelationWithOrder(handMade), 0.95) << "the fit to the hand-made order";
+    std::vector<int> bands;
+    for (std::size_t start = 30; start + 10 <= scores.size(); start += 10) {
+        int sum = 0;
+        for (std::size_t i = start; i < start + 10; ++i)
+            sum += scores[i];
+        bands.push_back(sum);
+    }
+    EXPECT_GT(Game::RankCorrelationWithOrder(bands), 0.95);
+}
+
+TEST(LevelDifficulty, RankCorrelationOfOrderedTiedAndReversedScores) {
+    EXPECT_DOUBLE_EQ(Game::RankCorrelationWithOrder({1, 2, 3, 4}), 1.0);
+    EXPECT_DOUBLE_EQ(Game::RankCorrelationWithOrder({4, 3, 2, 1}), -1.0);
+    EXPECT_DOUBLE_EQ(Game::RankCorrelationWithOrder({5, 5, 5}), 0.0);
+    EXPECT_NEAR(Game::RankCorrelationWithOrder({1, 1, 2, 3}), 0.9487, 1e-4);
+    EXPECT_DOUBLE_EQ(Game::RankCorrelationWithOrder({7}), 0.0);
 }
 
 // A level whose player tower grows to eight floors under the default camera reaches into the

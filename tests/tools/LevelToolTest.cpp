@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -60,7 +61,26 @@ INSTANTIATE_TEST_SUITE_P(
         ArgsCase{"ContentWithoutValue", {"check", "--content"}, "needs a value"},
         ArgsCase{"ContentTwice", {"check", "--content", "a", "--content", "b"}, "given twice"},
         ArgsCase{"PreviewWithoutOut", {"preview", "a.json"}, "needs --out"},
-        ArgsCase{"OutOutsidePreview", {"solve", "a.json", "--out", "a.png"}, "preview only"}),
+        ArgsCase{
+            "OutOutsidePreview", {"solve", "a.json", "--out", "a.png"}, "preview and generate"},
+        ArgsCase{"Generate", {"generate", "--count", "3", "--out", "d"}, ""},
+        ArgsCase{
+            "GenerateAll",
+            {"generate", "--out", "d", "--count", "9", "--seed", "7", "--difficulty", "20..60"},
+            ""},
+        ArgsCase{"GenerateWithoutCount", {"generate", "--out", "d"}, "needs --count"},
+        ArgsCase{"GenerateWithoutOut", {"generate", "--count", "2"}, "needs --out"},
+        ArgsCase{"GenerateNoLevels", {"generate", "--count", "0", "--out", "d"}, "from 1 to 9999"},
+        ArgsCase{"GenerateNegativeSeed",
+                 {"generate", "--count", "1", "--out", "d", "--seed", "-1"},
+                 "is not a whole number"},
+        ArgsCase{"GenerateWindowPast100",
+                 {"generate", "--count", "1", "--out", "d", "--difficulty", "20..101"},
+                 "FROM..TO"},
+        ArgsCase{"GenerateWindowOneEnd",
+                 {"generate", "--count", "1", "--out", "d", "--difficulty", "20"},
+                 "FROM..TO"},
+        ArgsCase{"SeedOutsideGenerate", {"check", "--seed", "2"}, "unknown option '--seed'"}),
     [](const ::testing::TestParamInfo<ArgsCase>& info) { return info.param.name; });
 
 TEST(LevelToolScript, ReplayWaitsOutThePreviewThenDragsAndExpectsTheWin) {
@@ -196,6 +216,37 @@ TEST(LevelTool, ParWritesTheFewestMovesIntoTheLevelFile) {
     run = RunTool({"par", "--content", content.string()});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(std::filesystem::last_write_time(content / "levels" / "only.json"), written);
+}
+
+// What `generate` writes, the same for the same arguments, is what `check` accepts.
+TEST(LevelTool, GenerateWritesTheSameLevelsEachTimeAndCheckAcceptsThem) {
+    TestSupport::TempFolder folder("generate");
+    const auto content = folder.path() / "content";
+    std::filesystem::copy(STACKSIEGE_CONTENT_DIR, content,
+                          std::filesystem::copy_options::recursive);
+    const std::vector<std::string> args = {"generate", "--count",      "4",     "--seed",
+                                           "5",        "--difficulty", "10..40"};
+    auto first = args;
+    first.insert(first.end(), {"--out", (content / "made").string()});
+    ToolRun run = RunTool(first);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 4) << run.out;
+    EXPECT_EQ(run.out.rfind("001.json  difficulty ", 0), 0u) << run.out;
+    auto second = args;
+    second.insert(second.end(), {"--out", (folder.path() / "again").string()});
+    run = RunTool(second);
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* name : {"001.json", "002.json", "003.json", "004.json"}) {
+        EXPECT_EQ(TestSupport::ReadFile(content / "made" / name),
+                  TestSupport::ReadFile(folder.path() / "again" / name))
+            << name;
+    }
+
+    auto provider = nlohmann::ordered_json::parse(std::ifstream(content / "content.json"));
+    provider["levels"] = {"made/001.json", "made/002.json", "made/003.json", "made/004.json"};
+    TestSupport::WriteFile(content / "content.json", provider.dump(2));
+    run = RunTool({"check", "--content", content.string()});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
 }
 
 TEST(LevelTool, CheckStopsAtRefusedContent) {

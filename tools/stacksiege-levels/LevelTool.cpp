@@ -28,6 +28,8 @@ int RunLevelTool(int argc, char** argv) {
             return RunPreview(*options);
         case LevelToolOptions::Command::Par:
             return RunPar(*options);
+        case LevelToolOptions::Command::Generate:
+            return RunGenerate(*options);
     }
     return 2;
 }

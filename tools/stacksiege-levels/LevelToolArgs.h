@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,13 +10,19 @@ namespace Game {
 
 // What stacksiege-levels was asked to do.
 struct LevelToolOptions {
-    enum class Command { Check, Solve, Preview, Par };
+    enum class Command { Check, Solve, Preview, Par, Generate };
 
     Command command = Command::Check;
     // The level file of `solve` and `preview`, as given (relative to the working directory).
     std::filesystem::path levelFile;
     // The PNG that `preview` writes.
     std::filesystem::path outFile;
+    // `generate`: how many levels, into which folder (--out), from which seed, and the
+    // difficulty window the levels rise through (0 to 100).
+    int count = 0;
+    std::uint64_t seed = 1;
+    int difficultyFrom = 0;
+    int difficultyTo = 100;
     // --content DIR; empty means the shipped content.
     std::optional<std::filesystem::path> contentDir;
 };

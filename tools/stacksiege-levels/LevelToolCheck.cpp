@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 
+#include "solver/Difficulty.h"
 #include "stacksiege-levels/LevelToolCommands.h"
 #include "stacksiege-levels/LevelToolContent.h"
 #include "stacksiege-levels/LevelToolFraming.h"
@@ -38,6 +39,7 @@ int UnitCount(const GameData::LevelInfo& level) {
 // One line of the table.
 struct Row {
     SolveResult solved;
+    DifficultyFigures difficulty;
     double solveMilliseconds = 0;
     // What the par and framing checks found; empty when all is well.
     std::string parProblem;
@@ -86,12 +88,19 @@ GameJob ReplayJob(const std::filesystem::path& contentDir, const GameData::Level
         folder.path()};
 }
 
+// The first moves as winning/losing/all: "2/1/5".
+std::string FirstMovesText(const DifficultyFigures& figures) {
+    return std::to_string(figures.winningFirstMoves) + "/" +
+           std::to_string(figures.losingFirstMoves) + "/" + std::to_string(figures.firstMoves);
+}
+
 void PrintHeader(std::size_t levels, const std::filesystem::path& contentDir) {
     std::cout << "Checked " << levels << " levels of " << contentDir.string() << "\n";
     std::cout << std::left << std::setw(6) << "level" << std::setw(18) << "file" << std::right
               << std::setw(7) << "towers" << std::setw(7) << "units" << std::setw(10) << "winnable"
               << std::setw(7) << "moves" << std::setw(5) << "par" << std::setw(7) << "top y"
-              << std::setw(11) << "solve ms"
+              << std::setw(11) << "solve ms" << std::setw(7) << "states" << std::setw(9) << "first"
+              << std::setw(6) << "diff"
               << "  replay" << std::endl;
 }
 
@@ -104,7 +113,9 @@ void PrintRow(std::size_t index, const GameData::LevelInfo& level, const Row& ro
               << std::setw(5) << (level.par ? std::to_string(*level.par) : "-") << std::setw(7)
               << (row.solved.winnable ? std::to_string(std::lround(row.framing.highestTop)) : "-")
               << std::setw(11) << std::fixed << std::setprecision(2) << row.solveMilliseconds
-              << "  " << row.replay << std::endl;
+              << std::setw(7) << row.difficulty.statesExplored << std::setw(9)
+              << FirstMovesText(row.difficulty) << std::setw(6) << row.difficulty.score << "  "
+              << row.replay << std::endl;
     if (!row.parProblem.empty())
         std::cout << "      " << level.sourceFile << ": " << row.parProblem << std::endl;
     if (!row.framing.ok)
@@ -137,6 +148,7 @@ int RunCheck(const LevelToolOptions& options) {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
                 .count();
         row.parProblem = ParProblem(*levels[i], row.solved);
+        row.difficulty = MeasureDifficulty(*levels[i], limits);
         if (!row.solved.winnable) {
             row.replay = row.solved.exhausted ? "-" : "- (search stopped at the state limit)";
             row.problem = true;
@@ -187,6 +199,12 @@ int RunCheck(const LevelToolOptions& options) {
     });
     printReady();
 
+    std::vector<int> scores;
+    scores.reserve(rows.size());
+    for (const Row& row : rows)
+        scores.push_back(row.difficulty.score);
+    std::cout << "Difficulty against the order of the list: Spearman rho " << std::fixed
+              << std::setprecision(3) << RankCorrelationWithOrder(scores) << std::endl;
     const auto problems =
         std::count_if(rows.begin(), rows.end(), [](const Row& row) { return row.problem; });
     if (problems > 0) {

@@ -22,4 +22,9 @@ namespace Game {
 // game failed, 2 for a refused file.
 [[nodiscard]] int RunPreview(const LevelToolOptions& options);
 
+// `generate --count N --out DIR`: writes N levels of rising difficulty, DIR/001.json on, each
+// proven winnable with its par and in frame, and prints a line of figures for each. 0 when
+// every level was written, 1 when one could not be made or written, 2 for refused content.
+[[nodiscard]] int RunGenerate(const LevelToolOptions& options);
+
 }  // namespace Game

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "data/LevelInfo.h"
+#include "solver/LevelSolver.h"
+
+namespace Game {
+
+// What the solver finds out about a level, the figures its difficulty is made of. Every
+// figure is a whole number, so that the score comes out the same on every machine.
+struct DifficultyFigures {
+    bool winnable = false;
+    // The fewest moves of a winning line.
+    int par = 0;
+    int enemyTowers = 0;
+    // Floors of all enemy towers together, and the player's units.
+    int enemyFloors = 0;
+    int playerUnits = 0;
+    // The drops the player can make at the start (merges and fights within reach), those of
+    // them from which the level can still be won, and those that lose a fight at once.
+    int firstMoves = 0;
+    int winningFirstMoves = 0;
+    int losingFirstMoves = 0;
+    // Positions the search saw before it found the shortest line, and their base-2 logarithm
+    // rounded up: how much the search branches.
+    std::int64_t statesExplored = 0;
+    int searchBits = 0;
+    // The single score, 0 to 100, fitted to the hand-made levels' order.
+    int score = 0;
+};
+
+// Solves the level and each of its first moves and scores it; the level's own solution goes
+// to `solved` when asked for.
+[[nodiscard]] DifficultyFigures MeasureDifficulty(const GameData::LevelInfo& level,
+                                                  const SolverLimits& limits = {},
+                                                  SolveResult* solved = nullptr);
+
+// The figures of a solved level without its first moves (the score needs none of them).
+[[nodiscard]] DifficultyFigures FiguresOfSolution(const GameData::LevelInfo& level,
+                                                  const SolveResult& solved);
+// Adds the first moves' figures: one solve from each drop the player can make at the start.
+void MeasureFirstMoves(const GameData::LevelInfo& level, const SolverLimits& limits,
+                       DifficultyFigures& figures);
+
+// The score of a set of figures; integer arithmetic only.
+[[nodiscard]] int DifficultyScore(const DifficultyFigures& figures);
+
+// Spearman's rank correlation of scores with their order (ties take their mean rank): 1 when
+// every score is above the one before it; 0 for fewer than two. For reports, not for the
+// generator, so floating point is fine here.
+[[nodiscard]] double RankCorrelationWithOrder(const std::vector<int>& scores);
+
+}  // namespace Game
