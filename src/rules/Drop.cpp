@@ -105,6 +105,18 @@ DropResult Drop::Apply(Level& level, const Game::BlockRef& from, const Game::Blo
     // again by its number afterwards.
     Leave(level, from, result);
     Floor& end = *level.FindFloor(to);
+    // The held unit stands at `to` after every outcome but a merge; the unit it was dropped on
+    // stays after a merge and leaves after a fight.
+    if (dragged.info != nullptr) {
+        if (preview.outcome == Outcome::Merge)
+            level._unitRefs.erase(dragged.info);
+        else
+            level._unitRefs.insert_or_assign(dragged.info, to);
+    }
+    if (target && target->info != nullptr &&
+        (preview.outcome == Outcome::FightWon || preview.outcome == Outcome::FightLost)) {
+        level._unitRefs.erase(target->info);
+    }
 
     switch (preview.outcome) {
         case Outcome::Move:

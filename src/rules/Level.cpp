@@ -73,10 +73,14 @@ Level::Level(std::vector<Tower> towers, int currentEnemyTower, int remainingEnem
 
 void Level::IndexRecords() {
     _refs.clear();
+    _unitRefs.clear();
     for (std::size_t slot = 0; slot < _towers.size(); ++slot) {
         for (const Floor& floor : _towers[slot].floors) {
+            const Game::BlockRef ref = RefAt(static_cast<int>(slot), floor.number);
             if (floor.block != nullptr)
-                _refs.emplace(floor.block, RefAt(static_cast<int>(slot), floor.number));
+                _refs.emplace(floor.block, ref);
+            if (floor.unit && floor.unit->info != nullptr)
+                _unitRefs.emplace(floor.unit->info, ref);
         }
     }
 }
@@ -117,13 +121,10 @@ std::optional<Game::BlockRef> Level::RefOf(const GameData::TowerBlockInfo* block
 std::optional<Game::BlockRef> Level::BlockOf(const GameData::UnitInfo* unit) const {
     if (unit == nullptr)
         return std::nullopt;
-    for (std::size_t slot = 0; slot < _towers.size(); ++slot) {
-        for (const Floor& floor : _towers[slot].floors) {
-            if (floor.unit && floor.unit->info == unit)
-                return RefAt(static_cast<int>(slot), floor.number);
-        }
-    }
-    return std::nullopt;
+    const auto found = _unitRefs.find(unit);
+    if (found == _unitRefs.end())
+        return std::nullopt;
+    return found->second;
 }
 
 bool Level::OwnsRecord(const GameData::TowerBlockInfo* block) const {

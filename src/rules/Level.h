@@ -104,8 +104,10 @@ private:
     int _nextPlayerFloor = 1;
     // Records of the floors gained, shared by copies so that their identities stay put.
     std::vector<std::shared_ptr<const GameData::TowerBlockInfo>> _gainedRecords;
-    // Where each standing floor's record stands.
+    // Where each standing floor's record stands, and each unit with a record: the drop hint
+    // asks every frame of a drag.
     std::unordered_map<const GameData::TowerBlockInfo*, Game::BlockRef> _refs;
+    std::unordered_map<const GameData::UnitInfo*, Game::BlockRef> _unitRefs;
 };
 
 }  // namespace rules
