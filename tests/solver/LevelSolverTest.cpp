@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -243,6 +244,68 @@ TEST(SolverSearch, SlicesEndWithTheWholeSearchsLine) {
     EXPECT_EQ(search.Result().statesExplored, whole.statesExplored);
     EXPECT_TRUE(search.Step(1)) << "a search that has ended stays ended";
     EXPECT_EQ(search.Result().moves, whole.moves);
+}
+
+// A random level of one to four player floors and one to three enemy towers of one to three
+// floors, soldiers and giants of health 1 to 9.
+std::unique_ptr<LevelInfo> RandomLevel(std::mt19937& random) {
+    const auto pick = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    const auto floors = [&](bool player, int count) {
+        std::vector<std::string> words;
+        for (int i = 0; i < count; ++i) {
+            const char letter = pick(0, 2) == 0 ? 'G' : 'S';
+            std::string word(1, player ? letter : static_cast<char>(letter + 32));
+            word += std::to_string(pick(1, 9));
+            words.push_back(word);
+        }
+        return words;
+    };
+    std::vector<std::vector<std::string>> enemies(static_cast<std::size_t>(pick(1, 3)));
+    for (auto& tower : enemies)
+        tower = floors(false, pick(1, 3));
+    return Level(floors(true, pick(1, 4)), enemies);
+}
+
+// The solver keeps its own compact position; played along random lines of drops the rules
+// allow, it ends where the rules' position ends (won, lost, or still going), and searching on
+// from the rules' position finds the line it finds after replaying the same opening itself.
+TEST(LevelSolver, PlaysEveryDropAsTheRulesDo) {
+    std::mt19937 random(20270103);
+    const auto limits = WithReach(Reach::AnyBlock);
+    for (int round = 0; round < 300; ++round) {
+        const auto level = RandomLevel(random);
+        rules::Level position(*level);
+        std::vector<SolverMove> line;
+        const std::size_t length = std::uniform_int_distribution<std::size_t>(0, 6)(random);
+        while (!position.over() && line.size() < length) {
+            const std::vector<rules::LegalDrop> drops = rules::LegalDrops(position);
+            if (drops.empty())
+                break;
+            const rules::LegalDrop& drop =
+                drops[std::uniform_int_distribution<std::size_t>(0, drops.size() - 1)(random)];
+            rules::Drop::Apply(position, drop.from, drop.to);
+            line.push_back({drop.from, drop.to});
+        }
+        SCOPED_TRACE(testing::Message() << "round " << round);
+
+        const LineResult played = Game::PlayLine(*level, line, limits);
+        const LineResult::Outcome expected = position.won()    ? LineResult::Outcome::Won
+                                             : position.lost() ? LineResult::Outcome::Lost
+                                                               : LineResult::Outcome::Unfinished;
+        ASSERT_EQ(played.outcome, expected);
+        ASSERT_EQ(played.movesPlayed, line.size());
+        if (position.over())
+            continue;
+        const auto after = Game::SolveLevelAfter(*level, line, limits);
+        const auto from = Game::SolveFrom(position, limits);
+        ASSERT_EQ(from.winnable, after.winnable);
+        if (after.winnable) {
+            EXPECT_EQ(from.moves, std::vector<SolverMove>(after.moves.begin() + line.size(),
+                                                          after.moves.end()));
+        }
+    }
 }
 
 TEST(LevelSolver, StateLimitStopsTheSearch) {
