@@ -190,8 +190,9 @@ TEST_P(SolveFromRows, ContinuesWhereTheLevelStands) {
     ASSERT_EQ(from.winnable, after.winnable);
     EXPECT_TRUE(from.exhausted);
     if (after.winnable) {
-        const std::vector<SolverMove> rest(after.moves.begin() + row.opening.size(),
-                                           after.moves.end());
+        const std::vector<SolverMove> rest(
+            after.moves.begin() + static_cast<std::ptrdiff_t>(row.opening.size()),
+            after.moves.end());
         EXPECT_EQ(from.moves, rest);
     }
 }
@@ -302,8 +303,10 @@ TEST(LevelSolver, PlaysEveryDropAsTheRulesDo) {
         const auto from = Game::SolveFrom(position, limits);
         ASSERT_EQ(from.winnable, after.winnable);
         if (after.winnable) {
-            EXPECT_EQ(from.moves, std::vector<SolverMove>(after.moves.begin() + line.size(),
-                                                          after.moves.end()));
+            EXPECT_EQ(from.moves,
+                      std::vector<SolverMove>(
+                          after.moves.begin() + static_cast<std::ptrdiff_t>(line.size()),
+                          after.moves.end()));
         }
     }
 }
