@@ -192,6 +192,24 @@ describe('the level editor', () => {
     await run.close();
   });
 
+  test('an edit link that is not a level shows its line and keeps the draft', async () => {
+    const broken = fs.readFileSync(path.join(LEVELS, 'broken.json'), 'utf8');
+    const links = [
+      ['ab$cd', "stacksiege: #level: '$' at 3 is not base64url"],
+      [linkData(broken), '#level: $.playerTower.towerBlocks[0].initialUnitInfo.unitType: ' +
+                         'unknown UnitType "ARCHER"'],
+    ];
+    for (const [data, line] of links) {
+      const run = await openEditor(PHONE, 'editor.html#level=' + data);
+      await run.page.waitForFunction((expected) =>
+        document.getElementById('import-refusal').textContent === expected, {}, line);
+      assert.ok(run.errors().includes(line), run.errors().join('\n'));
+      assert.deepEqual(await floorsOf(run), [['SOLDIER 1']]);
+      assert.deepEqual(run.pageErrors, []);
+      await run.close();
+    }
+  });
+
   test('an opened level file replaces the draft, and one the game refuses keeps it', async () => {
     const run = await openEditor(PHONE);
     await tapThing(run, 'add-tower');
