@@ -40,6 +40,9 @@ std::string VerdictJson(const LevelVerdict& verdict) {
             json["line"] = nlohmann::json::array();
             for (const auto& move : verdict.line)
                 json["line"].push_back(move.from.ToString() + " " + move.to.ToString());
+            json["framing"]["inFrame"] = verdict.inFrame;
+            if (!verdict.inFrame)
+                json["framing"]["problem"] = verdict.framingProblem;
             break;
         case LevelVerdict::Kind::NoWinningLine:
             json["kind"] = "no-winning-line";
@@ -62,6 +65,19 @@ LevelJudge::LevelJudge(const std::filesystem::path& contentDir, SolverLimits lim
     _limits.layout.floorsGap = settings.TowerSettings().FloorsGap();
     _limits.layout.firstFloorHeight = settings.TowerSettings().FirstFloorHeight();
     _limits.layout.playArea = settings.PlayArea();
+    _tops = MeasureTowerTops(TowerTop("playerTowerTop"), TowerTop("enemyTowerTop"));
+}
+
+const Engine::Template* LevelJudge::TowerTop(const char* name) {
+    Engine::TemplateLibrary& templates = _runtime->templates();
+    nlohmann::json content = templates.ReadParsed("content.json", Engine::NamedBy::User).TakeJson();
+    const auto tower = content.find("tower");
+    if (tower == content.end() || !tower->is_object())
+        return nullptr;
+    const auto top = tower->find(name);
+    if (top == tower->end() || !top->is_string())
+        return nullptr;
+    return &templates.Load(top->get<std::string>(), std::string("content.json: $.tower.") + name);
 }
 
 LevelJudge::~LevelJudge() = default;
@@ -80,6 +96,10 @@ LevelVerdict LevelJudge::Judge(const std::filesystem::path& file) {
     if (result.winnable) {
         verdict.kind = LevelVerdict::Kind::Winnable;
         verdict.line = result.moves;
+        const FramingResult framing =
+            CheckFraming(*level, PlayLine(*level, result.moves, _limits), _limits.layout, _tops);
+        verdict.inFrame = framing.ok;
+        verdict.framingProblem = framing.problem;
     } else if (result.exhausted && !result.tooLarge) {
         verdict.kind = LevelVerdict::Kind::NoWinningLine;
     } else {

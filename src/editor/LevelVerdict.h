@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "solver/Framing.h"
 #include "solver/LevelSolver.h"
 
 namespace Engine {
 class Runtime;
-}
+class Template;
+}  // namespace Engine
 
 namespace Game::Editor {
 
@@ -31,11 +33,16 @@ struct LevelVerdict {
     std::string refusal;
     std::vector<SolverMove> line;
     std::int64_t statesExplored = 0;
+    // Along the winning line, whether every tower stays in the gameplay camera's frame (out of
+    // the top band and on the screen), and what leaves it when one does not.
+    bool inFrame = true;
+    std::string framingProblem;
 };
 
 // The verdict as the page reads it: one JSON object, {"kind":"winnable","moves":N,"line":
-// ["player:1 enemy:0:1", …],"states":N} (moves and line for a winnable level only), or
-// {"kind":"refused","refusal":"FILE: JSON-PATH: what is wrong"}.
+// ["player:1 enemy:0:1", …],"framing":{"inFrame":true},"states":N} (moves, line and framing,
+// with "problem" when out of frame, for a winnable level only), or {"kind":"refused",
+// "refusal":"FILE: JSON-PATH: what is wrong"}.
 [[nodiscard]] std::string VerdictJson(const LevelVerdict& verdict);
 
 // The search's limits beside the editor: far fewer positions than the level tool allows, so
@@ -48,7 +55,7 @@ struct LevelVerdict {
 // cannot: off the page, beside the editor.
 class LevelJudge {
 public:
-    // Reads the settings of `contentDir`/content.json; a refused file throws
+    // Reads the settings and the tower tops of `contentDir`/content.json; a refused file throws
     // Engine::ContentError.
     explicit LevelJudge(const std::filesystem::path& contentDir, SolverLimits limits = {});
     ~LevelJudge();
@@ -59,8 +66,12 @@ public:
     [[nodiscard]] LevelVerdict Judge(const std::filesystem::path& file);
 
 private:
+    // The template content.json names for a tower top, loaded; null when it names none.
+    const Engine::Template* TowerTop(const char* name);
+
     std::unique_ptr<Engine::Runtime> _runtime;
     SolverLimits _limits;
+    TowerTopExtents _tops;
 };
 
 }  // namespace Game::Editor

@@ -46,10 +46,12 @@ INSTANTIATE_TEST_SUITE_P(
     LevelJudge, LevelVerdictTable,
     testing::Values(
         VerdictRow{"OneFight", "win", 0,
-                   R"({"kind":"winnable","moves":1,"line":["player:1 enemy:0:1"]})"},
+                   R"({"kind":"winnable","moves":1,"line":["player:1 enemy:0:1"],
+                       "framing":{"inFrame":true}})"},
         VerdictRow{"MergeThenFight", "merge", 0,
                    R"({"kind":"winnable","moves":2,
-                       "line":["player:1 player:2","player:2 enemy:0:1"]})"},
+                       "line":["player:1 player:2","player:2 enemy:0:1"],
+                       "framing":{"inFrame":true}})"},
         VerdictRow{"TooStrong", "lose", 0, R"({"kind":"no-winning-line"})"},
         VerdictRow{"PastTheLimit", "merge", 1, R"({"kind":"too-large"})"},
         VerdictRow{
@@ -82,6 +84,25 @@ TEST(LevelJudge, ChecksTheTutorialAndSceneryTheLevelNames) {
         << missing.refusal;
     const LevelVerdict notATutorial = judge.Judge(level(R"("templates/block_grey.json")", ""));
     EXPECT_EQ(notATutorial.kind, LevelVerdict::Kind::Refused);
+}
+
+// A winnable level whose towers rise into the top band along its winning line is said to leave
+// the frame, as the level tool's check says of shipped levels.
+TEST(LevelJudge, SaysWhenATowerLeavesTheFrame) {
+    TestSupport::TempFolder folder{"editor-framing"};
+    const fs::path file = folder.path() / "tall.json";
+    nlohmann::json level = nlohmann::json::parse(TestSupport::ReadFile(kLevels / "win.json"));
+    auto& blocks = level["playerTower"]["towerBlocks"];
+    while (blocks.size() < 8)
+        blocks.push_back(blocks[0]);
+    TestSupport::WriteFile(file, level.dump());
+    LevelJudge judge(STACKSIEGE_CONTENT_DIR);
+    const LevelVerdict verdict = judge.Judge(file);
+    ASSERT_EQ(verdict.kind, LevelVerdict::Kind::Winnable);
+    EXPECT_FALSE(verdict.inFrame);
+    EXPECT_NE(verdict.framingProblem.find("the player's tower at 8 floors reaches y"),
+              std::string::npos)
+        << verdict.framingProblem;
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "solver/Difficulty.h"
 #include "solver/LevelSolver.h"
 #include "stacksiege-levels/LevelToolContent.h"
-#include "stacksiege-levels/LevelToolFraming.h"
+#include "solver/Framing.h"
 
 namespace {
 

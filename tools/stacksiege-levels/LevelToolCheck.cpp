@@ -12,7 +12,7 @@
 #include "solver/Difficulty.h"
 #include "stacksiege-levels/LevelToolCommands.h"
 #include "stacksiege-levels/LevelToolContent.h"
-#include "stacksiege-levels/LevelToolFraming.h"
+#include "solver/Framing.h"
 #include "stacksiege-levels/LevelToolGame.h"
 #include "stacksiege-levels/LevelToolScript.h"
 

@@ -198,6 +198,12 @@
     line.hidden = !(verdict && verdict.kind === 'winnable');
     line.setAttribute('aria-pressed', String(state.showLine));
     line.textContent = state.showLine ? 'Hide line' : 'Show line';
+    var framing = $('framing');
+    var framed = verdict && verdict.kind === 'winnable' ? verdict.framing : null;
+    framing.textContent = !framed ? 'The frame is checked along a winning line.'
+      : framed.inFrame ? 'In frame: every tower stays in view along the winning line.'
+      : 'Out of frame: ' + framed.problem + '.';
+    framing.classList.toggle('out', !!(framed && !framed.inFrame));
   }
 
   $('show-line').addEventListener('click', function () {

@@ -124,6 +124,8 @@ describe('the level editor', () => {
     assert.deepEqual(await floorsOf(run), [['SOLDIER 3', 'SOLDIER 4'], ['SOLDIER 6']]);
     await waitForVerdict(run, 'winnable in 2 moves');
 
+    assert.equal(await run.page.$eval('#framing', (note) => note.textContent),
+                 'In frame: every tower stays in view along the winning line.');
     await tapButton(run, 'show-line');
     assert.deepEqual(await run.page.evaluate(() => window.stacksiegeEditor.state.verdict.line),
                      ['player:1 player:2', 'player:2 enemy:0:1']);

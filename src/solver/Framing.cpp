@@ -1,4 +1,4 @@
-#include "stacksiege-levels/LevelToolFraming.h"
+#include "solver/Framing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,7 +52,12 @@ TowerTopExtent Measure(const Engine::Template* top) {
 }  // namespace
 
 TowerTopExtents MeasureTowerTops(const GameData::ContentProvider& provider) {
-    return {Measure(provider.Tower().PlayerTowerTop()), Measure(provider.Tower().EnemyTowerTop())};
+    return MeasureTowerTops(provider.Tower().PlayerTowerTop(), provider.Tower().EnemyTowerTop());
+}
+
+TowerTopExtents MeasureTowerTops(const Engine::Template* playerTop,
+                                 const Engine::Template* enemyTop) {
+    return {Measure(playerTop), Measure(enemyTop)};
 }
 
 FramingResult CheckFraming(const GameData::LevelInfo& level, const LineResult& line,

@@ -5,6 +5,10 @@
 #include "data/ContentProvider.h"
 #include "solver/LevelSolver.h"
 
+namespace Engine {
+class Template;
+}
+
 namespace Game {
 
 // How far the tower tops reach above and beside the top floor, in world units, as the top
@@ -19,8 +23,11 @@ struct TowerTopExtents {
     TowerTopExtent enemy;
 };
 
-// Measures the shipped tower tops by their shapes.
+// Measures the content's tower tops by their shapes (instances made and destroyed in the
+// running engine).
 [[nodiscard]] TowerTopExtents MeasureTowerTops(const GameData::ContentProvider& provider);
+[[nodiscard]] TowerTopExtents MeasureTowerTops(const Engine::Template* playerTop,
+                                               const Engine::Template* enemyTop);
 
 // Whether a level's towers stay in frame: at the tallest a line lets each grow while the
 // gameplay camera shows it, no tower reaches above the layout's play area (into the road map and
