@@ -649,7 +649,12 @@
       }
     }
     if (level && level.playerTower && Array.isArray(level.playerTower.towerBlocks)) {
-      model.level = Model.fromLevelFile(level);
+      try {
+        model.level = Model.fromLevelFile(level);
+      } catch (e) {
+        console.warn('stacksiege editor: the kept draft cannot be read (' + e + '); starting afresh');
+        model.level = Model.emptyLevel();
+      }
     }
     var linked = null;
     try {
@@ -668,8 +673,8 @@
           showLinkRefusal(verdict.refusal);
           return;
         }
+        // The draft it replaces stays one undo away.
         model.replace(Model.fromLevelFile(JSON.parse(text)));
-        model.undoStack = [];
         select(null);
         history.replaceState(null, '', location.pathname + location.search);
       });
