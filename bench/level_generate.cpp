@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include "solver/Framing.h"
 #include "solver/LevelGenerator.h"
 #include "stacksiege-levels/LevelToolContent.h"
-#include "stacksiege-levels/LevelToolFraming.h"
 
 namespace {
 

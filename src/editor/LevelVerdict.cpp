@@ -43,6 +43,21 @@ std::string VerdictJson(const LevelVerdict& verdict) {
             json["framing"]["inFrame"] = verdict.inFrame;
             if (!verdict.inFrame)
                 json["framing"]["problem"] = verdict.framingProblem;
+            if (verdict.difficulty) {
+                const DifficultyFigures& figures = *verdict.difficulty;
+                auto& difficulty = json["difficulty"];
+                difficulty["score"] = figures.score;
+                difficulty["par"] = figures.par;
+                difficulty["searchBits"] = figures.searchBits;
+                difficulty["enemyTowers"] = figures.enemyTowers;
+                difficulty["enemyFloors"] = figures.enemyFloors;
+                difficulty["playerUnits"] = figures.playerUnits;
+                if (verdict.firstMovesMeasured) {
+                    difficulty["firstMoves"] = figures.firstMoves;
+                    difficulty["winningFirstMoves"] = figures.winningFirstMoves;
+                    difficulty["losingFirstMoves"] = figures.losingFirstMoves;
+                }
+            }
             break;
         case LevelVerdict::Kind::NoWinningLine:
             json["kind"] = "no-winning-line";
@@ -100,6 +115,14 @@ LevelVerdict LevelJudge::Judge(const std::filesystem::path& file) {
             CheckFraming(*level, PlayLine(*level, result.moves, _limits), _limits.layout, _tops);
         verdict.inFrame = framing.ok;
         verdict.framingProblem = framing.problem;
+        verdict.difficulty = FiguresOfSolution(*level, result);
+        // Each first move is a search of its own: beyond this size they would keep the
+        // verdict waiting for figures the score does not use.
+        constexpr std::int64_t kFirstMovesStates = 100'000;
+        if (result.statesExplored <= kFirstMovesStates) {
+            MeasureFirstMoves(*level, _limits, *verdict.difficulty);
+            verdict.firstMovesMeasured = true;
+        }
     } else if (result.exhausted && !result.tooLarge) {
         verdict.kind = LevelVerdict::Kind::NoWinningLine;
     } else {

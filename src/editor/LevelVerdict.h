@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "solver/Difficulty.h"
 #include "solver/Framing.h"
 #include "solver/LevelSolver.h"
 
@@ -37,12 +39,16 @@ struct LevelVerdict {
     // the top band and on the screen), and what leaves it when one does not.
     bool inFrame = true;
     std::string framingProblem;
+    // The level generator's difficulty figures and score, for a winnable level; the first
+    // moves are measured only for levels small enough to search again from each of them.
+    std::optional<DifficultyFigures> difficulty;
+    bool firstMovesMeasured = false;
 };
 
 // The verdict as the page reads it: one JSON object, {"kind":"winnable","moves":N,"line":
-// ["player:1 enemy:0:1", …],"framing":{"inFrame":true},"states":N} (moves, line and framing,
-// with "problem" when out of frame, for a winnable level only), or {"kind":"refused",
-// "refusal":"FILE: JSON-PATH: what is wrong"}.
+// ["player:1 enemy:0:1", …],"framing":{"inFrame":true},"difficulty":{"score":N,…},"states":N}
+// (moves, line, framing, with "problem" when out of frame, and difficulty for a winnable level
+// only), or {"kind":"refused","refusal":"FILE: JSON-PATH: what is wrong"}.
 [[nodiscard]] std::string VerdictJson(const LevelVerdict& verdict);
 
 // The search's limits beside the editor: far fewer positions than the level tool allows, so

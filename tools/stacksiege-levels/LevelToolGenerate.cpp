@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "solver/Framing.h"
 #include "solver/LevelGenerator.h"
 #include "stacksiege-levels/LevelToolCommands.h"
 #include "stacksiege-levels/LevelToolContent.h"
-#include "stacksiege-levels/LevelToolFraming.h"
 #include "stacksiege-levels/LevelToolGame.h"
 
 namespace Game {

@@ -204,6 +204,22 @@
       : framed.inFrame ? 'In frame: every tower stays in view along the winning line.'
       : 'Out of frame: ' + framed.problem + '.';
     framing.classList.toggle('out', !!(framed && !framed.inFrame));
+    var figures = verdict && verdict.kind === 'winnable' ? verdict.difficulty : null;
+    $('verdict-score').textContent = figures ? 'difficulty ' + figures.score : '';
+    $('difficulty').textContent = figures ? difficultyText(figures) : '';
+  }
+
+  // The level generator's figures: the score of 100 and what it is made of.
+  function difficultyText(figures) {
+    var text = 'Difficulty ' + figures.score + ' of 100: par ' + figures.par + ', the search ' +
+               figures.searchBits + ' bits wide, ' + figures.enemyTowers + ' enemy ' +
+               (figures.enemyTowers === 1 ? 'tower' : 'towers') + ' of ' + figures.enemyFloors +
+               ' floors, ' + figures.playerUnits + ' of your floors';
+    if (figures.firstMoves !== undefined) {
+      text += '; of ' + figures.firstMoves + ' first moves ' + figures.winningFirstMoves +
+              ' can still win and ' + figures.losingFirstMoves + ' lose at once';
+    }
+    return text + '.';
   }
 
   $('show-line').addEventListener('click', function () {

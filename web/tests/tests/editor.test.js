@@ -126,6 +126,8 @@ describe('the level editor', () => {
 
     assert.equal(await run.page.$eval('#framing', (note) => note.textContent),
                  'In frame: every tower stays in view along the winning line.');
+    assert.match(await run.page.$eval('#difficulty', (note) => note.textContent),
+                 /^Difficulty \d+ of 100: par 2, .* of 4 first moves 2 can still win and 2 lose at once\.$/);
     await tapButton(run, 'show-line');
     assert.deepEqual(await run.page.evaluate(() => window.stacksiegeEditor.state.verdict.line),
                      ['player:1 player:2', 'player:2 enemy:0:1']);
