@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "solver/Difficulty.h"
+#include "solver/Framing.h"
 #include "solver/LevelSolver.h"
 #include "stacksiege-levels/LevelToolContent.h"
-#include "solver/Framing.h"
 
 namespace {
 
