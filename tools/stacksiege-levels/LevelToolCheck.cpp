@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "solver/Difficulty.h"
+#include "solver/Framing.h"
 #include "stacksiege-levels/LevelToolCommands.h"
 #include "stacksiege-levels/LevelToolContent.h"
-#include "solver/Framing.h"
 #include "stacksiege-levels/LevelToolGame.h"
 #include "stacksiege-levels/LevelToolScript.h"
 
