@@ -19,7 +19,7 @@ target_link_options(stacksiege PRIVATE
   -sFORCE_FILESYSTEM=1
   -sINVOKE_RUN=0
   -sEXIT_RUNTIME=1
-  -sEXPORTED_RUNTIME_METHODS=FS,callMain
+  -sEXPORTED_RUNTIME_METHODS=FS,callMain,ccall
   --pre-js ${CMAKE_SOURCE_DIR}/web/engine-glue.js)
 set_property(TARGET stacksiege APPEND PROPERTY LINK_DEPENDS
              ${CMAKE_SOURCE_DIR}/web/engine-glue.js)

@@ -113,6 +113,11 @@ var StackSiegePage = (function () {
     reportExit: function (status, line) {
       if (Module.onGameExit) Module.onGameExit(status, line);
     },
+    // Called by the game after every save of its settings, which the page copies to
+    // localStorage; the page answers with Module._stacksiege_storage_kept or _refused.
+    settingsSaved: function () {
+      if (Module.onSettingsSaved) Module.onSettingsSaved();
+    },
   };
 })();
 

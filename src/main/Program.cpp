@@ -312,6 +312,8 @@ ProgramExit Play(RunPlan& plan, const ProgramHost& host) {
         bool leaveToProcessEnd;
     } engineRelease(engine, leaveToProcessEnd);
     runtime.OpenDataFolder(plan.dataDir);
+    if (host.followSaves)
+        host.followSaves(runtime.prefs());
     Engine::ScopedDebugLog log(plan.log);
     const std::unique_ptr<GameData::ContentProvider> content = std::move(plan.content);
 

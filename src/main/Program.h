@@ -9,6 +9,10 @@
 
 #include "engine/objects/Platform.h"
 
+namespace Engine {
+class PlayerPrefs;
+}
+
 namespace Game {
 
 // What the desktop and the browser start-ups do differently; the rest of the program is one.
@@ -31,6 +35,9 @@ struct ProgramHost {
     // False where the program has one thread only (the page): long searches are then cut into
     // slices of the frame instead of running beside it.
     bool hasThreads = true;
+    // Given the key-value store once its data folder is open, for a host that keeps a copy
+    // of it elsewhere (the page's localStorage) and follows every save. Empty elsewhere.
+    std::function<void(Engine::PlayerPrefs&)> followSaves;
 };
 
 // How a run ended: the exit status, and the one line saying why when it was refused or a

@@ -10,6 +10,7 @@
 #include "ui/RoadMapUICellView.h"
 #include "ui/RoadMapUIView.h"
 #include "ui/RowLayout.h"
+#include "ui/SaveNoticeView.h"
 #include "ui/StartScreenUIView.h"
 #include "ui/WinScreenUIView.h"
 
@@ -24,6 +25,7 @@ void RegisterUiComponents(Engine::ComponentRegistry& registry) {
     registry.Register<RoadMapUICellView>("RoadMapUICellView");
     registry.Register<RowLayout>("RowLayout");
     registry.Register<MuteButtonView>("MuteButtonView");
+    registry.Register<SaveNoticeView>("SaveNoticeView");
     registry.Register<ButtonSound>("ButtonSound");
     registry.Register<LevelListUIView>("LevelListUIView");
     registry.Register<LevelListCellView>("LevelListCellView");

@@ -9,6 +9,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -91,8 +92,75 @@ TEST_F(PlayerPrefsFolder, FailedSaveLeavesTheLastGoodStoreAndSaysSo) {
     std::string diagnostic = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(ReadFile(File("prefs.json")), R"({"GameProfile":"good"})");
-    EXPECT_NE(diagnostic.find("the saved settings are unchanged"), std::string::npos) << diagnostic;
+    EXPECT_EQ(diagnostic.rfind("stacksiege: progress could not be saved: cannot write ", 0), 0u)
+        << diagnostic;
     EXPECT_EQ(std::count(diagnostic.begin(), diagnostic.end(), '\n'), 1);
+    EXPECT_TRUE(prefs.saveRefused());
+}
+
+// A disk that keeps refusing (full, or the folder made read-only while the game runs) is told
+// once, not at every save: the game saves at every level. A save kept clears it, and a later
+// refusal is told again.
+TEST_F(PlayerPrefsFolder, RefusedSavesAreToldOnceUntilOneIsKept) {
+    Engine::PlayerPrefs prefs(_folder);
+    int afterSaves = 0;
+    prefs.SetAfterSave([&afterSaves] { ++afterSaves; });
+    // Nothing can be renamed over a folder that holds a file.
+    auto block = [this] {
+        fs::remove(File("prefs.json"));
+        fs::create_directories(File("prefs.json"));
+        WriteFile(File("prefs.json") / "in-the-way", "");
+    };
+    auto unblock = [this] { fs::remove_all(File("prefs.json")); };
+    auto saveAs = [&prefs](const std::string& value) {
+        prefs.SetString("GameProfile", value);
+        testing::internal::CaptureStderr();
+        prefs.Save();
+        return testing::internal::GetCapturedStderr();
+    };
+
+    block();
+    const std::string first = saveAs("1");
+    EXPECT_EQ(first, "stacksiege: progress could not be saved: cannot replace " +
+                         File("prefs.json").string() + " (" +
+                         std::make_error_code(std::errc::is_a_directory).message() + ")\n");
+    EXPECT_EQ(saveAs("2") + saveAs("3"), "");
+    EXPECT_TRUE(prefs.saveRefused());
+    EXPECT_EQ(afterSaves, 0);
+
+    unblock();
+    EXPECT_EQ(saveAs("4"), "");
+    EXPECT_FALSE(prefs.saveRefused());
+    EXPECT_EQ(ReadFile(File("prefs.json")), R"({"GameProfile":"4"})");
+    EXPECT_EQ(afterSaves, 1);
+    // The same text again finds the disk holding it: still a kept save, for the copy too.
+    EXPECT_EQ(saveAs("4"), "");
+    EXPECT_EQ(afterSaves, 2);
+
+    block();
+    EXPECT_NE(saveAs("5"), "");
+    EXPECT_TRUE(prefs.saveRefused());
+    unblock();
+}
+
+// A copy kept elsewhere (the page's localStorage) that refuses counts as a refused save
+// until a copy is kept, whatever the disk does; it is told once as well.
+TEST_F(PlayerPrefsFolder, ARefusedCopyIsToldOnceAndClearedByTheNextCopyKept) {
+    Engine::PlayerPrefs prefs(_folder);
+    prefs.SetAfterSave([&prefs] { prefs.CopyRefused("localStorage refused it"); });
+    testing::internal::CaptureStderr();
+    prefs.SetString("k", "1");
+    prefs.Save();
+    prefs.SetString("k", "2");
+    prefs.Save();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "stacksiege: progress could not be saved: localStorage refused it\n");
+    EXPECT_TRUE(prefs.saveRefused());
+    EXPECT_EQ(ReadFile(File("prefs.json")), R"({"k":"2"})");
+
+    prefs.SetAfterSave([&prefs] { prefs.CopyKept(); });
+    prefs.Save();
+    EXPECT_FALSE(prefs.saveRefused());
 }
 
 // Two stores on one folder (two games before the folder was locked) never share a temporary

@@ -184,10 +184,16 @@
     }
   }
 
-  // Copies the saved settings' files that changed since the last turn into localStorage, and
-  // drops the keys of files that are gone (an unreadable prefs.json renamed aside).
+  // Copies the saved settings' files that changed since the last copy into localStorage, and
+  // drops the keys of files that are gone (an unreadable prefs.json renamed aside). The game
+  // asks for it after every save it makes, whatever drives its frames, and once more when it
+  // ends. A copy the browser refuses (its storage is full) is told to the game, which says so
+  // once and shows its notice, and is tried again at the next save; the next copy kept clears
+  // the notice.
+  var gameEnded = false;
   function syncKeptFiles() {
     if (!storage) return;
+    var refusal = null;
     var present = new Set();
     FS.readdir(DATA).forEach(function (name) {
       if (!KEPT_FILE.test(name)) return;
@@ -201,7 +207,8 @@
         try {
           storage.setItem(STORAGE_PREFIX + name, text);
         } catch (e) {
-          console.warn('stacksiege: the settings could not be saved: ' + e);
+          refusal = refusal || 'localStorage refused ' + STORAGE_PREFIX + name + ' (' +
+                               ((e && e.name) || String(e)) + ')';
           return;
         }
       }
@@ -212,6 +219,9 @@
       storage.removeItem(STORAGE_PREFIX + name);
       mirrored.delete(name);
     });
+    if (gameEnded) return;
+    if (refusal) Module.ccall('stacksiege_storage_refused', null, ['string'], [refusal]);
+    else Module.ccall('stacksiege_storage_kept', null, [], []);
   }
 
   function writeFile(path, bytes) {
@@ -239,7 +249,7 @@
     print: function (text) { console.warn(text); },
     printErr: function (text) { console.warn(text); },
     onRuntimeInitialized: function () { runtimeReady(); },
-    onTurn: function () { syncKeptFiles(); },
+    onSettingsSaved: function () { syncKeptFiles(); },
     onFrameStart: function () { stats.turnStart = performance.now(); },
     onFrameDrawn: function (drawMs) {
       var now = performance.now();
@@ -255,6 +265,7 @@
       }
     },
     onGameExit: function (status, line) {
+      gameEnded = true;
       syncKeptFiles();
       loading.hidden = true;
       if (line) {

@@ -275,43 +275,60 @@ bool PlayerPrefs::FileStillHolds(const std::string& text) const {
            Describe<FileOnDisk>(now, info) == *_onDisk;
 }
 
+void PlayerPrefs::Refused(bool& which, const std::string& reason) {
+    if (!saveRefused())
+        ReportDiagnostic("stacksiege: progress could not be saved: " + reason);
+    which = true;
+}
+
+void PlayerPrefs::CopyKept() {
+    _copyRefusal = false;
+}
+
+void PlayerPrefs::CopyRefused(const std::string& reason) {
+    Refused(_copyRefusal, reason);
+}
+
 void PlayerPrefs::Save() {
     if (!_dataDir)
         return;
     const std::filesystem::path file = *_dataDir / kFileName;
     if (_readOnly) {
-        ReportDiagnostic(file.string() + ": not saved, the unreadable file there is kept as it is");
+        Refused(_diskRefusal, file.string() + " cannot be read and is kept as it is");
         return;
     }
     std::string text = SavedText();
     // The game saves its profile at every level start, mostly unchanged: writing and forcing
     // the same bytes to the disk again would keep nothing more, at the cost of two disk syncs.
-    if (FileStillHolds(text))
-        return;
-
-    std::error_code error;
-    std::filesystem::create_directories(*_dataDir, error);
-    // A name of its own for every save, so that no other writer can ever share it.
-    const std::filesystem::path temporary =
-        *_dataDir / (std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
-                     std::to_string(++_saves));
-    _onDisk.reset();
-    struct stat written {};
-    if (!WriteDurably(temporary, text, /*exclusive=*/true, &written)) {
-        ReportDiagnostic(temporary.string() + ": cannot write the settings (" +
-                         std::strerror(errno) + "); the saved settings are unchanged");
-        std::filesystem::remove(temporary, error);
-        return;
+    if (!FileStillHolds(text)) {
+        std::error_code error;
+        std::filesystem::create_directories(*_dataDir, error);
+        // A name of its own for every save, so that no other writer can ever share it.
+        const std::filesystem::path temporary =
+            *_dataDir / (std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
+                         std::to_string(++_saves));
+        _onDisk.reset();
+        struct stat written {};
+        if (!WriteDurably(temporary, text, /*exclusive=*/true, &written)) {
+            const std::string why = std::strerror(errno);
+            std::filesystem::remove(temporary, error);
+            Refused(_diskRefusal, "cannot write " + temporary.string() + " (" + why + ")");
+            return;
+        }
+        std::filesystem::rename(temporary, file, error);
+        if (error) {
+            const std::string why = error.message();
+            std::filesystem::remove(temporary, error);
+            Refused(_diskRefusal, "cannot replace " + file.string() + " (" + why + ")");
+            return;
+        }
+        SyncFolder(*_dataDir);
+        _onDisk = Describe<FileOnDisk>(text, written);
     }
-    std::filesystem::rename(temporary, file, error);
-    if (error) {
-        ReportDiagnostic(file.string() + ": cannot replace the settings (" + error.message() +
-                         "); the saved settings are unchanged");
-        std::filesystem::remove(temporary, error);
-        return;
-    }
-    SyncFolder(*_dataDir);
-    _onDisk = Describe<FileOnDisk>(text, written);
+    _diskRefusal = false;
+    // A copy refused before is tried again at every save, whether or not the disk changed.
+    if (_afterSave)
+        _afterSave();
 }
 
 PlayerPrefs& PlayerPrefs::Current() {

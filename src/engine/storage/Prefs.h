@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -31,8 +32,19 @@ public:
     [[nodiscard]] bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
     // Writes the store to disk now (does nothing for an in-memory store). A failed write
-    // leaves the previous file as it was and says so in one line on standard error.
+    // leaves the previous file as it was. The first refused save says so on standard error,
+    // "stacksiege: progress could not be saved: REASON", and later ones keep quiet until a
+    // save is kept again: a full disk must not print a line for every level.
     void Save();
+
+    // Whether the last save was refused, by the disk or by the place a copy is kept (the
+    // page's localStorage), with no save kept since.
+    [[nodiscard]] bool saveRefused() const { return _diskRefusal || _copyRefusal; }
+    // Runs after every save that left the disk holding the store, so that a copy kept
+    // elsewhere can follow; the copy reports back with CopyKept or CopyRefused.
+    void SetAfterSave(std::function<void()> afterSave) { _afterSave = std::move(afterSave); }
+    void CopyKept();
+    void CopyRefused(const std::string& reason);
 
     [[nodiscard]] const std::map<std::string, std::string>& values() const { return _values; }
 
@@ -60,6 +72,8 @@ private:
         bool operator==(const FileOnDisk&) const = default;
     };
     [[nodiscard]] bool FileStillHolds(const std::string& text) const;
+    // Notes a save refused by the disk (or by the copy), saying so when it is the first.
+    void Refused(bool& which, const std::string& reason);
 
     std::optional<std::filesystem::path> _dataDir;
     std::map<std::string, std::string> _values;
@@ -68,6 +82,9 @@ private:
     // Saves made by this store, which number its temporary files.
     int _saves = 0;
     std::optional<FileOnDisk> _onDisk;
+    bool _diskRefusal = false;
+    bool _copyRefusal = false;
+    std::function<void()> _afterSave;
 };
 
 }  // namespace Engine

@@ -34,7 +34,10 @@ ProgramHost DesktopHost() {
                 },
             .displayAvailable = [] { return Engine::Sdl::DisplayAvailable(); },
             .userDataFolder = [](std::string& why) { return UserDataFolder(why); },
-            .runEndsProcess = true};
+            .runEndsProcess = true,
+            .hasThreads = true,
+            // The data folder is the only copy of the saved settings.
+            .followSaves = {}};
 }
 
 std::optional<std::filesystem::path> UserDataFolder(std::string& error) {
