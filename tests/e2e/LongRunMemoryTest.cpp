@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "common/MainProcess.h"
@@ -40,6 +41,29 @@ TEST(LongRun, PeakMemoryDoesNotGrowWithTheLevelsPlayed) {
     EXPECT_LT(longer.peakAnonymousKilobytes - shorter.peakAnonymousKilobytes, 1024)
         << "12,000 frames: " << shorter.peakAnonymousKilobytes
         << " KB, 48,000 frames: " << longer.peakAnonymousKilobytes << " KB";
+#endif
+}
+
+// Five million frames (about 16,000 levels won, some 20 hours of play) end within a megabyte
+// of the anonymous memory of 100,000: nothing the game keeps grows with the levels played.
+// When the game flow kept the delay of every win, the long run ended about 3 MB higher. Under
+// the label "longrun", run only when STACKSIEGE_LONG_RUN is set (some six minutes here):
+// STACKSIEGE_LONG_RUN=1 scripts/run-tests release -L longrun
+TEST(LongRunSoak, FiveMillionFramesStayWithinAMegabyteOfOneHundredThousand) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's quarantine holds freed memory on purpose";
+#else
+    if (std::getenv("STACKSIEGE_LONG_RUN") == nullptr)
+        GTEST_SKIP() << "a long run: set STACKSIEGE_LONG_RUN to run it";
+    const ProcessResult shorter = Autoplay(100000);
+    const ProcessResult longer = Autoplay(5000000);
+    ASSERT_EQ(shorter.exitStatus, 0) << shorter.standardError;
+    ASSERT_EQ(longer.exitStatus, 0) << longer.standardError;
+    ASSERT_GT(shorter.peakAnonymousKilobytes, 0) << "no memory figure was read for the run";
+    EXPECT_LE(longer.peakAnonymousKilobytes, shorter.peakAnonymousKilobytes + 1024)
+        << "100,000 frames: " << shorter.peakAnonymousKilobytes
+        << " KB, 5,000,000 frames: " << longer.peakAnonymousKilobytes << " KB";
+    EXPECT_GE(longer.peakAnonymousKilobytes, shorter.peakAnonymousKilobytes - 1024);
 #endif
 }
 
