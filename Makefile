@@ -76,7 +76,7 @@ check-levels: build
 lint: test-deps
 	@bash scripts/lint
 
-format:
+format: test-deps
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
