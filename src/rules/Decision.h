@@ -51,9 +51,9 @@ struct Occupant {
 };
 
 // The rules of one drop of the unit standing at the start of a drag (`dragged`) over a block
-// holding `target`, in the order the level applies them: its own block first, then an empty
-// block, then the unit types, then the side. Equal health is a win for the player. Every part
-// of the game that asks what a drop does asks this.
+// holding `target`: only a player unit is dragged; then, in the order the level applies them,
+// its own block, an empty block, the unit types, the side. Equal health is a win for the
+// player. Every part of the game that asks what a drop does asks this.
 [[nodiscard]] constexpr Decision Decide(const Occupant& dragged, const Occupant& target,
                                         bool sameBlock) {
     if (!dragged.present || dragged.side != GameData::UnitSide::PLAYER)
