@@ -216,20 +216,35 @@ var StackSiegeCanvas = (function () {
         context.fill();
       }
     },
-    text: function (text, x, y, size, bold, align, color) {
+    text: function (text, x, y, size, bold, align, color, maxWidth) {
       var pixels = Math.round(Math.min(size, 400));
-      context.font = (bold ? 'bold ' : '') + pixels + 'px "StackSiege Sans"';
+      var face = bold ? 'bold ' : '';
+      context.font = face + pixels + 'px "StackSiege Sans"';
+      var lines = text.split('\n');
+      var widest = 0;
+      for (var w = 0; w < lines.length; ++w)
+        widest = Math.max(widest, context.measureText(lines[w]).width);
+      if (maxWidth > 0 && widest > maxWidth) {
+        // A line too wide for its badge is set again in a smaller size, as the window does;
+        // what rounding leaves over is squeezed by fillText's own limit below.
+        pixels = Math.max(1, Math.floor(pixels * maxWidth / widest));
+        context.font = face + pixels + 'px "StackSiege Sans"';
+      }
       context.textAlign = align === 0 ? 'left' : align === 2 ? 'right' : 'center';
       context.textBaseline = 'alphabetic';
       context.fillStyle = css(color);
-      var lines = text.split('\n');
       var metrics = context.measureText('Hg');
       var ascent = metrics.fontBoundingBoxAscent || pixels * 0.928;
       var descent = metrics.fontBoundingBoxDescent || pixels * 0.236;
       var lineSkip = ascent + descent;
       // The block of lines is centred on the point, as the window's text textures are.
       var baseline = y - lines.length * lineSkip / 2 + ascent;
-      for (var i = 0; i < lines.length; ++i) context.fillText(lines[i], x, baseline + i * lineSkip);
+      for (var i = 0; i < lines.length; ++i) {
+        if (maxWidth > 0)
+          context.fillText(lines[i], x, baseline + i * lineSkip, maxWidth);
+        else
+          context.fillText(lines[i], x, baseline + i * lineSkip);
+      }
     },
   };
 })();

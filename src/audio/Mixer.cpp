@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Audio {
 
@@ -34,6 +35,36 @@ void Mixer::SetOpen(bool open) {
     _open = open;
 }
 
+void Mixer::SetMusic(std::shared_ptr<const SampleBuffer> loop) {
+    _music = std::move(loop);
+    _musicPosition = 0;
+}
+
+void Mixer::SetMusicOn(bool on) {
+    _musicOn = on;
+}
+
+void Mixer::MixMusic(std::span<float> out, bool effectsSounding) {
+    const bool playing = _musicOn && _music && !_music->empty();
+    if (!playing && _musicLevel == 0.0F)
+        return;
+    const float target = !playing ? 0.0F : effectsSounding ? kMusicDuckedGain : kMusicGain;
+    const float step = kMusicGain / static_cast<float>(kMusicRampSamples);
+    const SampleBuffer* loop = _music.get();
+    for (float& sample : out) {
+        if (_musicLevel < target) {
+            _musicLevel = std::min(target, _musicLevel + step);
+        } else if (_musicLevel > target) {
+            _musicLevel = std::max(target, _musicLevel - step);
+        }
+        if (loop == nullptr || loop->empty())
+            continue;
+        if (_musicPosition >= loop->size())
+            _musicPosition = 0;
+        sample += (*loop)[_musicPosition++] * _musicLevel;
+    }
+}
+
 bool Mixer::MixVoice(Voice& voice, std::span<float> out) {
     const SampleBuffer& samples = *voice.samples;
     const double last = static_cast<double>(samples.size() - 1);
@@ -63,6 +94,7 @@ void Mixer::Render(std::span<float> out) {
             voice = Voice{};
     }
     std::erase_if(_fading, [&out](Voice& voice) { return !MixVoice(voice, out); });
+    MixMusic(out, activeVoices() > 0);
 
     const float target = _open ? _masterTarget : 0.0F;
     const float step = 1.0F / static_cast<float>(kMasterRampSamples);

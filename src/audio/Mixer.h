@@ -14,7 +14,8 @@ namespace Audio {
 // volume, and the limiter last. Every change of level is a short ramp, never a step: a voice
 // cut short (taken for a newer sound) fades out over kFadeSamples, and the master level moves
 // to its target over kMasterRampSamples, so muting, pausing or a full house of voices never
-// clicks.
+// clicks. Under the effects a music loop may play at a quiet level of its own, ducking further
+// while any effect sounds; it follows the master level too, so muting or pausing silences it.
 class Mixer {
 public:
     // 1.5 ms: the fade of a voice that is cut short.
@@ -36,6 +37,19 @@ public:
     void SetOpen(bool open);
     [[nodiscard]] bool open() const { return _open; }
 
+    // The music's level with no effect sounding, and while one does: far below the effects.
+    static constexpr float kMusicGain = 0.3F;
+    static constexpr float kMusicDuckedGain = 0.12F;
+    // 80 ms: how long the music takes to go from silence to its full level (and back).
+    static constexpr std::size_t kMusicRampSamples = 3528;
+
+    // The loop the music plays, from its start; null removes it.
+    void SetMusic(std::shared_ptr<const SampleBuffer> loop);
+    // Whether the music plays; it fades in and out over kMusicRampSamples and, turned off,
+    // holds its place in the loop.
+    void SetMusicOn(bool on);
+    [[nodiscard]] bool musicOn() const { return _musicOn; }
+
     // Mixes the next samples into `out` (overwriting it).
     void Render(std::span<float> out);
 
@@ -54,6 +68,8 @@ private:
         [[nodiscard]] bool playing() const { return samples != nullptr; }
     };
 
+    // Adds the music into `out` at its ramped level.
+    void MixMusic(std::span<float> out, bool effectsSounding);
     // Adds one voice into `out`; false once it has finished.
     static bool MixVoice(Voice& voice, std::span<float> out);
 
@@ -64,6 +80,10 @@ private:
     float _masterTarget = 1;
     float _master = 1;
     bool _open = true;
+    std::shared_ptr<const SampleBuffer> _music;
+    std::size_t _musicPosition = 0;
+    float _musicLevel = 0;
+    bool _musicOn = false;
     Limiter _limiter;
 };
 

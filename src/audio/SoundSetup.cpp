@@ -10,6 +10,8 @@ namespace Audio {
 
 std::shared_ptr<SoundSystem> StartSound(const SoundSetup& setup) {
     auto system = std::make_shared<SoundSystem>(setup.muted);
+    system->AllowMusic(setup.music);
+    system->SetMusicOn(setup.musicOn);
     if (setup.wavFile)
         system->AddOutput(std::make_unique<WavWriter>(*setup.wavFile));
     if (setup.device) {

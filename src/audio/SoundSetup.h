@@ -16,6 +16,10 @@ struct SoundSetup {
     std::optional<std::filesystem::path> wavFile;
     // Play on the audio device (a window; never headless).
     bool device = false;
+    // Play the music loop under the effects (a window, the page, or --music).
+    bool music = false;
+    // The player's music setting.
+    bool musicOn = true;
 };
 
 // Builds the run's sound system: synthesises the effects and opens the outputs asked for. A

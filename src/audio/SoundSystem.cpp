@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "audio/MusicLoop.h"
 #include "engine/objects/Runtime.h"
 #include "engine/objects/Time.h"
 
@@ -52,6 +53,14 @@ void SoundSystem::Play(SoundEffect effect, float rate) {
     _mixer.Play(_bank.Samples(effect), 1, rate);
 }
 
+void SoundSystem::AllowMusic(bool allowed) {
+    _musicAllowed = allowed;
+}
+
+void SoundSystem::SetMusicOn(bool on) {
+    _musicOn = on;
+}
+
 void SoundSystem::SetMuted(bool muted) {
     _muted = muted;
 }
@@ -67,6 +76,13 @@ void SoundSystem::AdvanceFrame(double seconds) {
     if (_outputs.empty() || count == 0)
         return;
     _mixer.SetOpen(!silent());
+    const bool music = _musicAllowed && _musicOn;
+    // The loop is synthesised the first time it is wanted: most headless runs never are.
+    if (music && !_musicLoaded) {
+        _musicLoaded = true;
+        _mixer.SetMusic(std::make_shared<const SampleBuffer>(SynthesizeMusicLoop(TheMusicLoop())));
+    }
+    _mixer.SetMusicOn(music);
     _mix.resize(count);
     _mixer.Render(_mix);
     WriteToOutputs(_mix, false);
@@ -103,6 +119,16 @@ bool IsMuted() {
 void SetMuted(bool muted) {
     if (SoundSystem* system = SoundSystem::Current())
         system->SetMuted(muted);
+}
+
+bool IsMusicOn() {
+    SoundSystem* system = SoundSystem::Current();
+    return system == nullptr || system->musicOn();
+}
+
+void SetMusicOn(bool on) {
+    if (SoundSystem* system = SoundSystem::Current())
+        system->SetMusicOn(on);
 }
 
 void SetAdvertisementPlaying(bool playing) {

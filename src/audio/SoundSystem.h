@@ -15,7 +15,9 @@ namespace Audio {
 // advances it once after every frame by that frame's time, so the sound is in step with the
 // frames (at the fixed 1/60 s step exactly 735 samples a frame). It is silent while muted,
 // while an advertisement plays and while the application is paused; effects asked for while it
-// is silent are not played later. With no output it mixes nothing.
+// is silent are not played later. With no output it mixes nothing. The music loop plays
+// under the effects where the run allows it (a window, the page, or a headless run asked for
+// it) and the player has it on; it is silent whenever the effects are.
 class SoundSystem {
 public:
     explicit SoundSystem(bool muted);
@@ -30,6 +32,13 @@ public:
 
     // Starts an effect now, `rate` times faster than written (a higher pitch).
     void Play(SoundEffect effect, float rate = 1);
+
+    // Whether this run plays music at all; off, the mix holds the effects alone.
+    void AllowMusic(bool allowed);
+    [[nodiscard]] bool musicAllowed() const { return _musicAllowed; }
+    // The player's music setting.
+    void SetMusicOn(bool on);
+    [[nodiscard]] bool musicOn() const { return _musicOn; }
 
     void SetMuted(bool muted);
     [[nodiscard]] bool muted() const { return _muted; }
@@ -54,6 +63,9 @@ private:
     Mixer _mixer;
     std::vector<std::unique_ptr<SoundOutput>> _outputs;
     bool _muted = false;
+    bool _musicAllowed = false;
+    bool _musicOn = true;
+    bool _musicLoaded = false;
     bool _advertisement = false;
     // Samples owed to the outputs: a frame's time rarely makes a whole number of samples.
     double _owedSamples = 0;
@@ -66,6 +78,8 @@ namespace Sounds {
 void Play(SoundEffect effect, float rate = 1);
 [[nodiscard]] bool IsMuted();
 void SetMuted(bool muted);
+[[nodiscard]] bool IsMusicOn();
+void SetMusicOn(bool on);
 void SetAdvertisementPlaying(bool playing);
 }  // namespace Sounds
 

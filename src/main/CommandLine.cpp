@@ -141,6 +141,8 @@ const std::vector<Flag>& Flags() {
          [](ProgramOptions& o, const std::string& v, std::string&) {
              return SetPath(o.levelFile, v);
          }},
+        {"--music", "",
+         [](ProgramOptions& o, const std::string&, std::string&) { return o.music = true; }},
     };
     return flags;
 }
@@ -197,7 +199,7 @@ std::string UsageText() {
            "                  [--analytics-out FILE] [--script FILE | --autoplay] [--frames N]\n"
            "                  [--seed N] [--ads LIST] [--offline] [--social ok|fail]\n"
            "                  [--screenshot-dir DIR] [--mute] [--audio-out FILE]\n"
-           "                  [--level FILE]\n"
+           "                  [--level FILE] [--music]\n"
            "\n"
            "  --headless            no window: offscreen drawing, fixed 1/60 s step, full speed\n"
            "  --content DIR         the folder holding content.json (default: the shipped one)\n"
@@ -223,6 +225,8 @@ std::string UsageText() {
            "                        44.1 kHz, mono), in step with the frames\n"
            "  --level FILE          play this one level file (checked as content) instead of the\n"
            "                        content's levels; no progress is saved\n"
+           "  --music               headless runs play the music too (a window always does,\n"
+           "                        unless the player turned it off)\n"
            "  --help                print this text\n";
 }
 

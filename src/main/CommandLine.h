@@ -35,6 +35,8 @@ struct ProgramOptions {
     std::optional<std::filesystem::path> screenshotDir;
     // --mute: start with the sound off (the saved mute setting is left as it is).
     bool mute = false;
+    // --music: headless runs play the music too (a window and the page always may).
+    bool music = false;
     // --audio-out: record the whole run's mixed sound as a WAV file.
     std::optional<std::filesystem::path> audioOut;
     // --level: play this one level file instead of the content's list, keeping no progress.

@@ -16,6 +16,7 @@
 #include "app/GameComponents.h"
 #include "audio/MuteSetting.h"
 #include "audio/SoundSetup.h"
+#include "engine/storage/FlagSetting.h"
 #include "data/ContentLoader.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/MessageText.h"
@@ -371,10 +372,16 @@ ProgramExit Play(RunPlan& plan, const ProgramHost& host) {
     } platformGuard(runtime, platform, plan.headless && leaveToProcessEnd);
 
     // The sound starts before the start scene, so the mute button finds it.
+    for (const Engine::FlagSetting setting :
+         {Engine::kMusicSetting, Engine::kHapticsSetting, Engine::kReducedMotionSetting}) {
+        Engine::ReportBadFlag(runtime.prefs(), setting);
+    }
     auto sound =
         Audio::StartSound({.muted = options.mute || Audio::ReadMuteSetting(runtime.prefs()),
                            .wavFile = options.audioOut,
-                           .device = !plan.headless});
+                           .device = !plan.headless,
+                           .music = !plan.headless || options.music,
+                           .musicOn = Engine::ReadFlag(runtime.prefs(), Engine::kMusicSetting)});
     Audio::SoundSystem::SetCurrent(sound);
     struct SoundGuard {
         SoundGuard() = default;

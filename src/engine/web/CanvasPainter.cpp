@@ -23,8 +23,9 @@ EM_JS(void, ss_polygon, (const float* points, int count, double outline, std::ui
                              color);
 });
 EM_JS(void, ss_text,
-      (const char* text, double x, double y, double size, int bold, int align, std::uint32_t color),
-      { StackSiegeCanvas.text(UTF8ToString(text), x, y, size, bold, align, color); });
+      (const char* text, double x, double y, double size, int bold, int align, std::uint32_t color,
+       double maxWidth),
+      { StackSiegeCanvas.text(UTF8ToString(text), x, y, size, bold, align, color, maxWidth); });
 
 namespace Engine::Web {
 namespace {
@@ -83,7 +84,7 @@ void CanvasPainter::Draw(const DrawList& frame, const Page::CanvasSize& canvas) 
                 if (!command.text.empty() && command.fontSize >= 0.5f) {
                     ss_text(command.text.c_str(), command.center.x, command.center.y,
                             command.fontSize, command.bold ? 1 : 0, AlignCode(command.align),
-                            Packed(command.color));
+                            Packed(command.color), command.maxWidth);
                 }
                 break;
         }

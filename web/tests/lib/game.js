@@ -118,6 +118,6 @@ function runDesktop({ content, script, seed = 7, prefs = null }) {
 }
 
 module.exports = {
-  REPO, WEB_DIR, FIXTURES, WEB_FIXTURES, openGame, waitFor, waitForExit, waitForLog, toViewport,
+  REPO, WEB_DIR, CONTENT, FIXTURES, WEB_FIXTURES, openGame, waitFor, waitForExit, waitForLog, toViewport,
   fixtureContent, runDesktop,
 };
