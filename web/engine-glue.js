@@ -107,6 +107,12 @@ var StackSiegePage = (function () {
       HEAPF64[at + 1] = height;
       HEAPF64[at + 2] = ratio;
     },
+    vibrate: function (pattern) {
+      // Nothing where the browser or the device has no vibration.
+      if (typeof navigator.vibrate === 'function') {
+        try { navigator.vibrate(pattern); } catch (e) { /* refused by the browser */ }
+      }
+    },
     keepScreenshot: function (name) {
       Module.screenshots[name] = Module.canvas.toDataURL('image/png');
     },

@@ -10,6 +10,7 @@
 #include "engine/content/Template.h"
 #include "engine/drawing/Camera.h"
 #include "engine/drawing/Shapes.h"
+#include "engine/input/Haptics.h"
 #include "engine/input/Input.h"
 #include "engine/input/Physics.h"
 #include "engine/objects/Animator.h"
@@ -114,6 +115,7 @@ void UnitViewBase::SoundFight(const GameData::UnitInfo* winner, const GameData::
     if (_ctx.unitInfo->unitSide == GameData::UnitSide::PLAYER) {
         Audio::Sounds::Play(winner == _ctx.unitInfo ? Audio::SoundEffect::FightWon
                                                     : Audio::SoundEffect::FightLost);
+        Engine::PlayHaptic(Engine::HapticCue::Fight);
     }
 }
 
@@ -123,12 +125,15 @@ void UnitViewBase::OnFollowPointerChanged(bool follow) {
         _foughtInDrag = false;
         _blockAtPickUp = transform().parent();
         Audio::Sounds::Play(Audio::SoundEffect::PickUp);
+        Engine::PlayHaptic(Engine::HapticCue::PickUp);
         return;
     }
     if (!std::exchange(_dragging, false) || gameObject().IsDestroyed() || _foughtInDrag)
         return;
-    Audio::Sounds::Play(transform().parent() != _blockAtPickUp ? Audio::SoundEffect::Drop
-                                                               : Audio::SoundEffect::RefusedDrop);
+    const bool moved = transform().parent() != _blockAtPickUp;
+    Audio::Sounds::Play(moved ? Audio::SoundEffect::Drop : Audio::SoundEffect::RefusedDrop);
+    if (!moved)
+        Engine::PlayHaptic(Engine::HapticCue::RefusedDrop);
 }
 
 void UnitViewBase::EveryUpdate() {

@@ -275,9 +275,9 @@ std::int64_t WaitFrames(double seconds) {
 }
 
 const std::vector<std::string>& ScriptButtonNames() {
-    static const std::vector<std::string> names = {"play",     "continue", "restart", "skip",
-                                                   "ad-close", "ad-click", "mute",    "levels",
-                                                   "retry",    "hint"};
+    static const std::vector<std::string> names = {
+        "play",  "continue", "restart",  "skip",  "ad-close", "ad-click", "mute",  "levels",
+        "retry", "hint",     "settings", "sound", "music",    "haptics",  "motion"};
     return names;
 }
 

@@ -22,6 +22,15 @@ void MuteButtonView::Awake() {
     ShowIcon();
     if (auto button = GetComponent<Engine::Button>())
         Engine::AddTo(button->onClick().Subscribe([this] { OnClick(); }), *this);
+    // The settings panel's sound switch is the same setting: the icon follows it.
+    Engine::AddTo(Engine::EveryUpdate([this] {
+                      const bool muted = Audio::Sounds::IsMuted();
+                      if (Audio::SoundSystem::Current() != nullptr && muted != _muted) {
+                          _muted = muted;
+                          ShowIcon();
+                      }
+                  }),
+                  *this);
 }
 
 void MuteButtonView::OnClick() {

@@ -11,6 +11,8 @@
 #include "ui/RoadMapUIView.h"
 #include "ui/RowLayout.h"
 #include "ui/SaveNoticeView.h"
+#include "ui/SettingsPanelView.h"
+#include "ui/SettingsToggleView.h"
 #include "ui/StartScreenUIView.h"
 #include "ui/WinScreenUIView.h"
 
@@ -29,6 +31,8 @@ void RegisterUiComponents(Engine::ComponentRegistry& registry) {
     registry.Register<ButtonSound>("ButtonSound");
     registry.Register<LevelListUIView>("LevelListUIView");
     registry.Register<LevelListCellView>("LevelListCellView");
+    registry.Register<SettingsPanelView>("SettingsPanelView");
+    registry.Register<SettingsToggleView>("SettingsToggleView");
 }
 
 }  // namespace Game::UI

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string>
 
 #include "engine/drawing/DrawList.h"
@@ -47,6 +48,11 @@ public:
         (void)framesPerSecond;
     }
     [[nodiscard]] virtual bool headless() const = 0;
+    // Whether the platform can reach a vibration motor (the page: the device may still have
+    // none, and then a vibration does nothing).
+    [[nodiscard]] virtual bool hasHaptics() const { return false; }
+    // Vibrates in a pattern of milliseconds on, off, on ...
+    virtual void Vibrate(std::span<const int> pattern) { (void)pattern; }
 };
 
 // Seconds on a clock that never goes back, for measuring frames.

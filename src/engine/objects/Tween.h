@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/objects/GameObject.h"
 #include "framework/Disposable.h"
 
@@ -27,5 +29,11 @@ Orbant::Framework::DisposablePtr TweenMoveY(Transform& transform, float endValue
 // Same for a local position offset (used by animations).
 Orbant::Framework::DisposablePtr TweenLocalPosition(Transform& transform, Vector3 endValue,
                                                     float duration, Ease ease = Ease::Default);
+
+// Calls `apply` with the eased progress, from 0 towards exactly 1, every frame for `duration`
+// seconds of game time, for anything the other tweens do not move (a colour, a scale); it
+// ends as they do, and also when `owner` is gone.
+Orbant::Framework::DisposablePtr TweenProgress(Transform& owner, float duration, Ease ease,
+                                               std::function<void(float)> apply);
 
 }  // namespace Engine

@@ -9,6 +9,8 @@ EM_JS(int, ss_page_hidden, (), { return document.hidden ? 1 : 0; });
 EM_ASYNC_JS(void, ss_wait_animation_frame, (), { await StackSiegePage.animationFrame(); });
 EM_ASYNC_JS(void, ss_wait_page_event, (), { await StackSiegePage.pageEvent(); });
 EM_JS(void, ss_fit_canvas, (double* out), { StackSiegePage.fitCanvas(out >> 3); });
+EM_JS(void, ss_vibrate, (const int* pattern, int count),
+      { StackSiegePage.vibrate(Array.from(HEAP32.subarray(pattern >> 2, (pattern >> 2) + count))); });
 EM_JS(void, ss_keep_screenshot, (const char* name),
       { StackSiegePage.keepScreenshot(UTF8ToString(name)); });
 
@@ -42,6 +44,11 @@ CanvasSize FitCanvas() {
     double out[3] = {};
     ss_fit_canvas(out);
     return {out[0], out[1], out[2]};
+}
+
+void Vibrate(std::span<const int> pattern) {
+    if (!pattern.empty())
+        ss_vibrate(pattern.data(), static_cast<int>(pattern.size()));
 }
 
 void KeepScreenshot(const std::string& name) {

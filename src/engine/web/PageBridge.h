@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 
 namespace Engine::Web::Page {
@@ -35,6 +36,9 @@ struct CanvasSize {
     double pixelRatio = 1;
 };
 [[nodiscard]] CanvasSize FitCanvas();
+// Asks the browser to vibrate in a pattern of milliseconds on, off, on ...; nothing where it
+// has no vibration.
+void Vibrate(std::span<const int> pattern);
 // Keeps the canvas's PNG under `name` for the page (and its tests) to read back.
 void KeepScreenshot(const std::string& name);
 

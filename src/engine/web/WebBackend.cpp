@@ -102,4 +102,8 @@ void WebBackend::WaitForEvent() {
     Page::WaitForPageEvent();
 }
 
+void WebBackend::Vibrate(std::span<const int> pattern) {
+    Page::Vibrate(pattern);
+}
+
 }  // namespace Engine::Web

@@ -28,6 +28,9 @@ public:
     // Waits for the page to queue an event (it is hidden: no animation frames come).
     void WaitForEvent() override;
     [[nodiscard]] bool headless() const override { return false; }
+    [[nodiscard]] bool hasHaptics() const override { return true; }
+    // navigator.vibrate, where the browser has it.
+    void Vibrate(std::span<const int> pattern) override;
 
 private:
     // Gives the browser its turn when this pacing asks for it now.
