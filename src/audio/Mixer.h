@@ -38,8 +38,8 @@ public:
     [[nodiscard]] bool open() const { return _open; }
 
     // The music's level with no effect sounding, and while one does: far below the effects.
-    static constexpr float kMusicGain = 0.3F;
-    static constexpr float kMusicDuckedGain = 0.12F;
+    static constexpr float kMusicGain = 0.22F;
+    static constexpr float kMusicDuckedGain = 0.09F;
     // 80 ms: how long the music takes to go from silence to its full level (and back).
     static constexpr std::size_t kMusicRampSamples = 3528;
 

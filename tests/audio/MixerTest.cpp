@@ -114,3 +114,49 @@ TEST(Mixer, AFullHouseFadesTheOldestVoiceOutForANewOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// The music alone: a constant loop shows its level sample by sample.
+TEST(MixerMusic, FadesInToItsLevelDucksUnderAnEffectAndFadesOutHoldingItsPlace) {
+    Mixer mixer;
+    mixer.SetMusic(Constant(1.0F, 1000));
+    EXPECT_EQ(Peak(Render(mixer, 100)), 0.0F) << "silent until it is turned on";
+    mixer.SetMusicOn(true);
+    const auto fadingIn = Render(mixer, Mixer::kMusicRampSamples + 10);
+    EXPECT_LE(SteepestStep(fadingIn), Mixer::kMusicGain / Mixer::kMusicRampSamples + 1e-6F);
+    EXPECT_FLOAT_EQ(fadingIn.back(), Mixer::kMusicGain);
+
+    // An effect of silence makes the ducking plain: what sounds is the music alone.
+    mixer.Play(Constant(0.0F, 20000));
+    (void)Render(mixer, 735);
+    const auto ducked = Render(mixer, 5000);
+    EXPECT_FLOAT_EQ(ducked.back(), Mixer::kMusicDuckedGain);
+    EXPECT_LE(SteepestStep(ducked), Mixer::kMusicGain / Mixer::kMusicRampSamples + 1e-6F);
+    (void)Render(mixer, 20000);
+    EXPECT_FLOAT_EQ(Render(mixer, 5000).back(), Mixer::kMusicGain) << "back once it ends";
+
+    mixer.SetMusicOn(false);
+    const auto fadingOut = Render(mixer, 5000);
+    EXPECT_EQ(fadingOut.back(), 0.0F);
+    EXPECT_LE(SteepestStep(fadingOut), Mixer::kMusicGain / Mixer::kMusicRampSamples + 1e-6F);
+}
+
+TEST(MixerMusic, LoopsWithoutASeamAndGoesQuietWithTheMaster) {
+    Mixer mixer;
+    std::vector<float> ramp(1000);
+    for (std::size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = 0.5F + static_cast<float>(i % 10) / 100.0F;
+    mixer.SetMusic(std::make_shared<const SampleBuffer>(ramp));
+    mixer.SetMusicOn(true);
+    (void)Render(mixer, Mixer::kMusicRampSamples + 5);
+    // Past the end of the loop it starts over: the pattern repeats with no gap.
+    const auto looped = Render(mixer, 2500);
+    for (std::size_t i = 10; i < looped.size(); ++i)
+        ASSERT_FLOAT_EQ(looped[i], looped[i - 10]) << "at " << i;
+    mixer.SetOpen(false);
+    (void)Render(mixer, Mixer::kMasterRampSamples);
+    EXPECT_EQ(Peak(Render(mixer, 1000)), 0.0F) << "muted, paused or under an advertisement";
+}
+
+}  // namespace

@@ -215,3 +215,83 @@ TEST_F(WindowRun, OnAnAudioDeviceItPlaysAndSaysNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The music under the game, heard where the run allows it and the player has it on.
+class MusicRun : public SoundRun {
+protected:
+    // The loudest sample of frames first to last (from 1, both included).
+    static int PeakOf(const std::vector<int>& peaks, int first, int last) {
+        return *std::max_element(peaks.begin() + first - 1, peaks.begin() + last);
+    }
+};
+
+TEST_F(MusicRun, PlaysQuietlyUnderTheEffectsOnlyWhenAskedFor) {
+    auto result = Run(std::string(kFightScript) + "frames 20\n", {"--music"});
+    ASSERT_EQ(result.exitStatus, 0) << result.standardError;
+    const auto peaks = FramePeaks();
+    ASSERT_EQ(peaks.size(), 38U);
+    // Before the first press only the music sounds: there, and far below an effect's peak.
+    const int music = PeakOf(peaks, 5, kPressFrame - 1);
+    EXPECT_GT(music, 300);
+    EXPECT_LT(music, 16422 / 2);
+    EXPECT_GT(PeakOf(peaks, kFightFrame, 38), 3 * music) << "the fight rises above it";
+    // Never past −6 dBFS with the music under an effect.
+    EXPECT_LE(*std::max_element(peaks.begin(), peaks.end()), 16422);
+}
+
+struct SilentMusicRow {
+    const char* name;
+    std::string script;
+    std::vector<std::string> args;
+    std::string savedMusic;
+};
+
+class SilentMusic : public MusicRun, public testing::WithParamInterface<SilentMusicRow> {};
+
+TEST_P(SilentMusic, LeavesTheRecordingToTheEffects) {
+    const SilentMusicRow& row = GetParam();
+    if (!row.savedMusic.empty()) {
+        WriteFile(_folder / "data" / "prefs.json",
+                  "{\"MusicOn\":\"" + row.savedMusic + "\"}");
+    }
+    auto result = Run(row.script, row.args);
+    ASSERT_EQ(result.exitStatus, 0) << result.standardError;
+    const auto peaks = FramePeaks();
+    // The last frames hold no effect: only music could sound there.
+    EXPECT_TRUE(SilentFrom(peaks, static_cast<int>(peaks.size()) - 9,
+                           static_cast<int>(peaks.size())));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, SilentMusic,
+    testing::Values(SilentMusicRow{"Headless", "frames 30\n", {}, ""},
+                    SilentMusicRow{"SavedOff", "frames 30\n", {"--music"}, "false"},
+                    SilentMusicRow{"Muted", "frames 30\n", {"--music", "--mute"}, ""},
+                    // The settings panel's switch: off at once, and the button's sound is over
+                    // within a third of a second.
+                    SilentMusicRow{"SwitchedOff",
+                                   "frames 5\ntap settings\ntap music\nwait 0.5\n",
+                                   {"--music"},
+                                   ""},
+                    SilentMusicRow{"Paused", "frames 5\npause\nframes 20\n", {"--music"}, ""}),
+    [](const testing::TestParamInfo<SilentMusicRow>& info) { return info.param.name; });
+
+TEST_F(MusicRun, TheSwitchIsSavedAndHonouredOnTheNextStart) {
+    auto off = Run("frames 5\ntap settings\ntap music\ntap settings\nframes 5\n", {"--music"});
+    ASSERT_EQ(off.exitStatus, 0) << off.standardError;
+    auto prefs = nlohmann::json::parse(ReadFile(_folder / "data" / "prefs.json"));
+    EXPECT_EQ(prefs.value("MusicOn", ""), "false");
+    auto next = Run("frames 30\n", {"--music"});
+    ASSERT_EQ(next.exitStatus, 0) << next.standardError;
+    EXPECT_TRUE(SilentFrom(FramePeaks(), 1, 30));
+
+    auto on = Run("frames 5\ntap settings\ntap music\nframes 30\n", {"--music"});
+    ASSERT_EQ(on.exitStatus, 0) << on.standardError;
+    EXPECT_GT(PeakOf(FramePeaks(), 30, 39), 300);
+    prefs = nlohmann::json::parse(ReadFile(_folder / "data" / "prefs.json"));
+    EXPECT_EQ(prefs.value("MusicOn", ""), "true");
+}
+
+}  // namespace
