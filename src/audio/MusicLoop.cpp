@@ -29,8 +29,8 @@ struct Chord {
 
 // C, A minor, F, G.
 constexpr std::array<Chord, 4> kChords = {{
-    {kC3, {-9, -5, -2}},   // C4 E4 G4
-    {kA2, {-12, -9, -5}},  // A3 C4 E4
+    {kC3, {-9, -5, -2}},    // C4 E4 G4
+    {kA2, {-12, -9, -5}},   // A3 C4 E4
     {kF2, {-16, -12, -9}},  // F3 A3 C4
     {kG2, {-14, -10, -7}},  // G3 B3 D4
 }};
@@ -48,24 +48,38 @@ MusicLoop Compose() {
         const Chord& chord = kChords[bar];
         // The bass on beats one and three, held most of two beats.
         for (int half = 0; half < 2; ++half) {
-            tones.push_back({Wave::Triangle, barStart + static_cast<float>(half) * 2 * kBeat,
-                             1.7F * kBeat, Note(chord.bass), Note(chord.bass), 0.9F,
+            tones.push_back({Wave::Triangle,
+                             barStart + static_cast<float>(half) * 2 * kBeat,
+                             1.7F * kBeat,
+                             Note(chord.bass),
+                             Note(chord.bass),
+                             0.9F,
                              {0.02F, 0.9F, 0.25F}});
         }
         // The arpeggio in eighths: up and down the chord, plucked.
         for (int eighth = 0; eighth < 8; ++eighth) {
             constexpr std::array<int, 8> kWalk = {0, 1, 2, 1, 0, 1, 2, 1};
             const float hz = Note(chord.arpeggio[static_cast<std::size_t>(kWalk[eighth])]);
-            tones.push_back({Wave::Sine, barStart + static_cast<float>(eighth) * kBeat / 2,
-                             0.45F * kBeat, hz, hz, 0.35F, {0.004F, 0.12F, 0.06F}});
+            tones.push_back({Wave::Sine,
+                             barStart + static_cast<float>(eighth) * kBeat / 2,
+                             0.45F * kBeat,
+                             hz,
+                             hz,
+                             0.35F,
+                             {0.004F, 0.12F, 0.06F}});
         }
         for (int half = 0; half < 2; ++half) {
             const int melody = kMelody[bar * 2 + static_cast<std::size_t>(half)];
             if (melody == kRest)
                 continue;
             const float hz = Note(melody);
-            tones.push_back({Wave::Sine, barStart + static_cast<float>(half) * 2 * kBeat,
-                             1.8F * kBeat, hz, hz * 1.002F, 0.45F, {0.04F, 0.6F, 0.3F}});
+            tones.push_back({Wave::Sine,
+                             barStart + static_cast<float>(half) * 2 * kBeat,
+                             1.8F * kBeat,
+                             hz,
+                             hz * 1.002F,
+                             0.45F,
+                             {0.04F, 0.6F, 0.3F}});
         }
     }
     return loop;

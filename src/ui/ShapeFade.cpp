@@ -1,5 +1,6 @@
 #include "ui/ShapeFade.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -12,6 +13,10 @@
 namespace Game::UI {
 
 namespace {
+
+std::uint8_t Scaled(std::uint8_t alpha, float level) {
+    return static_cast<std::uint8_t>(std::lround(static_cast<float>(alpha) * level));
+}
 
 // Every shape under the root with the alpha it was given, set back when the fade ends.
 struct FadingShapes {
@@ -27,11 +32,9 @@ struct FadingShapes {
             Engine::Shape* shape = entry.shape.Get();
             if (shape == nullptr)
                 continue;
-            shape->color.a = static_cast<std::uint8_t>(static_cast<float>(entry.alpha) * level + 0.5F);
-            if (auto* rect = dynamic_cast<Engine::RectShape*>(shape)) {
-                rect->colorBottom.a =
-                    static_cast<std::uint8_t>(static_cast<float>(entry.alphaBottom) * level + 0.5F);
-            }
+            shape->color.a = Scaled(entry.alpha, level);
+            if (auto* rect = dynamic_cast<Engine::RectShape*>(shape))
+                rect->colorBottom.a = Scaled(entry.alphaBottom, level);
         }
     }
 };

@@ -60,9 +60,9 @@ TEST_F(SettingsPanel, VibrationIsNotOfferedOnTheDesktop) {
 TEST_F(SettingsPanel, WhileOpenTheGameTakesNoPressAndClosedItPlaysOn) {
     UseShippedContent();
     // The first shipped level is won by one drag; with the panel open it is not.
-    auto blocked = RunScript(WriteScript(
-        "wait 0.5\ntap settings\ndrag player:1 enemy:0:1\nwait 1\nexpect-state ACTION\n"
-        "tap settings\ndrag player:1 enemy:0:1\nwait 1\nexpect-state WIN\n"));
+    auto blocked = RunScript(
+        WriteScript("wait 0.5\ntap settings\ndrag player:1 enemy:0:1\nwait 1\nexpect-state ACTION\n"
+                    "tap settings\ndrag player:1 enemy:0:1\nwait 1\nexpect-state WIN\n"));
     EXPECT_EQ(blocked.exitStatus, 0) << E2eTest::Describe(blocked);
     // The mute button under the panel is out of reach too: only the panel's names answer.
     auto muteUnder = RunScript(WriteScript("frames 5\ntap settings\ntap mute\n"));

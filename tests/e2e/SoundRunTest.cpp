@@ -253,15 +253,14 @@ class SilentMusic : public MusicRun, public testing::WithParamInterface<SilentMu
 TEST_P(SilentMusic, LeavesTheRecordingToTheEffects) {
     const SilentMusicRow& row = GetParam();
     if (!row.savedMusic.empty()) {
-        WriteFile(_folder / "data" / "prefs.json",
-                  "{\"MusicOn\":\"" + row.savedMusic + "\"}");
+        WriteFile(_folder / "data" / "prefs.json", "{\"MusicOn\":\"" + row.savedMusic + "\"}");
     }
     auto result = Run(row.script, row.args);
     ASSERT_EQ(result.exitStatus, 0) << result.standardError;
     const auto peaks = FramePeaks();
     // The last frames hold no effect: only music could sound there.
-    EXPECT_TRUE(SilentFrom(peaks, static_cast<int>(peaks.size()) - 9,
-                           static_cast<int>(peaks.size())));
+    EXPECT_TRUE(
+        SilentFrom(peaks, static_cast<int>(peaks.size()) - 9, static_cast<int>(peaks.size())));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -66,8 +66,11 @@ Holder RoadMapCircle(const std::string& circle) {
     const nlohmann::json roadMap = ReadTemplate("ui_road_map.json");
     const auto& node = Child(Child(roadMap, "Strip"), circle);
     const auto& label = ComponentOf(Child(node, "Label"), "TextShape");
-    return {"road map " + circle, ComponentOf(node, "CircleShape").at("radius").get<float>(), {},
-            label.at("fontSize").get<float>(), label.at("maxWidth").get<float>()};
+    return {"road map " + circle,
+            ComponentOf(node, "CircleShape").at("radius").get<float>(),
+            {},
+            label.at("fontSize").get<float>(),
+            label.at("maxWidth").get<float>()};
 }
 
 // A badge of the player's soldier drawn `pixelsPerUnit` screen pixels to a world unit.
@@ -86,8 +89,8 @@ Holder Badge(const std::string& badge, float pixelsPerUnit) {
     } else {
         // World y points up, the screen's down.
         for (const auto& point : outer.at("points"))
-            holder.points.push_back({point[0].get<float>() * pixelsPerUnit,
-                                     -point[1].get<float>() * pixelsPerUnit});
+            holder.points.push_back(
+                {point[0].get<float>() * pixelsPerUnit, -point[1].get<float>() * pixelsPerUnit});
     }
     return holder;
 }
@@ -112,8 +115,7 @@ bool Inside(const Holder& holder, Vector2 p) {
         if (DistanceToSegment(p, points[j], points[i]) <= kEdge)
             return true;
         if ((points[i].y > p.y) != (points[j].y > p.y) &&
-            p.x < (points[j].x - points[i].x) * (p.y - points[i].y) /
-                          (points[j].y - points[i].y) +
+            p.x < (points[j].x - points[i].x) * (p.y - points[i].y) / (points[j].y - points[i].y) +
                       points[i].x) {
             in = !in;
         }
@@ -180,8 +182,9 @@ TEST_P(SdlTextFit, EveryGlyphPixelLiesInsideItsShape) {
     int ink = 0;
     int outside = 0;
     for (int y = 0; y < image->h; ++y) {
-        const auto* line = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(image->pixels) +
-                                                           y * image->pitch);
+        const auto* line = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(image->pixels) +
+            static_cast<std::ptrdiff_t>(y) * static_cast<std::ptrdiff_t>(image->pitch));
         for (int x = 0; x < image->w; ++x) {
             Color c;
             SDL_GetRGBA(line[x], image->format, &c.r, &c.g, &c.b, &c.a);

@@ -77,8 +77,9 @@ Orbant::Framework::DisposablePtr TweenLocalPosition(Transform& transform, Vector
 
 Orbant::Framework::DisposablePtr TweenProgress(Transform& owner, float duration, Ease ease,
                                                std::function<void(float)> apply) {
-    return Run(owner, duration, ease,
-               [apply = std::move(apply)](Transform&, float s, bool end) { apply(end ? 1.0F : s); });
+    return Run(owner, duration, ease, [apply = std::move(apply)](Transform&, float s, bool end) {
+        apply(end ? 1.0F : s);
+    });
 }
 
 }  // namespace Engine

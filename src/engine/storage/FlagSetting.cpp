@@ -25,7 +25,8 @@ void ReportBadFlag(const PlayerPrefs& prefs, FlagSetting setting) {
         return;
     const std::string value = prefs.GetString(key);
     if (value != "true" && value != "false") {
-        ReportDiagnostic("prefs.json: " + key + ": '" + value + "' is not true or false; it reads as " +
+        ReportDiagnostic("prefs.json: " + key + ": '" + value +
+                         "' is not true or false; it reads as " +
                          (setting.fallback ? "true" : "false"));
     }
 }

@@ -9,8 +9,9 @@ EM_JS(int, ss_page_hidden, (), { return document.hidden ? 1 : 0; });
 EM_ASYNC_JS(void, ss_wait_animation_frame, (), { await StackSiegePage.animationFrame(); });
 EM_ASYNC_JS(void, ss_wait_page_event, (), { await StackSiegePage.pageEvent(); });
 EM_JS(void, ss_fit_canvas, (double* out), { StackSiegePage.fitCanvas(out >> 3); });
-EM_JS(void, ss_vibrate, (const int* pattern, int count),
-      { StackSiegePage.vibrate(Array.from(HEAP32.subarray(pattern >> 2, (pattern >> 2) + count))); });
+EM_JS(void, ss_vibrate, (const int* pattern, int count), {
+    StackSiegePage.vibrate(Array.from(HEAP32.subarray(pattern >> 2, (pattern >> 2) + count)));
+});
 EM_JS(void, ss_keep_screenshot, (const char* name),
       { StackSiegePage.keepScreenshot(UTF8ToString(name)); });
 
