@@ -108,7 +108,10 @@ var StackSiegePage = (function () {
       HEAPF64[at + 2] = ratio;
     },
     vibrate: function (pattern) {
-      // Nothing where the browser or the device has no vibration.
+      // Nothing where the browser or the device has no vibration, nor before the player has
+      // touched the page (a scripted run): the browser refuses it then, with a warning.
+      var activation = navigator.userActivation;
+      if (activation && !activation.hasBeenActive) return;
       if (typeof navigator.vibrate === 'function') {
         try { navigator.vibrate(pattern); } catch (e) { /* refused by the browser */ }
       }
