@@ -53,6 +53,9 @@ test('vibrations mark a pick-up, a refused drop and a fight, until turned off', 
   await game.waitForLog(run, 'ACTION');
   await pause(2000);
   const vibrations = () => run.page.evaluate(() => window.vibrations.splice(0));
+  // A browser lets a page vibrate only once the player has touched it.
+  await tap(run.page, SKY);
+  assert.deepEqual(await vibrations(), []);
 
   await drag(run.page, SOLDIER, SKY);
   assert.deepEqual(await vibrations(), [[12], [25, 60, 25]], 'lifted, then refused');
