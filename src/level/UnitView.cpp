@@ -1,6 +1,7 @@
 #include "level/UnitView.h"
 
 #include <array>
+#include <cmath>
 #include <span>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "engine/objects/Scheduler.h"
 #include "engine/objects/Time.h"
 #include "framework/DebugLog.h"
+#include "level/BadgeSize.h"
 
 namespace Game {
 
@@ -230,6 +232,16 @@ bool UnitViewBase::IsDropTarget() const {
 void UnitViewBase::PlaceBadges() {
     if (!badges)
         return;
+    {
+        // Grown with the camera's distance, so the digits stay readable on tall levels.
+        const Engine::Camera& camera = Engine::Camera::main();
+        const Engine::Vector3 at = badges->position();
+        const float pixelsPerUnit =
+            std::abs(camera.WorldToScreenPoint(at).y -
+                     camera.WorldToScreenPoint(at + Engine::Vector3{0, 1, 0}).y);
+        const float scale = BadgeSize::ScaleFor(pixelsPerUnit * transform().lossyScale().y);
+        badges->SetLocalScale({scale, scale, scale});
+    }
     if (!IsDropTarget()) {
         badges->SetLocalPosition(_badgesRest);
         return;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/drawing/Shapes.h"
+#include "level/BadgeSize.h"
 #include "level/DropHintView.h"
 #include "level/LevelTestWorld.h"
 #include "level/UnitSettleMotion.h"
@@ -230,6 +232,45 @@ TEST(UnitBadge, IsDrawnOverEffectsAndFigures) {
     EXPECT_GT(badgeText, lastEffect);
     EXPECT_GT(badgeText, lastFigure);
 }
+
+// However far back a level's camera stands, a badge's digits are drawn at least 14 logical
+// pixels tall; near, the badge keeps the template's size.
+struct BadgeDistanceRow {
+    const char* name;
+    float cameraZ;
+    float fieldOfView;
+};
+
+class BadgeDistanceRows : public testing::TestWithParam<BadgeDistanceRow> {};
+
+TEST_P(BadgeDistanceRows, DigitsStayReadable) {
+    auto level = MakeLevel({PlayerSoldier(7)}, {{EnemySoldier(5)}});
+    level->gameplayCameraSettings->position.z = GetParam().cameraZ;
+    level->gameplayCameraSettings->FieldOfView = GetParam().fieldOfView;
+    LevelWorld world(std::move(level));
+    world.Frames(90);
+    const Engine::DrawList list = Engine::BuildDrawList();
+    const auto badge =
+        std::find_if(list.commands.begin(), list.commands.end(), [](const auto& command) {
+            return command.kind == Engine::DrawCommand::Kind::Text && command.text == "7";
+        });
+    ASSERT_NE(badge, list.commands.end());
+    const float digitPixels = badge->fontSize * Game::BadgeSize::kDigitHeightPerEm;
+    EXPECT_GE(digitPixels, 14.0F);
+    // The template's own size where that is already enough: the badge is never shrunk.
+    const float pixelsPerUnit =
+        480.0F / std::tan(GetParam().fieldOfView * 3.14159265F / 360.0F) / -GetParam().cameraZ;
+    EXPECT_GE(badge->fontSize, Game::BadgeSize::kFontSize * pixelsPerUnit - 0.01F);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cameras, BadgeDistanceRows,
+                         testing::Values(BadgeDistanceRow{"Near", -60, 10},
+                                         BadgeDistanceRow{"Default", -132, 10},
+                                         BadgeDistanceRow{"TallLevel", -290, 10},
+                                         BadgeDistanceRow{"WideLens", -132, 24}),
+                         [](const testing::TestParamInfo<BadgeDistanceRow>& info) {
+                             return std::string(info.param.name);
+                         });
 
 struct DropRow {
     std::string name;
