@@ -1,6 +1,7 @@
 #include "towers/TowerComponents.h"
 
 #include "engine/content/Template.h"
+#include "towers/EffectMotion.h"
 #include "towers/LevelEffect.h"
 #include "towers/TowerBlockView.h"
 #include "towers/TowerView.h"
@@ -15,6 +16,7 @@ void RegisterTowerComponents(Engine::ComponentRegistry& registry) {
     registry.Register<TowerBlockViewEnemy>("TowerBlockViewEnemy");
     // Floors and units alike spawn effects; this folder is the lowest both build on.
     registry.Register<LevelEffect>("LevelEffect");
+    registry.Register<EffectMotion>("EffectMotion");
 }
 
 }  // namespace Game

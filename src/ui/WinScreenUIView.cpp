@@ -1,12 +1,18 @@
 #include "ui/WinScreenUIView.h"
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "audio/EffectRecipe.h"
 #include "audio/SoundSystem.h"
 #include "engine/content/Template.h"
 #include "engine/objects/Scheduler.h"
+#include "engine/objects/Tween.h"
+#include "engine/storage/FlagSetting.h"
+#include "engine/storage/Prefs.h"
+#include "ui/ShapeFade.h"
 #include "ui/WinStars.h"
 
 namespace Game::UI::WinScreenUI {
@@ -21,6 +27,8 @@ void WinScreenUIView::Deserialize(Engine::FieldReader& fields) {
 
 void WinScreenUIView::SetCtx(Ctx ctx) {
     _ctx = std::move(ctx);
+    for (const auto& star : litStars)
+        _starScales.push_back(star ? star->localScale() : Engine::Vector3{1, 1, 1});
     playButton->AddListener([this] { _ctx.onContinueCalled->Notify(); });
     Engine::AddTo(_ctx.gameState->Subscribe(
                       [this](const GameData::GameState& state) { OnGameStateChanged(state); }),
@@ -31,6 +39,14 @@ void WinScreenUIView::OnGameStateChanged(GameData::GameState state) {
     // Hidden first in every case, so that a screen created during WIN also waits its frame
     // whatever the template's own active flag says.
     viewRoot->SetActive(false);
+    if (_entrance) {
+        _entrance->Dispose();
+        _entrance = nullptr;
+    }
+    for (size_t i = 0; i < litStars.size() && i < _starScales.size(); ++i) {
+        if (litStars[i])
+            litStars[i]->SetLocalScale(_starScales[i]);
+    }
     if (state == GameData::GameState::WIN) {
         ShowStars();
         EnableScreenWithDelay();
@@ -70,8 +86,61 @@ void WinScreenUIView::EnableScreenWithDelay() {
         if (auto root = viewRoot.Get()) {
             root->SetActive(true);
             Audio::Sounds::Play(Audio::SoundEffect::LevelWon);
+            PlayEntrance(*root);
         }
     });
+}
+
+namespace {
+
+// The screen's fade, and when each lit star pops after it, in seconds.
+constexpr float kFadeSeconds = 0.3F;
+constexpr float kFirstStarSeconds = 0.35F;
+constexpr float kStarSpacingSeconds = 0.22F;
+constexpr float kStarPopSeconds = 0.25F;
+
+// A star's scale through its pop: from nothing past its size and back, ending on exactly 1.
+float PopScale(float t) {
+    return Engine::Evaluate(Engine::Ease::OutQuad, t) + 0.35F * std::sin(3.14159265F * t);
+}
+
+}  // namespace
+
+void WinScreenUIView::PlayEntrance(Engine::GameObject& root) {
+    if (_entrance)
+        _entrance->Dispose();
+    _entrance = FadeInShapes(root, kFadeSeconds);
+    if (Engine::ReadFlag(Engine::PlayerPrefs::Current(), Engine::kReducedMotionSetting))
+        return;
+    int popped = 0;
+    for (size_t i = 0; i < litStars.size() && i < _starScales.size(); ++i) {
+        Engine::Transform* look = litStars[i].Get();
+        if (look == nullptr || !look->gameObject().activeSelf())
+            continue;
+        const Engine::Vector3 rest = _starScales[i];
+        look->SetLocalScale(rest * 0.0F);
+        const float at = kFirstStarSeconds + kStarSpacingSeconds * static_cast<float>(popped);
+        const int index = popped++;
+        Engine::Ref<Engine::Transform> handle = litStars[i];
+        Engine::Ref<Engine::GameObject> screen = viewRoot;
+        Engine::AddTo(Engine::Timer(at,
+                                    [handle, screen, rest, index] {
+                                        Engine::Transform* popping = handle.Get();
+                                        // A screen left before its stars came shows them whole next
+                                        // time.
+                                        if (popping == nullptr || !screen || !screen->activeSelf())
+                                            return;
+                                        Audio::Sounds::Play(Audio::SoundEffect::Merge,
+                                                            Audio::MergePitch(4 << (index * 2)));
+                                        (void)Engine::TweenProgress(
+                                            *popping, kStarPopSeconds, Engine::Ease::Linear,
+                                            [handle, rest](float t) {
+                                                if (Engine::Transform* target = handle.Get())
+                                                    target->SetLocalScale(rest * PopScale(t));
+                                            });
+                                    }),
+                      *this);
+    }
 }
 
 }  // namespace Game::UI::WinScreenUI

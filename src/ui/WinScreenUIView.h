@@ -47,6 +47,9 @@ private:
     void EnableScreenWithDelay();
     // Lights the stars the level was won with.
     void ShowStars();
+    // Fades the screen in and pops its lit stars in one after another, each with its note;
+    // with reduced motion the screen only fades and the stars are there at once.
+    void PlayEntrance(Engine::GameObject& root);
 
     Engine::Ref<Engine::Button> playButton;
     Engine::Ref<Engine::GameObject> viewRoot;
@@ -54,6 +57,9 @@ private:
     std::vector<Engine::Ref<Engine::Transform>> litStars;
     Engine::Ref<Engine::TextShape> movesText;
     Ctx _ctx;
+    Orbant::Framework::DisposablePtr _entrance;
+    // Each lit star's own scale, which its pop ends on.
+    std::vector<Engine::Vector3> _starScales;
 };
 
 }  // namespace Game::UI::WinScreenUI

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -67,6 +69,33 @@ TEST_F(SettingsPanel, WhileOpenTheGameTakesNoPressAndClosedItPlaysOn) {
     // The mute button under the panel is out of reach too: only the panel's names answer.
     auto muteUnder = RunScript(WriteScript("frames 5\ntap settings\ntap mute\n"));
     EXPECT_EQ(muteUnder.exitStatus, 3) << E2eTest::Describe(muteUnder);
+}
+
+// Motion is the look alone: a run with it reduced writes the same log, analytics and SDK
+// calls, line for line, as one with it in full, through fights, a merge, a win with its stars,
+// the next level and a loss.
+TEST_F(SettingsPanel, ReducedMotionLeavesEveryOutputAsItWas) {
+    UseShippedContent();
+    const auto script = WriteScript(
+        "wait 0.5\ndrag player:1 enemy:0:1\nwait 1.5\ntap continue\nwait 1\n"
+        "drag player:1 enemy:0:1\nwait 1.5\ntap settings\ntap settings\nwait 2\n");
+    std::vector<std::vector<std::string>> outputs[2];
+    for (const bool reduced : {false, true}) {
+        std::filesystem::remove_all(data());
+        TestSupport::WriteFile(data() / "prefs.json", std::string("{\"ReducedMotion\":\"") +
+                                                          (reduced ? "true" : "false") + "\"}");
+        auto result = RunScript(script);
+        ASSERT_EQ(result.exitStatus, 0) << E2eTest::Describe(result);
+        auto& kept = outputs[reduced ? 1 : 0];
+        kept.push_back(TestSupport::ReadLines(log()));
+        kept.push_back(TestSupport::ReadLines(data() / "analytics.jsonl"));
+        kept.push_back(TestSupport::ReadLines(data() / "sdk-calls.jsonl"));
+        std::filesystem::remove(log());
+    }
+    ASSERT_GT(outputs[0][0].size(), 10U);
+    EXPECT_EQ(outputs[0][0], outputs[1][0]) << "debug log";
+    EXPECT_EQ(outputs[0][1], outputs[1][1]) << "analytics";
+    EXPECT_EQ(outputs[0][2], outputs[1][2]) << "sdk calls";
 }
 
 }  // namespace

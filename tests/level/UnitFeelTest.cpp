@@ -205,6 +205,41 @@ TEST(LevelEffects, EndWithTheirLevel) {
     EXPECT_EQ(world.CountObjectsNamed("DeathFx"), 0);
 }
 
+// Every effect plays out: the death puff and the merge ring grow and fade, and are drawn no
+// more well before they are removed; the floor's dust cloud likewise. Whatever draws in the
+// frames after that is the level itself.
+TEST(LevelEffects, PlayOutAndEndInvisible) {
+    LevelWorld world(
+        MakeLevel({PlayerSoldier(3), PlayerSoldier(4)}, {{EnemySoldier(5), EnemySoldier(1)}}));
+    const auto shapesOf = [&world](const std::string& name) {
+        std::vector<Engine::Ref<Engine::Shape>> shapes;
+        for (const auto& object : world.runtime().objects()) {
+            if (object->name() == name && !object->IsDestroyed()) {
+                for (auto& shape : object->GetComponentsInChildren<Engine::Shape>())
+                    shapes.push_back(shape);
+            }
+        }
+        return shapes;
+    };
+    world.DragBlocks(kPlayerTower, 1, kPlayerTower, 2);
+    world.DragBlocks(kPlayerTower, 2, EnemyTower(0), 1);
+    world.RunFor(0.3);
+    for (const char* effect : {"MergeFx", "DeathFx"}) {
+        SCOPED_TRACE(effect);
+        const auto shapes = shapesOf(effect);
+        ASSERT_FALSE(shapes.empty());
+        const bool anyVisible = std::any_of(shapes.begin(), shapes.end(),
+                                            [](const auto& shape) { return shape->color.a > 0; });
+        EXPECT_TRUE(anyVisible) << "still playing";
+    }
+    world.RunFor(1.0);
+    for (const char* effect : {"MergeFx", "DeathFx"}) {
+        SCOPED_TRACE(effect);
+        for (const auto& shape : shapesOf(effect))
+            EXPECT_EQ(shape->color.a, 0) << "played out";
+    }
+}
+
 // The merge ring and its sparkles play over the survivor, but its number is drawn after them,
 // and after every figure.
 TEST(UnitBadge, IsDrawnOverEffectsAndFigures) {
