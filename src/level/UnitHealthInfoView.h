@@ -7,6 +7,7 @@
 #include "data/LevelMaps.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Ref.h"
+#include "framework/Disposable.h"
 
 namespace Engine {
 class TextShape;
@@ -33,13 +34,24 @@ public:
     // Reads "soldierHealth", "giantHealth" and "healthTexts".
     void Deserialize(Engine::FieldReader& fields) override;
 
+    // The look of a won fight: the labels keep `shownHealth` while the loser still stands
+    // (kCountUpDelay) and then count up to the unit's health, landing on it exactly. The
+    // health itself changed at once; the next change of it ends the count at its value.
+    void CountUpFrom(int shownHealth);
+
+    static constexpr float kCountUpDelay = 0.2F;
+    static constexpr float kCountUpSeconds = 0.35F;
+
 private:
     void UpdateHealthText(int newHealth);
+    void ShowNumber(int shown);
 
     Engine::Ref<Engine::GameObject> soldierHealth;
     Engine::Ref<Engine::GameObject> giantHealth;
     std::vector<Engine::Ref<Engine::TextShape>> healthTexts;
     Ctx _ctx;
+    int _health = 0;
+    Orbant::Framework::DisposablePtr _countUp;
 };
 
 }  // namespace Game

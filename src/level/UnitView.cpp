@@ -19,6 +19,7 @@
 #include "engine/objects/Time.h"
 #include "framework/DebugLog.h"
 #include "level/BadgeSize.h"
+#include "level/UnitHealthInfoView.h"
 
 namespace Game {
 
@@ -240,7 +241,8 @@ void UnitViewBase::PlaceBadges() {
             std::abs(camera.WorldToScreenPoint(at).y -
                      camera.WorldToScreenPoint(at + Engine::Vector3{0, 1, 0}).y);
         const float scale = BadgeSize::ScaleFor(pixelsPerUnit * transform().lossyScale().y);
-        badges->SetLocalScale({scale, scale, scale});
+        if (badges->localScale().x != scale)
+            badges->SetLocalScale({scale, scale, scale});
     }
     if (!IsDropTarget()) {
         badges->SetLocalPosition(_badgesRest);
@@ -286,6 +288,9 @@ void UnitViewBase::OnUnitsFight(const GameData::UnitInfo* winnerInfo,
 void UnitViewBase::PlayFightWin() {
     if (animator.IsAlive())
         animator->SetTrigger(kAttackTrigger);
+    // The number the winner showed before the fight; it counts up once the loser is gone.
+    if (auto health = GetComponent<UnitHealthInfoView>())
+        health->CountUpFrom(_health);
 }
 
 void UnitViewBase::PlayFightLoose() {

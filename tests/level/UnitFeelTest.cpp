@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/drawing/Shapes.h"
+#include "engine/storage/Prefs.h"
 #include "level/BadgeSize.h"
 #include "level/DropHintView.h"
 #include "level/LevelTestWorld.h"
@@ -192,6 +194,40 @@ TEST(UnitFight, FightersStandApartUntilTheLoserGoes) {
     EXPECT_EQ(world.ViewOf(world.DefinedUnit(EnemyTower(0), 1)), nullptr);
     EXPECT_EQ(hero->transform().localPosition(), Engine::Vector3::Zero())
         << "the winner steps back";
+}
+
+// The winner of a fight keeps its number while the loser still stands, then counts up to
+// the sum and lands on it; with reduced motion the sum shows at once. Either way the health
+// itself is the sum from the fight on.
+TEST(UnitFight, WinnersNumberCountsUpOnceTheLoserIsGone) {
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+        LevelWorld world(MakeLevel({PlayerSoldier(7)}, {{EnemySoldier(5), EnemySoldier(30)}}));
+        Engine::PlayerPrefs::Current().SetString("ReducedMotion", reduced ? "true" : "false");
+        const auto badgeNumbers = [] {
+            std::vector<std::string> numbers;
+            for (const auto& command : Engine::BuildDrawList().commands) {
+                if (command.kind == Engine::DrawCommand::Kind::Text)
+                    numbers.push_back(command.text);
+            }
+            return numbers;
+        };
+        const auto shows = [&](const std::string& number) {
+            const auto numbers = badgeNumbers();
+            return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
+        };
+        world.DragBlocks(kPlayerTower, 1, EnemyTower(0), 1);
+        world.RunFor(0.1);
+        EXPECT_EQ(shows("7"), !reduced) << "the old number while the loser stands";
+        EXPECT_EQ(shows("12"), reduced);
+        world.RunFor(0.25);
+        if (!reduced) {
+            EXPECT_FALSE(shows("7")) << "counting";
+        }
+        world.RunFor(0.5);
+        EXPECT_TRUE(shows("12")) << "lands on the sum";
+        EXPECT_FALSE(shows("7"));
+    }
 }
 
 // The puff of the last fight must not outlive its level and cover a unit of the next one.
