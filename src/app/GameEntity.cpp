@@ -4,6 +4,7 @@
 
 #include "ads/AdsControllerEntity.h"
 #include "analytics/AnalyticsControllerEntity.h"
+#include "analytics/DailyAnalytics.h"
 #include "app/GamePM.h"
 #include "app/GameProfile.h"
 #include "data/LevelIndex.h"
@@ -56,6 +57,7 @@ GameEntity::GameEntity(Ctx ctx) : _ctx(std::move(ctx)) {
     // A won level is kept at once: the next start opens the next level even if the game is
     // closed on the win screen, before the next level is built (and saved again).
     AddUnsafe(_onWin->Subscribe([this] {
+        SaveDailyResult();
         SaveStars();
         SaveProfile(
             GameData::NextLevelIndex(_levelIndex->Value(), _ctx.contentProvider->Levels().size()));
@@ -140,6 +142,14 @@ void GameEntity::SaveProfile(int levelIndex) {
     profile->userLevelAttempts = 0;
     StoreGameProfile(Engine::PlayerPrefs::Current(), *profile);
     profile->Dispose();
+}
+
+void GameEntity::SaveDailyResult() {
+    const std::string& date = _ctx.contentProvider->dailyDate;
+    if (date.empty())
+        return;
+    UI::RecordDailyResult(Engine::PlayerPrefs::Current(), date, _movesMade->Value());
+    SendDailyComplete(date, _movesMade->Value());
 }
 
 void GameEntity::SaveStars() {

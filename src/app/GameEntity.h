@@ -73,6 +73,8 @@ private:
     void SaveProfile(int levelIndex);
     // Keeps the stars of a won level that has a par.
     void SaveStars();
+    // Keeps the moves of a won daily level and reports them.
+    void SaveDailyResult();
     void CreatePM();
     void CreateMainScreenUIEntity();
     void CreateAnalyticsControllerEntity();

@@ -178,9 +178,9 @@ void CheckFloorsInAll(const JsonNode& root) {
                   " floors in all; a level holds at most " + std::to_string(kMaxFloorsPerLevel));
 }
 
-std::unique_ptr<LevelInfo> ReadLevel(Engine::TemplateLibrary& templates,
-                                     const std::string& relativePath, const JsonNode* asker) {
-    const nlohmann::json json = ReadContentFile(templates, relativePath, asker);
+std::unique_ptr<LevelInfo> ReadLevelJson(Engine::TemplateLibrary& templates,
+                                         const nlohmann::json& json,
+                                         const std::string& relativePath) {
     const JsonNode root(json, relativePath, "$");
     root.ExpectObject({"playerTower", "enemyTowers", "gameplayCameraSettings", "showPreview",
                        "previewCameraSettings", "tutorial", "environmentSceneName", "par"});
@@ -252,6 +252,11 @@ std::unique_ptr<LevelInfo> ReadLevel(Engine::TemplateLibrary& templates,
             par->Fail("must be a whole number of moves, at least 1");
     }
     return level;
+}
+
+std::unique_ptr<LevelInfo> ReadLevel(Engine::TemplateLibrary& templates,
+                                     const std::string& relativePath, const JsonNode* asker) {
+    return ReadLevelJson(templates, ReadContentFile(templates, relativePath, asker), relativePath);
 }
 
 void ReadTowerContent(Engine::TemplateLibrary& templates, const JsonNode& node,
@@ -494,6 +499,14 @@ std::unique_ptr<LevelInfo> LoadLevelFile(Engine::TemplateLibrary& templates,
             throw;
         throw Engine::ContentError(file.string(), refused.jsonPath(), refused.message());
     }
+}
+
+std::unique_ptr<LevelInfo> LoadLevelText(Engine::TemplateLibrary& templates,
+                                         const std::string& name, const std::string& text) {
+    const auto json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded())
+        throw Engine::ContentError(name, "$", "not valid JSON");
+    return ReadLevelJson(templates, json, name);
 }
 
 void PlayOneLevel(ContentProvider& provider, std::unique_ptr<LevelInfo> level) {

@@ -44,6 +44,12 @@ inline constexpr std::int64_t kMaxTotalHealth = 2'147'483'647;
 [[nodiscard]] std::unique_ptr<LevelInfo> LoadLevelFile(Engine::TemplateLibrary& templates,
                                                        const std::filesystem::path& file);
 
+// Reads a level from the text of its file, made rather than loaded (the daily level), checked
+// as a level of the content is; `name` stands for the file in a refusal.
+[[nodiscard]] std::unique_ptr<LevelInfo> LoadLevelText(Engine::TemplateLibrary& templates,
+                                                       const std::string& name,
+                                                       const std::string& text);
+
 // Makes `level` the one level the provider plays, on its own: every start opens it, and the
 // saved progress is left alone.
 void PlayOneLevel(ContentProvider& provider, std::unique_ptr<LevelInfo> level);

@@ -127,6 +127,9 @@ public:
     // NotKept while one level is played on its own (a level file, a shared link): nothing the
     // player has saved is read or written over by it.
     ProgressKeeping progress = ProgressKeeping::Kept;
+    // The day (YYYY-MM-DD) whose daily level is played on its own; empty otherwise. Its win is
+    // kept under DailyResults.
+    std::string dailyDate;
 };
 
 }  // namespace GameData

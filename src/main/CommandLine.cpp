@@ -138,11 +138,26 @@ const std::vector<Flag>& Flags() {
              return SetPath(o.audioOut, v);
          }},
         {"--level", "FILE",
-         [](ProgramOptions& o, const std::string& v, std::string&) {
+         [](ProgramOptions& o, const std::string& v, std::string& error) {
+             if (o.dailyDate) {
+                 error = "--daily and --level cannot be used together";
+                 return false;
+             }
              return SetPath(o.levelFile, v);
          }},
         {"--music", "",
          [](ProgramOptions& o, const std::string&, std::string&) { return o.music = true; }},
+        {"--daily", "DATE",
+         [](ProgramOptions& o, const std::string& v, std::string& error) {
+             if (o.levelFile) {
+                 error = "--daily and --level cannot be used together";
+                 return false;
+             }
+             o.dailyDate = GameData::ParseCalendarDate(v);
+             if (!o.dailyDate)
+                 error = "--daily: " + Quoted(v) + " is not a date (YYYY-MM-DD)";
+             return o.dailyDate.has_value();
+         }},
     };
     return flags;
 }
@@ -199,7 +214,7 @@ std::string UsageText() {
            "                  [--analytics-out FILE] [--script FILE | --autoplay] [--frames N]\n"
            "                  [--seed N] [--ads LIST] [--offline] [--social ok|fail]\n"
            "                  [--screenshot-dir DIR] [--mute] [--audio-out FILE]\n"
-           "                  [--level FILE] [--music]\n"
+           "                  [--daily DATE | --level FILE] [--music]\n"
            "\n"
            "  --headless            no window: offscreen drawing, fixed 1/60 s step, full speed\n"
            "  --content DIR         the folder holding content.json (default: the shipped one)\n"
@@ -227,6 +242,8 @@ std::string UsageText() {
            "                        content's levels; no progress is saved\n"
            "  --music               headless runs play the music too (a window always does,\n"
            "                        unless the player turned it off)\n"
+           "  --daily DATE          play the daily level of DATE (YYYY-MM-DD) instead of the\n"
+           "                        content's levels; only its result is kept\n"
            "  --help                print this text\n";
 }
 

@@ -8,6 +8,8 @@
 
 #include "sdk/SdkSetup.h"
 
+#include "data/CalendarDate.h"
+
 namespace Game {
 
 // How the player (or a test) asked the game to run; every field is what its flag says, and an
@@ -41,6 +43,9 @@ struct ProgramOptions {
     std::optional<std::filesystem::path> audioOut;
     // --level: play this one level file instead of the content's list, keeping no progress.
     std::optional<std::filesystem::path> levelFile;
+    // --daily: play that day's generated level instead of the content's list, keeping no
+    // progress but the day's result.
+    std::optional<GameData::CalendarDate> dailyDate;
 };
 
 // Reads the arguments after the program name. A bad command line gives no options and a

@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view kSharedLevel = "#level";
 
 // URL parameters that are flags of the command line with a value.
-constexpr std::array<std::string_view, 3> kValueParameters = {"seed", "ads", "social"};
+constexpr std::array<std::string_view, 4> kValueParameters = {"seed", "ads", "social", "daily"};
 
 const std::string* Find(const PageStart& start, std::string_view name) {
     for (const auto& [key, value] : start.parameters) {
@@ -64,7 +64,8 @@ std::string PageErrorLine(std::string line, const PageStart& start) {
     // The shared level's file is named as the link that carried it.
     if (const std::string* level = Find(start, kSharedLevel))
         ReplaceAll(line, *level, kSharedLevel);
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kFlags = {{
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kFlags = {{
+        {"--daily", "?daily"},
         {"--seed", "?seed"},
         {"--ads", "?ads"},
         {"--social", "?social"},

@@ -30,6 +30,7 @@
 #include "play/FrameDriver.h"
 #include "play/ScriptRunner.h"
 #include "sdk/SdkSetup.h"
+#include "solver/DailyLevel.h"
 #include "solver/SolverLineFinder.h"
 
 namespace Game {
@@ -223,6 +224,13 @@ void LoadCheckedContent(RunPlan& plan) {
             }
             GameData::PlayOneLevel(*plan.content,
                                    GameData::LoadLevelFile(plan.runtime->templates(), file));
+        }
+        if (plan.options.dailyDate) {
+            const GameData::CalendarDate& date = *plan.options.dailyDate;
+            GameData::PlayOneLevel(
+                *plan.content, GameData::LoadLevelText(plan.runtime->templates(),
+                                                       DailyLevelName(date), DailyLevelText(date)));
+            plan.content->dailyDate = date.ToString();
         }
     } catch (const Engine::ContentError& error) {
         throw BadInput{error.what()};

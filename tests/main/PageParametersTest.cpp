@@ -59,6 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsRow{
             "offline_parameter", Start({{"offline", ""}}), {"--content", "/content", "--offline"}},
         ArgumentsRow{"offline_device", Start({}, false), {"--content", "/content", "--offline"}},
+        ArgumentsRow{"daily_of_a_day",
+                     Start({{"daily", "2027-01-03"}}),
+                     {"--content", "/content", "--daily", "2027-01-03"}},
         ArgumentsRow{"twice_stays_twice",
                      Start({{"seed", "1"}, {"seed", "2"}}),
                      {"--content", "/content", "--seed", "1", "--seed", "2"}}),
@@ -76,6 +79,12 @@ TEST(PageParameters, RefusalsNameTheParameter) {
     const PageStart repeated = Start({{"seed", "1"}, {"seed", "2"}});
     EXPECT_FALSE(Game::ParseCommandLine(PageArguments(repeated), twice));
     EXPECT_EQ(PageErrorLine(twice, repeated), "?seed is given twice");
+
+    std::string both;
+    const PageStart dailyAndShared =
+        Start({{"daily", "2027-01-03"}, {"#level", "/page/level.json"}});
+    EXPECT_FALSE(Game::ParseCommandLine(PageArguments(dailyAndShared), both));
+    EXPECT_EQ(PageErrorLine(both, dailyAndShared), "?daily and #level cannot be used together");
 }
 
 TEST(PageParameters, ErrorLinesNameTheFetchedUrls) {

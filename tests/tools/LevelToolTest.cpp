@@ -61,8 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
         ArgsCase{"ContentWithoutValue", {"check", "--content"}, "needs a value"},
         ArgsCase{"ContentTwice", {"check", "--content", "a", "--content", "b"}, "given twice"},
         ArgsCase{"PreviewWithoutOut", {"preview", "a.json"}, "needs --out"},
-        ArgsCase{
-            "OutOutsidePreview", {"solve", "a.json", "--out", "a.png"}, "preview and generate"},
+        ArgsCase{"OutOutsidePreview",
+                 {"solve", "a.json", "--out", "a.png"},
+                 "preview, generate and daily"},
         ArgsCase{"Generate", {"generate", "--count", "3", "--out", "d"}, ""},
         ArgsCase{
             "GenerateAll",

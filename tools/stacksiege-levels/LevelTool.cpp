@@ -30,6 +30,8 @@ int RunLevelTool(int argc, char** argv) {
             return RunPar(*options);
         case LevelToolOptions::Command::Generate:
             return RunGenerate(*options);
+        case LevelToolOptions::Command::Daily:
+            return RunDaily(*options);
     }
     return 2;
 }

@@ -5,7 +5,8 @@ namespace Game {
 std::string LevelToolUsage() {
     return "usage: stacksiege-levels check [--content DIR] | par [--content DIR] | "
            "solve FILE [--content DIR] | preview FILE --out PNG [--content DIR] | "
-           "generate --count N --out DIR [--seed S] [--difficulty FROM..TO] [--content DIR]";
+           "generate --count N --out DIR [--seed S] [--difficulty FROM..TO] [--content DIR] | "
+           "daily DATE [--out FILE]";
 }
 
 namespace {
@@ -57,6 +58,8 @@ std::optional<LevelToolOptions> ParseLevelToolArgs(const std::vector<std::string
         options.command = LevelToolOptions::Command::Par;
     } else if (command == "generate") {
         options.command = LevelToolOptions::Command::Generate;
+    } else if (command == "daily") {
+        options.command = LevelToolOptions::Command::Daily;
     } else {
         error = "unknown command '" + command + "'";
         return std::nullopt;
@@ -121,7 +124,8 @@ std::optional<LevelToolOptions> ParseLevelToolArgs(const std::vector<std::string
             return std::nullopt;
         }
         const bool takesFile = options.command == LevelToolOptions::Command::Solve ||
-                               options.command == LevelToolOptions::Command::Preview;
+                               options.command == LevelToolOptions::Command::Preview ||
+                               options.command == LevelToolOptions::Command::Daily;
         if (!takesFile || level) {
             error = "unexpected argument '" + arg + "'";
             return std::nullopt;
@@ -129,8 +133,9 @@ std::optional<LevelToolOptions> ParseLevelToolArgs(const std::vector<std::string
         level = arg;
     }
 
-    if (out && options.command != LevelToolOptions::Command::Preview && !generating) {
-        error = "--out belongs to preview and generate only";
+    const bool daily = options.command == LevelToolOptions::Command::Daily;
+    if (out && options.command != LevelToolOptions::Command::Preview && !generating && !daily) {
+        error = "--out belongs to preview, generate and daily only";
         return std::nullopt;
     }
     if (generating) {
@@ -143,6 +148,16 @@ std::optional<LevelToolOptions> ParseLevelToolArgs(const std::vector<std::string
             return std::nullopt;
         }
         options.outFile = *out;
+    }
+    if (daily) {
+        if (!level) {
+            error = "daily needs a DATE";
+            return std::nullopt;
+        }
+        options.dailyDate = level->string();
+        if (out)
+            options.outFile = *out;
+        return options;
     }
     if (options.command == LevelToolOptions::Command::Solve ||
         options.command == LevelToolOptions::Command::Preview) {

@@ -10,7 +10,7 @@ namespace Game {
 
 // What stacksiege-levels was asked to do.
 struct LevelToolOptions {
-    enum class Command { Check, Solve, Preview, Par, Generate };
+    enum class Command { Check, Solve, Preview, Par, Generate, Daily };
 
     Command command = Command::Check;
     // The level file of `solve` and `preview`, as given (relative to the working directory).
@@ -23,6 +23,8 @@ struct LevelToolOptions {
     std::uint64_t seed = 1;
     int difficultyFrom = 0;
     int difficultyTo = 100;
+    // `daily DATE`: the day whose level is written (YYYY-MM-DD).
+    std::string dailyDate;
     // --content DIR; empty means the shipped content.
     std::optional<std::filesystem::path> contentDir;
 };

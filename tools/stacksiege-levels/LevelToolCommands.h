@@ -27,4 +27,8 @@ namespace Game {
 // every level was written, 1 when one could not be made or written, 2 for refused content.
 [[nodiscard]] int RunGenerate(const LevelToolOptions& options);
 
+// `daily DATE [--out FILE]`: the daily level of that day, as the game makes it, printed or
+// written to FILE. 0 when written, 1 when it could not be, 2 for a DATE that is no date.
+[[nodiscard]] int RunDaily(const LevelToolOptions& options);
+
 }  // namespace Game

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "data/CalendarDate.h"
+#include "solver/DailyLevel.h"
 #include "solver/Framing.h"
 #include "solver/LevelGenerator.h"
 #include "stacksiege-levels/LevelToolCommands.h"
@@ -70,6 +72,27 @@ int RunGenerate(const LevelToolOptions& options) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::cerr << "Generated " << options.count << " levels in " << seconds << " s" << std::endl;
+    return 0;
+}
+
+int RunDaily(const LevelToolOptions& options) {
+    const auto date = GameData::ParseCalendarDate(options.dailyDate);
+    if (!date) {
+        std::cerr << "stacksiege-levels: daily: '" << options.dailyDate
+                  << "' is not a date (YYYY-MM-DD)" << std::endl;
+        return 2;
+    }
+    const std::string text = DailyLevelText(*date);
+    if (options.outFile.empty()) {
+        std::cout << text;
+        return 0;
+    }
+    try {
+        WriteTextFile(options.outFile, text);
+    } catch (const std::exception& error) {
+        std::cerr << "stacksiege-levels: daily: " << error.what() << std::endl;
+        return 1;
+    }
     return 0;
 }
 

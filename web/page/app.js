@@ -70,6 +70,13 @@
     return url;
   }
 
+  // The device's own date, YYYY-MM-DD.
+  function localDate() {
+    var now = new Date();
+    var two = function (n) { return (n < 10 ? '0' : '') + n; };
+    return now.getFullYear() + '-' + two(now.getMonth() + 1) + '-' + two(now.getDate());
+  }
+
   function fetchBytes(url) {
     return fetch(url, { cache: 'no-cache' }).then(function (response) {
       if (!response.ok) return null;
@@ -310,7 +317,10 @@
     if (script) writeFile(SCRIPT, script);
     var args = [navigator.onLine === false ? 'offline' : 'online'];
     parameters.forEach(function (value, name) {
-      if (!name.startsWith('#')) args.push(name, value);
+      if (name.startsWith('#')) return;
+      // ?daily alone plays the day it is where the player is.
+      if (name === 'daily' && value === '') value = localDate();
+      args.push(name, value);
     });
     // A shared level is a file the game checks as content; its name in messages is #level.
     if (sharedLevel) {

@@ -91,12 +91,12 @@ function fixtureContent(levels) {
 // The desktop game's headless run of a script on a content folder, with a data folder of its
 // own (holding `prefs` as prefs.json when given): its exit status, standard error, and the
 // lines of its debug log, analytics and SDK calls.
-function runDesktop({ content, script, seed = 7, prefs = null }) {
+function runDesktop({ content, script, seed = 7, prefs = null, extraArgs = [] }) {
   const data = fs.mkdtempSync(path.join(os.tmpdir(), 'stacksiege-web-desktop-'));
   if (prefs !== null) fs.writeFileSync(path.join(data, 'prefs.json'), prefs);
   const log = path.join(data, 'log.txt');
   const args = ['--headless', '--content', content, '--data-dir', data, '--log', log,
-                '--seed', String(seed), '--script', script];
+                '--seed', String(seed), '--script', script, ...extraArgs];
   const read = (file) => {
     const full = path.join(data, file);
     if (!fs.existsSync(full)) return [];

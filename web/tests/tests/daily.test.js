@@ -1,0 +1,53 @@
+// The daily level is made from the date alone: the page makes the same level as the desktop
+// game for the same day, so the desktop's winning line wins it in the page too, with the same
+// debug log and analytics line for line, and the day's result is kept.
+'use strict';
+
+const assert = require('node:assert/strict');
+const path = require('path');
+const { describe, test } = require('node:test');
+
+const { PHONE } = require('../lib/browser.js');
+const game = require('../lib/game.js');
+const { servedGame } = require('../lib/site.js');
+
+const DAILY = path.join(game.FIXTURES, 'daily');
+
+describe('the daily level in the page', () => {
+  const site = servedGame({ mounts: () => ({ '/daily/': DAILY }) });
+
+  test('?daily=DATE is the desktop game\'s level of that day', async () => {
+    const script = path.join(DAILY, '2027-01-03.script');
+    const desktop = await game.runDesktop({
+      content: path.join(game.REPO, 'content'), script, extraArgs: ['--daily', '2027-01-03'],
+    });
+    assert.equal(desktop.status, 0, desktop.stderr.join('\n'));
+    assert.ok(desktop.analytics.includes(
+      '{"event":"daily_complete","params":{"date":"2027-01-03","moves":11}}'));
+
+    const run = await game.openGame(site.browser, PHONE);
+    await run.page.goto(
+      `${site.server.url}?daily=2027-01-03&script=/daily/2027-01-03.script&seed=7`);
+    assert.equal(await game.waitForExit(run), 0, run.errors().join('\n'));
+    assert.deepEqual(run.log(), desktop.log);
+    assert.deepEqual(run.analytics(), desktop.analytics);
+    const prefs = await run.page.evaluate(() => localStorage.getItem('stacksiege/prefs.json'));
+    assert.deepEqual(JSON.parse(prefs), { DailyResults: '{"2027-01-03":11}' });
+    await run.close();
+  });
+
+  test('?daily alone plays the device\'s own day', async () => {
+    const run = await game.openGame(site.browser, PHONE);
+    await run.page.goto(`${site.server.url}?daily&script=/daily/starts.script`);
+    assert.equal(await game.waitForExit(run), 0, run.errors().join('\n'));
+    await run.close();
+  });
+
+  test('a ?daily that is no date is refused in its own words', async () => {
+    const run = await game.openGame(site.browser, PHONE);
+    await run.page.goto(`${site.server.url}?daily=2027-02-30`);
+    assert.equal(await game.waitForExit(run), 2);
+    assert.deepEqual(run.errors(), ["stacksiege: ?daily: '2027-02-30' is not a date (YYYY-MM-DD)"]);
+    await run.close();
+  });
+});
