@@ -138,7 +138,6 @@ void RecordLevelStars(Engine::PlayerPrefs& prefs, int level, int stars) {
         return;
     place->second = stars;
     prefs.SetString(kLevelStarsKey, RenderLevelStars(kept));
-    prefs.Save();
 }
 
 DailyResults LoadDailyResults(Engine::PlayerPrefs& prefs) {

@@ -46,7 +46,8 @@ struct RecordReading {
 // text is kept under "LevelStars.unreadable" and reported in one line on standard error, so
 // the next save does not lose it).
 [[nodiscard]] LevelStars LoadLevelStars(Engine::PlayerPrefs& prefs);
-// Keeps `stars` for `level` when they beat what is kept, and writes the store at once.
+// Keeps `stars` for `level` when they beat what is kept; the store is written by the save of
+// the profile that follows every win, so a win is one write.
 void RecordLevelStars(Engine::PlayerPrefs& prefs, int level, int stars);
 
 // The daily results kept in the store, read as LoadLevelStars reads the stars.

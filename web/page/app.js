@@ -208,8 +208,10 @@
       var stat = FS.stat(DATA + '/' + name);
       var stamp = stat.mtime.getTime() + ':' + stat.size;
       var known = mirrored.get(name);
-      if (known && known.stamp === stamp) return;
+      // Two saves in one millisecond can leave the same time and size (a level index going
+      // from 0 to 1), so the text itself decides; the files are a few hundred bytes.
       var text = FS.readFile(DATA + '/' + name, { encoding: 'utf8' });
+      if (known && known.stamp === stamp && known.text === text) return;
       if (!known || known.text !== text) {
         try {
           storage.setItem(STORAGE_PREFIX + name, text);
