@@ -219,6 +219,42 @@ TEST(LevelTool, ParWritesTheFewestMovesIntoTheLevelFile) {
     EXPECT_EQ(std::filesystem::last_write_time(content / "levels" / "only.json"), written);
 }
 
+// A level file that is more than one JSON document is refused by `par` and `check` with the
+// game's own line, and `par` writes nothing: what follows a NUL, or a second document, would be
+// read by no game.
+TEST(LevelTool, ParAndCheckRefuseALevelFileOfMoreThanOneDocument) {
+    using namespace std::string_literals;
+    struct Row {
+        const char* name;
+        std::string after;
+        std::string message;
+    };
+    const std::vector<Row> rows = {
+        {"NUL", "\0{\"par\": 9}"s, "levels/only.json: $: invalid JSON: a NUL byte at line "},
+        {"second document", "\n{\"par\": 9}", "levels/only.json: $: invalid JSON: parse error "},
+    };
+    for (const auto& row : rows) {
+        for (const char* command : {"par", "check"}) {
+            SCOPED_TRACE(std::string(row.name) + ", " + command);
+            TestSupport::TempFolder folder("par-refused");
+            const auto content = folder.path() / "content";
+            std::filesystem::copy(STACKSIEGE_CONTENT_DIR, content,
+                                  std::filesystem::copy_options::recursive);
+            const std::string level = TestSupport::ReadFile(kFixtures + "merge_then_fight.json");
+            TestSupport::WriteFile(content / "levels" / "only.json", level + row.after);
+            auto provider = nlohmann::ordered_json::parse(std::ifstream(content / "content.json"));
+            provider["levels"] = {"levels/only.json"};
+            TestSupport::WriteFile(content / "content.json", provider.dump(2));
+
+            const ToolRun run = RunTool({command, "--content", content.string()});
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.err.rfind(row.message, 0), 0u) << run.err;
+            EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+            EXPECT_EQ(TestSupport::ReadFile(content / "levels" / "only.json"), level + row.after);
+        }
+    }
+}
+
 // What `generate` writes, the same for the same arguments, is what `check` accepts.
 TEST(LevelTool, GenerateWritesTheSameLevelsEachTimeAndCheckAcceptsThem) {
     TestSupport::TempFolder folder("generate");
