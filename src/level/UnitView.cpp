@@ -17,6 +17,9 @@
 #include "engine/objects/Animator.h"
 #include "engine/objects/Scheduler.h"
 #include "engine/objects/Time.h"
+#include "engine/objects/Tween.h"
+#include "engine/storage/FlagSetting.h"
+#include "engine/storage/Prefs.h"
 #include "framework/DebugLog.h"
 #include "level/BadgeSize.h"
 #include "level/UnitHealthInfoView.h"
@@ -30,6 +33,10 @@ const std::string kAttackTrigger = "Attack";
 // Delay between a lost fight and the death puff, in seconds of game time; the rules remove the
 // loser right after it.
 constexpr float kDeathEffectDelay = 0.2F;
+// A merge's swell: how much larger the unit that stays grows, and for how long.
+constexpr float kMergePop = 0.22F;
+constexpr float kMergePopSeconds = 0.28F;
+constexpr float kPi = 3.14159265F;
 // How long a spawned effect stays, in seconds of game time.
 constexpr float kEffectLifetime = 2.0F;
 
@@ -300,9 +307,21 @@ void UnitViewBase::PlayFightLoose() {
 }
 
 void UnitViewBase::OnMerge(const GameData::UnitInfo* unitInfo) {
-    if (unitInfo != _ctx.unitInfo || mergeVFX == nullptr)
+    if (unitInfo != _ctx.unitInfo)
         return;
-    SpawnEffect(*mergeVFX);
+    if (mergeVFX != nullptr)
+        SpawnEffect(*mergeVFX);
+    // The unit that took the other in swells for a moment and settles back to its size.
+    if (Engine::ReadFlag(Engine::PlayerPrefs::Current(), Engine::kReducedMotionSetting))
+        return;
+    const Engine::Vector3 rest = _restScale;
+    Engine::AddTo(Engine::TweenProgress(transform(), kMergePopSeconds, Engine::Ease::Linear,
+                                        [this, rest](float t) {
+                                            if (!_lifted)
+                                                transform().SetLocalScale(
+                                                    rest * (1 + kMergePop * std::sin(kPi * t)));
+                                        }),
+                  *this);
 }
 
 void UnitViewBase::SpawnEffect(const Engine::Template& effect) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 #include "engine/content/Template.h"
 #include "engine/objects/Tween.h"
@@ -17,8 +18,18 @@ void EffectMotion::Deserialize(Engine::FieldReader& fields) {
 }
 
 void EffectMotion::Start() {
-    for (auto& shape : gameObject().GetComponentsInChildren<Engine::Shape>())
-        _shapes.push_back({shape, static_cast<float>(shape->color.a)});
+    // A part with a motion of its own (a quick flash in a slow puff) plays that one.
+    const auto collect = [this](const Engine::GameObject& object, const auto& self) -> void {
+        for (const auto& component : object.components()) {
+            if (auto shape = std::dynamic_pointer_cast<Engine::Shape>(component))
+                _shapes.push_back({shape, static_cast<float>(shape->color.a)});
+        }
+        for (Engine::Transform* child : object.transform().children()) {
+            if (!child->gameObject().GetComponent<EffectMotion>())
+                self(child->gameObject(), self);
+        }
+    };
+    collect(gameObject(), collect);
     _restScale = transform().localScale();
     _restPosition = transform().localPosition();
     const bool reduced =

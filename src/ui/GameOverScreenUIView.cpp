@@ -5,6 +5,7 @@
 #include "audio/SoundSystem.h"
 #include "engine/content/Template.h"
 #include "engine/objects/Scheduler.h"
+#include "ui/ShapeFade.h"
 
 namespace Game::UI {
 
@@ -25,6 +26,10 @@ void GameOverScreenUIView::OnGameStateChanged(GameData::GameState state) {
     // Hidden first in every case, so that a screen created during GAMEOVER also waits its
     // half second whatever the template's own active flag says.
     viewRoot->SetActive(false);
+    if (_fade) {
+        _fade->Dispose();
+        _fade = nullptr;
+    }
     if (state != GameData::GameState::GAMEOVER)
         return;
     // A later change of state does not cancel the wait; only the view's end does.
@@ -35,6 +40,10 @@ void GameOverScreenUIView::ShowScreen() {
     if (auto root = viewRoot.Get()) {
         root->SetActive(true);
         Audio::Sounds::Play(Audio::SoundEffect::LevelLost);
+        // Faded in where it stands: its button is pressable from the first frame.
+        if (_fade)
+            _fade->Dispose();
+        _fade = FadeInShapes(*root, kFadeSeconds);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/drawing/UI.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Ref.h"
+#include "framework/Disposable.h"
 #include "framework/ObservableValue.h"
 #include "framework/ReactiveTrigger.h"
 
@@ -42,6 +43,8 @@ private:
     Engine::Ref<Engine::Button> playButton;
     Engine::Ref<Engine::GameObject> viewRoot;
     Ctx _ctx;
+    Orbant::Framework::DisposablePtr _fade;
+    static constexpr float kFadeSeconds = 0.3F;
 };
 
 }  // namespace Game::UI
