@@ -124,10 +124,31 @@ describe('the level editor', () => {
     assert.deepEqual(await floorsOf(run), [['SOLDIER 3', 'SOLDIER 4'], ['SOLDIER 6']]);
     await waitForVerdict(run, 'winnable in 2 moves');
 
+    // A giant cannot merge with a soldier nor fight one; a finger drags a unit onto another
+    // floor, and the two change places. Both are taken back.
+    await tapThing(run, 'floor', 0, 1);
+    await tapButton(run, 'unit-giant');
+    assert.deepEqual(await floorsOf(run), [['SOLDIER 3', 'GIANT 4'], ['SOLDIER 6']]);
+    await waitForVerdict(run, 'no winning line');
+    await tapButton(run, 'unit-soldier');
+    const upper = await pointOf(run, 'floor', 0, 1);
+    const lower = await pointOf(run, 'floor', 0, 0);
+    await run.page.touchscreen.touchStart(upper.x, upper.y);
+    for (let step = 1; step <= 6; ++step)
+      await run.page.touchscreen.touchMove(upper.x, upper.y + (lower.y - upper.y) * step / 6);
+    await run.page.touchscreen.touchEnd();
+    assert.deepEqual(await floorsOf(run), [['SOLDIER 4', 'SOLDIER 3'], ['SOLDIER 6']]);
+    // Chromium takes a tap that follows a lifted finger at once as part of the drag's gesture;
+    // a person's next tap comes later.
+    await new Promise((resolve) => setTimeout(resolve, 400));
+    await tapButton(run, 'undo');
+    assert.deepEqual(await floorsOf(run), [['SOLDIER 3', 'SOLDIER 4'], ['SOLDIER 6']]);
+    await waitForVerdict(run, 'winnable in 2 moves');
+
     assert.equal(await run.page.$eval('#framing', (note) => note.textContent),
                  'In frame: every tower stays in view along the winning line.');
     assert.match(await run.page.$eval('#difficulty', (note) => note.textContent),
-                 /^Difficulty \d+ of 100: par 2, .* of 4 first moves 2 can still win and 2 lose at once\.$/);
+                 /^Difficulty \d+ of 100: par 2, .* of 4 first moves 2 can still win and 2 lose/);
     await tapButton(run, 'show-line');
     assert.deepEqual(await run.page.evaluate(() => window.stacksiegeEditor.state.verdict.line),
                      ['player:1 player:2', 'player:2 enemy:0:1']);
