@@ -6,7 +6,7 @@ nine enemy towers of 1,000), each unit of health 1. With --padded, the block and
 also get plain child objects up to the objects a template may hold, so that every floor costs
 what the limits let it cost.
 
-  bench/largest_level.py OUT [--padded]
+  bench/largest_level.py OUT [--padded] [--floors=N]   (N floors a tower, default 1,000)
   /usr/bin/time -f '%e s %M KB' build/release/bin/stacksiege --headless --content OUT \\
       --frames 1 --data-dir /tmp/largest-data --log /tmp/largest.log
 
@@ -44,7 +44,10 @@ def main():
         sys.exit(__doc__)
     out = pathlib.Path(sys.argv[1])
     padded = "--padded" in sys.argv[2:]
-    floors = int(next((a.split("=")[1] for a in sys.argv[2:] if a.startswith("--floors=")), 0) or FLOORS_PER_TOWER)
+    floors = FLOORS_PER_TOWER
+    for arg in sys.argv[2:]:
+        if arg.startswith("--floors="):
+            floors = int(arg.split("=", 1)[1])
     source = pathlib.Path(__file__).resolve().parent.parent / "content"
     if out.exists():
         shutil.rmtree(out)
