@@ -81,3 +81,32 @@ test('the manifest lets a phone install the game full-screen', async () => {
   }
   await run.close();
 });
+
+// A phone held sideways: the game plays on under a notice to turn it back upright; upright,
+// and on a desktop, there is no notice.
+const SIDEWAYS = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+for (const row of [
+  { name: 'a sideways phone', viewport: SIDEWAYS, shown: true },
+  { name: 'an upright phone', viewport: PHONE, shown: false },
+  { name: 'a desktop', viewport: DESKTOP, shown: false },
+]) {
+  test(`the turn-your-phone notice on ${row.name}`, async () => {
+    const run = await game.openGame(site.browser, row.viewport);
+    await run.page.goto(site.server.url);
+    await game.waitForLog(run, 'ACTION');
+    const notice = await run.page.evaluate(() => {
+      const turn = document.getElementById('turn');
+      const box = turn.getBoundingClientRect();
+      return { display: getComputedStyle(turn).display, width: box.width, height: box.height,
+               text: turn.innerText };
+    });
+    assert.equal(notice.display !== 'none', row.shown, JSON.stringify(notice));
+    if (row.shown) {
+      assert.equal(notice.width, row.viewport.width);
+      assert.equal(notice.height, row.viewport.height);
+      assert.match(notice.text, /Turn your phone upright/);
+      await run.page.screenshot({ path: path.join(SHOTS, 'sideways-phone.png') });
+    }
+    await run.close();
+  });
+}
