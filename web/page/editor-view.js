@@ -325,11 +325,9 @@ var StackSiegeEditorView = (function () {
       g.moveTo(x - head, headY - 2); g.lineTo(x - head - 4, headY - head - 5); g.lineTo(x - head + 3, headY - 3);
       g.moveTo(x + head, headY - 2); g.lineTo(x + head + 4, headY - head - 5); g.lineTo(x + head - 3, headY - 3);
       g.fill();
-      g.fillStyle = '#dcdcdc';
-      g.fillRect(x + bodyW / 2 + 1, bottom - legs - bodyH - 6, 2.5, bodyH + 4);
+      drawWeapon(g, giant, x + bodyW / 2 + 2, bottom - legs, bodyH);
     } else {
-      g.fillStyle = '#dcdcdc';
-      g.fillRect(x + bodyW / 2 + 1, bottom - legs - bodyH - 6, 2.5, bodyH + 4);
+      drawWeapon(g, giant, x + bodyW / 2 + 2, bottom - legs, bodyH);
       g.fillStyle = colors.dark;
       g.beginPath();
       g.arc(x - bodyW / 2, bottom - legs - bodyH / 2, 5.5 * scale, 0, Math.PI * 2);
@@ -342,12 +340,29 @@ var StackSiegeEditorView = (function () {
     drawBadge(g, held.startingHealth, x, headY - head - 11, colors);
   }
 
+  // A soldier's sword, or a giant's club, held upright beside the body.
+  function drawWeapon(g, giant, x, hand, bodyHeight) {
+    if (giant) {
+      g.fillStyle = '#7b5a36';
+      g.fillRect(x - 1.5, hand - bodyHeight - 8, 3, bodyHeight + 6);
+      g.fillStyle = '#6a4a2a';
+      g.beginPath();
+      g.arc(x, hand - bodyHeight - 9, 4, 0, Math.PI * 2);
+      g.fill();
+    } else {
+      g.fillStyle = '#dcdcdc';
+      g.fillRect(x - 1, hand - bodyHeight - 6, 2.5, bodyHeight + 4);
+      g.fillStyle = '#8a6a2a';
+      g.fillRect(x - 3, hand - 6, 6.5, 2);
+    }
+  }
+
   function drawBadge(g, health, x, y, colors) {
     var text = String(health);
     g.font = 'bold 12px "StackSiege Sans", sans-serif';
     var width = Math.max(22, g.measureText(text).width + 10);
-    g.fillStyle = '#ffffff';
-    g.strokeStyle = colors.dark;
+    g.fillStyle = '#1f2533';
+    g.strokeStyle = '#ffffff';
     g.lineWidth = 2;
     if (health >= 50) {
       g.beginPath();
@@ -362,7 +377,7 @@ var StackSiegeEditorView = (function () {
     }
     g.fill();
     g.stroke();
-    g.fillStyle = '#0f172a';
+    g.fillStyle = '#ffffff';
     g.textAlign = 'center';
     g.textBaseline = 'middle';
     g.fillText(text, x, y + 0.5);
