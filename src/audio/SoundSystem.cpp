@@ -46,11 +46,11 @@ bool SoundSystem::silent() const {
            (Engine::Runtime::HasCurrent() && Engine::Application::isPaused());
 }
 
-void SoundSystem::Play(SoundEffect effect, float rate) {
+void SoundSystem::Play(SoundEffect effect, float rate, float gain) {
     if (_outputs.empty() || silent())
         return;
     _mixer.SetOpen(true);
-    _mixer.Play(_bank.Samples(effect), 1, rate);
+    _mixer.Play(_bank.Samples(effect), gain, rate);
 }
 
 void SoundSystem::AllowMusic(bool allowed) {
@@ -106,9 +106,9 @@ void SoundSystem::WriteToOutputs(std::span<const float> mix, bool liveOnly) {
 
 namespace Sounds {
 
-void Play(SoundEffect effect, float rate) {
+void Play(SoundEffect effect, float rate, float gain) {
     if (SoundSystem* system = SoundSystem::Current())
-        system->Play(effect, rate);
+        system->Play(effect, rate, gain);
 }
 
 bool IsMuted() {

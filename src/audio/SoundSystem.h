@@ -30,8 +30,9 @@ public:
     void AddOutput(std::unique_ptr<SoundOutput> output);
     [[nodiscard]] bool hasOutput() const { return !_outputs.empty(); }
 
-    // Starts an effect now, `rate` times faster than written (a higher pitch).
-    void Play(SoundEffect effect, float rate = 1);
+    // Starts an effect now, `rate` times faster than written (a higher pitch), at `gain`
+    // times its written level (an accent under another sound).
+    void Play(SoundEffect effect, float rate = 1, float gain = 1);
 
     // Whether this run plays music at all; off, the mix holds the effects alone.
     void AllowMusic(bool allowed);
@@ -75,7 +76,7 @@ private:
 
 // What the game's views call; each does nothing while no sound system is installed.
 namespace Sounds {
-void Play(SoundEffect effect, float rate = 1);
+void Play(SoundEffect effect, float rate = 1, float gain = 1);
 [[nodiscard]] bool IsMuted();
 void SetMuted(bool muted);
 [[nodiscard]] bool IsMusicOn();

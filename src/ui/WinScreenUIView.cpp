@@ -98,6 +98,9 @@ constexpr float kFadeSeconds = 0.3F;
 constexpr float kFirstStarSeconds = 0.35F;
 constexpr float kStarSpacingSeconds = 0.22F;
 constexpr float kStarPopSeconds = 0.25F;
+// The stars' notes ring over the win jingle: quiet enough that the two stay under the
+// effects' peak together.
+constexpr float kStarNoteGain = 0.3F;
 
 // A star's scale through its pop: from nothing past its size and back, ending on exactly 1.
 float PopScale(float t) {
@@ -131,7 +134,8 @@ void WinScreenUIView::PlayEntrance(Engine::GameObject& root) {
                                         if (popping == nullptr || !screen || !screen->activeSelf())
                                             return;
                                         Audio::Sounds::Play(Audio::SoundEffect::Merge,
-                                                            Audio::MergePitch(4 << (index * 2)));
+                                                            Audio::MergePitch(4 << (index * 2)),
+                                                            kStarNoteGain);
                                         (void)Engine::TweenProgress(
                                             *popping, kStarPopSeconds, Engine::Ease::Linear,
                                             [handle, rest](float t) {
