@@ -49,8 +49,8 @@ void UnitHealthInfoView::UpdateHealthText(int newHealth) {
 void UnitHealthInfoView::ShowNumber(int shown) {
     const std::string text = std::to_string(shown);
     for (const auto& label : healthTexts) {
-        if (label.IsAlive() && label->text != text)
-            label->text = text;
+        if (label.IsAlive())
+            label->SetText(text);
     }
 }
 

@@ -219,7 +219,7 @@ void UnitViewBase::SetLifted(bool lifted) {
     }
     transform().SetLocalScale(lifted ? _restScale * kLiftScale : _restScale);
     if (_drawLayer)
-        _drawLayer->layer += lifted ? kLiftLayer : -kLiftLayer;
+        _drawLayer->SetLayer(_drawLayer->layer + (lifted ? kLiftLayer : -kLiftLayer));
     if (liftShadow) {
         liftShadow->SetActive(lifted);
         // The shadow stays on the floor under the pointer while the unit is lifted above it.

@@ -167,7 +167,7 @@ void AdCard::Hide() {
 void AdCard::SetCountdown(const std::string& text) {
     _countdownText = text;
     if (auto label = _countdown.Lock())
-        label->text = text;
+        label->SetText(text);
 }
 
 void AdCard::ShowCloseButton() {

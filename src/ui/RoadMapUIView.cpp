@@ -33,8 +33,8 @@ void RoadMapUIView::RefreshLevelsView() {
     const int levelIndex = _ctx.levelIndex->Value();
     const int nextIndex =
         GameData::NextLevelIndex(levelIndex, _ctx.contentProvider->Levels().size());
-    currentLevelText->text = std::to_string(GameData::LevelNumber(levelIndex));
-    nextLevelText->text = std::to_string(GameData::LevelNumber(nextIndex));
+    currentLevelText->SetText(std::to_string(GameData::LevelNumber(levelIndex)));
+    nextLevelText->SetText(std::to_string(GameData::LevelNumber(nextIndex)));
 }
 
 void RoadMapUIView::CreateCellEntity(int cellIndex) {

@@ -64,9 +64,9 @@ void WinScreenUIView::ShowStars() {
             litStars[i]->gameObject().SetActive(static_cast<int>(i) < count);
     }
     if (movesText) {
-        movesText->text = count > 0 ? std::to_string(moves) + (moves == 1 ? " move" : " moves") +
-                                          " · par " + std::to_string(par)
-                                    : std::string();
+        movesText->SetText(count > 0 ? std::to_string(moves) + (moves == 1 ? " move" : " moves") +
+                                           " · par " + std::to_string(par)
+                                     : std::string());
     }
 }
 

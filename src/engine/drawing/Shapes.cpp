@@ -6,6 +6,7 @@
 
 #include "engine/content/Template.h"
 #include "engine/drawing/Camera.h"
+#include "engine/drawing/SceneDrawing.h"
 #include "engine/drawing/UI.h"
 #include "engine/objects/Runtime.h"
 
@@ -100,8 +101,10 @@ public:
         }
         std::vector<Placed> uiShapes;
         for (const auto& component : object.components()) {
-            const auto* shape = dynamic_cast<const Shape*>(component.get());
-            if (shape == nullptr || !shape->enabled())
+            if (component->engineKind() != Component::EngineKind::Shape)
+                continue;
+            const auto* shape = static_cast<const Shape*>(component.get());
+            if (!shape->enabled())
                 continue;
             if (shape->background) {
                 _background.push_back(PlaceOnScreen(*shape));
@@ -160,6 +163,20 @@ void Shape::Deserialize(FieldReader& fields) {
     background = fields.Bool("background", background);
 }
 
+void Shape::Restyle() {
+    if (HasGameObject())
+        gameObject().runtime().drawing().Restyled(*this);
+}
+
+void Shape::Emit(Vector2 screenOrigin, float pixelsPerUnit, std::vector<DrawCommand>& out) const {
+    EmitScaled(screenOrigin, UniformScale(*this, pixelsPerUnit), out);
+}
+
+void Shape::EmitScaled(Vector2 screenOrigin, Vector2 pixelsPerUnit,
+                       std::vector<DrawCommand>& out) const {
+    Fill(screenOrigin, pixelsPerUnit, out.emplace_back());
+}
+
 void RectShape::Deserialize(FieldReader& fields) {
     Shape::Deserialize(fields);
     size = fields.Vec2("size", size);
@@ -171,14 +188,7 @@ void RectShape::Deserialize(FieldReader& fields) {
     outline = fields.Float("outline", outline);
 }
 
-void RectShape::Emit(Vector2 screenOrigin, float pixelsPerUnit,
-                     std::vector<DrawCommand>& out) const {
-    EmitScaled(screenOrigin, UniformScale(*this, pixelsPerUnit), out);
-}
-
-void RectShape::EmitScaled(Vector2 screenOrigin, Vector2 pixelsPerUnit,
-                           std::vector<DrawCommand>& out) const {
-    DrawCommand command;
+void RectShape::Fill(Vector2 screenOrigin, Vector2 pixelsPerUnit, DrawCommand& command) const {
     command.kind = cornerRadius > 0 ? DrawCommand::Kind::RoundedRect : DrawCommand::Kind::Rect;
     command.color = color;
     command.colorBottom = hasGradient ? colorBottom : color;
@@ -186,7 +196,6 @@ void RectShape::EmitScaled(Vector2 screenOrigin, Vector2 pixelsPerUnit,
     command.size = {Magnitude(size.x * pixelsPerUnit.x), Magnitude(size.y * pixelsPerUnit.y)};
     command.radius = cornerRadius * LengthScale(pixelsPerUnit);
     command.outline = outline * LengthScale(pixelsPerUnit);
-    out.push_back(std::move(command));
 }
 
 void CircleShape::Deserialize(FieldReader& fields) {
@@ -195,21 +204,13 @@ void CircleShape::Deserialize(FieldReader& fields) {
     outline = fields.Float("outline", outline);
 }
 
-void CircleShape::Emit(Vector2 screenOrigin, float pixelsPerUnit,
-                       std::vector<DrawCommand>& out) const {
-    EmitScaled(screenOrigin, UniformScale(*this, pixelsPerUnit), out);
-}
-
-void CircleShape::EmitScaled(Vector2 screenOrigin, Vector2 pixelsPerUnit,
-                             std::vector<DrawCommand>& out) const {
-    DrawCommand command;
+void CircleShape::Fill(Vector2 screenOrigin, Vector2 pixelsPerUnit, DrawCommand& command) const {
     command.kind = DrawCommand::Kind::Circle;
     command.color = color;
     command.colorBottom = color;
     command.center = screenOrigin;
     command.radius = Magnitude(radius * pixelsPerUnit.x);
     command.outline = outline * Magnitude(pixelsPerUnit.x);
-    out.push_back(std::move(command));
 }
 
 void PolygonShape::Deserialize(FieldReader& fields) {
@@ -219,25 +220,17 @@ void PolygonShape::Deserialize(FieldReader& fields) {
     outline = fields.Float("outline", outline);
 }
 
-void PolygonShape::Emit(Vector2 screenOrigin, float pixelsPerUnit,
-                        std::vector<DrawCommand>& out) const {
-    EmitScaled(screenOrigin, UniformScale(*this, pixelsPerUnit), out);
-}
-
-void PolygonShape::EmitScaled(Vector2 screenOrigin, Vector2 pixelsPerUnit,
-                              std::vector<DrawCommand>& out) const {
-    DrawCommand command;
+void PolygonShape::Fill(Vector2 screenOrigin, Vector2 pixelsPerUnit, DrawCommand& command) const {
     command.kind = DrawCommand::Kind::Polygon;
     command.color = color;
     command.colorBottom = color;
     command.center = screenOrigin;
     command.outline = outline * LengthScale(pixelsPerUnit);
-    command.points.reserve(points.size());
-    for (const Vector2 point : points) {
-        command.points.push_back({screenOrigin.x + point.x * pixelsPerUnit.x,
-                                  screenOrigin.y + point.y * pixelsPerUnit.y});
+    command.points.resize(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        command.points[i] = {screenOrigin.x + points[i].x * pixelsPerUnit.x,
+                             screenOrigin.y + points[i].y * pixelsPerUnit.y};
     }
-    out.push_back(std::move(command));
 }
 
 void TextShape::Deserialize(FieldReader& fields) {
@@ -251,14 +244,7 @@ void TextShape::Deserialize(FieldReader& fields) {
         fields.Fail("maxWidth", "must not be negative");
 }
 
-void TextShape::Emit(Vector2 screenOrigin, float pixelsPerUnit,
-                     std::vector<DrawCommand>& out) const {
-    EmitScaled(screenOrigin, UniformScale(*this, pixelsPerUnit), out);
-}
-
-void TextShape::EmitScaled(Vector2 screenOrigin, Vector2 pixelsPerUnit,
-                           std::vector<DrawCommand>& out) const {
-    DrawCommand command;
+void TextShape::Fill(Vector2 screenOrigin, Vector2 pixelsPerUnit, DrawCommand& command) const {
     command.kind = DrawCommand::Kind::Text;
     command.color = color;
     command.colorBottom = color;
@@ -269,11 +255,25 @@ void TextShape::EmitScaled(Vector2 screenOrigin, Vector2 pixelsPerUnit,
     command.align = align;
     command.bold = bold;
     command.maxWidth = Magnitude(maxWidth * pixelsPerUnit.x);
-    out.push_back(std::move(command));
+}
+
+void TextShape::SetText(std::string_view newText) {
+    if (text == newText)
+        return;
+    text = newText;
+    Restyle();
 }
 
 void DrawLayer::Deserialize(FieldReader& fields) {
     layer = fields.Int("layer", layer);
+}
+
+void DrawLayer::SetLayer(int newLayer) {
+    if (newLayer == layer)
+        return;
+    layer = newLayer;
+    if (HasGameObject())
+        gameObject().runtime().drawing().LayersChanged();
 }
 
 DrawList BuildDrawList() {

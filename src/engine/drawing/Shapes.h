@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/drawing/DrawList.h"
@@ -18,8 +20,16 @@ class Camera;
 // shapes from the farthest to the nearest (by depth of the transform, then `order`), then the
 // UI in hierarchy order (then `order` among siblings' shapes). Only active objects with
 // enabled shapes are drawn.
+//
+// The runtime keeps the frame's list from one frame to the next and redraws a shape only when
+// its place, its object's activity or the camera changed, or when it was told that the look
+// changed: the fields below are read when the shape is attached and after each Restyle (the
+// setters call it), so code that changes a field of a shape already in the scene calls
+// Restyle afterwards.
 class Shape : public Component {
 public:
+    [[nodiscard]] EngineKind engineKind() const override { return EngineKind::Shape; }
+
     Color color{};
     Vector2 offset{};
     float order = 0;
@@ -27,16 +37,33 @@ public:
     bool background = false;
 
     void Deserialize(FieldReader& fields) override;
+    // The look's fields changed: the shape is drawn anew with the next frame.
+    void Restyle();
     // Appends this shape's commands, given where its origin lands on the screen and how many
     // pixels one local unit spans there.
-    virtual void Emit(Vector2 screenOrigin, float pixelsPerUnit,
-                      std::vector<DrawCommand>& out) const = 0;
+    void Emit(Vector2 screenOrigin, float pixelsPerUnit, std::vector<DrawCommand>& out) const;
     // Appends this shape's commands with a signed scale per screen axis: the pixels one local
     // unit spans along screen x and y, negative where the local axis runs against the screen's
     // (world y is up while screen y is down; a mirrored transform flips x). Emit is this with
     // the same scale on both axes, y flipped for shapes in the world.
-    virtual void EmitScaled(Vector2 screenOrigin, Vector2 pixelsPerUnit,
-                            std::vector<DrawCommand>& out) const = 0;
+    void EmitScaled(Vector2 screenOrigin, Vector2 pixelsPerUnit,
+                    std::vector<DrawCommand>& out) const;
+    // Writes this shape's one command over `command`, which holds this shape's command of an
+    // earlier frame or a fresh one, so that a kept list reuses its text's and points' room.
+    virtual void Fill(Vector2 screenOrigin, Vector2 pixelsPerUnit, DrawCommand& command) const = 0;
+
+private:
+    friend class SceneDrawing;
+    // The shape's place in the runtime's kept list, or -1 while it has none. A copy of a shape
+    // (a template's) has no place of its own yet.
+    struct DrawSlot {
+        std::int32_t index = -1;
+        DrawSlot() = default;
+        DrawSlot(const DrawSlot& /*other*/) {}
+        DrawSlot& operator=(const DrawSlot& /*other*/) { return *this; }
+        ~DrawSlot() = default;
+    };
+    DrawSlot _drawSlot;
 };
 
 // A rectangle, optionally with rounded corners and a vertical gradient.
@@ -53,10 +80,7 @@ public:
         const ObjectPool::Handle& pool) const override {
         return MakePooled<RectShape>(pool, *this);
     }
-    void Emit(Vector2 screenOrigin, float pixelsPerUnit,
-              std::vector<DrawCommand>& out) const override;
-    void EmitScaled(Vector2 screenOrigin, Vector2 pixelsPerUnit,
-                    std::vector<DrawCommand>& out) const override;
+    void Fill(Vector2 screenOrigin, Vector2 pixelsPerUnit, DrawCommand& command) const override;
 };
 
 // A disc, or a ring when it has an outline.
@@ -70,10 +94,7 @@ public:
         const ObjectPool::Handle& pool) const override {
         return MakePooled<CircleShape>(pool, *this);
     }
-    void Emit(Vector2 screenOrigin, float pixelsPerUnit,
-              std::vector<DrawCommand>& out) const override;
-    void EmitScaled(Vector2 screenOrigin, Vector2 pixelsPerUnit,
-                    std::vector<DrawCommand>& out) const override;
+    void Fill(Vector2 screenOrigin, Vector2 pixelsPerUnit, DrawCommand& command) const override;
 };
 
 // A convex or concave polygon; points are local units with y up in the world and y down
@@ -89,10 +110,7 @@ public:
         const ObjectPool::Handle& pool) const override {
         return MakePooled<PolygonShape>(pool, *this);
     }
-    void Emit(Vector2 screenOrigin, float pixelsPerUnit,
-              std::vector<DrawCommand>& out) const override;
-    void EmitScaled(Vector2 screenOrigin, Vector2 pixelsPerUnit,
-                    std::vector<DrawCommand>& out) const override;
+    void Fill(Vector2 screenOrigin, Vector2 pixelsPerUnit, DrawCommand& command) const override;
 };
 
 // A text label. fontSize is in local units (world units or pixels).
@@ -111,10 +129,9 @@ public:
         const ObjectPool::Handle& pool) const override {
         return MakePooled<TextShape>(pool, *this);
     }
-    void Emit(Vector2 screenOrigin, float pixelsPerUnit,
-              std::vector<DrawCommand>& out) const override;
-    void EmitScaled(Vector2 screenOrigin, Vector2 pixelsPerUnit,
-                    std::vector<DrawCommand>& out) const override;
+    // Changes the text, drawn from the next frame on; the same text costs nothing.
+    void SetText(std::string_view newText);
+    void Fill(Vector2 screenOrigin, Vector2 pixelsPerUnit, DrawCommand& command) const override;
 };
 
 // Lifts the shapes of its scene object and everything under it to a drawing layer of the
@@ -123,7 +140,12 @@ public:
 // everything). Shapes without a layer stand on layer 0. Ignored under the UI root.
 class DrawLayer final : public Component {
 public:
+    [[nodiscard]] EngineKind engineKind() const override { return EngineKind::DrawLayer; }
+
+    // Read when attached; change it with SetLayer once the object is in the scene.
     int layer = 0;
+    // Moves the subtree to another layer; the frame's list is sorted again.
+    void SetLayer(int newLayer);
 
     void Deserialize(FieldReader& fields) override;
     [[nodiscard]] std::shared_ptr<Component> CopyOfFields(
@@ -132,7 +154,8 @@ public:
     }
 };
 
-// Builds the frame's draw list from every active shape (see Shape for the order).
+// Builds a draw list from every active shape afresh (see Shape for the order), whatever the
+// runtime's kept list holds.
 [[nodiscard]] DrawList BuildDrawList();
 
 }  // namespace Engine

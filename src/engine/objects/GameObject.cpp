@@ -66,11 +66,40 @@ void Transform::Touched() const {
         gameObject().runtime().TouchScene();
 }
 
+void Transform::MarkMoved() {
+    if (_worldStale)
+        return;
+    _worldStale = true;
+    ++_moveCount;
+    for (Transform* child : _children)
+        child->MarkMoved();
+}
+
+const Transform::WorldMap& Transform::World() const {
+    if (!_worldStale)
+        return _world;
+    // The local axes, turned and scaled, in the parent's space.
+    const Vector3 x = _localRotation * Vector3{_localScale.x, 0, 0};
+    const Vector3 y = _localRotation * Vector3{0, _localScale.y, 0};
+    const Vector3 z = _localRotation * Vector3{0, 0, _localScale.z};
+    if (_parent == nullptr) {
+        _world = {x, y, z, _localPosition, _localScale};
+    } else {
+        const WorldMap& up = _parent->World();
+        auto map = [&up](Vector3 v) { return up.x * v.x + up.y * v.y + up.z * v.z; };
+        _world = {map(x), map(y), map(z), map(_localPosition) + up.origin,
+                  Vector3::Scale(up.lossyScale, _localScale)};
+    }
+    _worldStale = false;
+    return _world;
+}
+
 // Views set the same place every frame; only a real change invalidates the caches.
 void Transform::SetLocalPosition(Vector3 position) {
     if (position == _localPosition)
         return;
     _localPosition = position;
+    MarkMoved();
     Touched();
 }
 
@@ -78,6 +107,7 @@ void Transform::SetLocalRotation(Quaternion rotation) {
     if (rotation == _localRotation)
         return;
     _localRotation = rotation;
+    MarkMoved();
     Touched();
 }
 
@@ -85,11 +115,12 @@ void Transform::SetLocalScale(Vector3 scale) {
     if (scale == _localScale)
         return;
     _localScale = scale;
+    MarkMoved();
     Touched();
 }
 
 Vector3 Transform::position() const {
-    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+    return World().origin;
 }
 
 void Transform::SetPosition(Vector3 worldPosition) {
@@ -105,12 +136,12 @@ void Transform::SetRotation(Quaternion worldRotation) {
 }
 
 Vector3 Transform::lossyScale() const {
-    return _parent ? Vector3::Scale(_parent->lossyScale(), _localScale) : _localScale;
+    return World().lossyScale;
 }
 
 Vector3 Transform::TransformPoint(Vector3 localPoint) const {
-    Vector3 inParent = _localPosition + _localRotation * Vector3::Scale(_localScale, localPoint);
-    return _parent ? _parent->TransformPoint(inParent) : inParent;
+    const WorldMap& world = World();
+    return world.x * localPoint.x + world.y * localPoint.y + world.z * localPoint.z + world.origin;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {
@@ -144,12 +175,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     _parent = parent;
     if (_parent)
         _parent->_children.push_back(this);
+    MarkMoved();
     if (HasGameObject())
         gameObject().runtime().TouchHierarchy();
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
-        _localScale = _parent ? SafeDivide(worldScale, _parent->lossyScale()) : worldScale;
+        SetLocalScale(_parent ? SafeDivide(worldScale, _parent->lossyScale()) : worldScale);
     }
 }
 
@@ -198,6 +230,10 @@ GameObject::GameObject(Runtime& runtime, std::string name, size_t componentCount
 GameObject::~GameObject() {
     if (_startRuns != 0)
         _runtime.ForgetPendingStarts(*this);
+    // Only an object that never joined the scene (a stand-in for checking content) still has
+    // shapes in the kept list: the end-of-frame removal takes out those of the scene's own.
+    if (_shapesDrawn != 0)
+        _runtime.ForgetDrawnShapes(*this);
 }
 
 const std::string& GameObject::sceneName() const {

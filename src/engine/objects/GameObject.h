@@ -20,6 +20,7 @@ namespace Engine {
 class FieldReader;
 class GameObject;
 class Runtime;
+class SceneDrawing;
 class Transform;
 
 // A behaviour attached to a scene object. Components are created by the engine (templates,
@@ -75,8 +76,8 @@ public:
     }
 
     // The engine's own kinds that the runtime keeps track of as they attach (they are final
-    // classes); every other kind is Other. Cheaper than asking for the exact type of each
-    // component built.
+    // classes, but for Shape, whose four kinds all answer Shape); every other kind is Other.
+    // Cheaper than asking for the exact type of each component built.
     enum class EngineKind : unsigned char {
         Other,
         Transform,
@@ -85,6 +86,8 @@ public:
         VirtualCamera,
         CameraBlender,
         Button,
+        Shape,
+        DrawLayer,
     };
     [[nodiscard]] virtual EngineKind engineKind() const { return EngineKind::Other; }
 
@@ -163,22 +166,45 @@ public:
     // True when this transform is under a UI root (drawn and hit-tested in screen space).
     // Kept until a parent changes or a UI root is added or removed anywhere.
     [[nodiscard]] bool IsInScreenSpace() const;
+    // Rises each time the world placement goes out of date (this transform or one above it
+    // moved, turned, was scaled or re-parented): whoever read the placement at one count has
+    // to read it again once the count differs.
+    [[nodiscard]] std::uint32_t moveCount() const { return _moveCount; }
 
 private:
     friend class GameObject;
     friend class Runtime;
 
+    // The world placement as an affine map of local points: x, y and z are where the local
+    // axes land (rotation and scale), origin where the local origin does.
+    struct WorldMap {
+        Vector3 x{1, 0, 0};
+        Vector3 y{0, 1, 0};
+        Vector3 z{0, 0, 1};
+        Vector3 origin{};
+        Vector3 lossyScale = Vector3::One();
+    };
+
     // Tells the runtime's caches that something that places objects has changed.
     void Touched() const;
+    // Puts the world placement of this transform and everything under it out of date. A stale
+    // transform's descendants are all stale (a placement is only worked out from its parent's,
+    // which is brought up to date first), so the walk stops at one that already is.
+    void MarkMoved();
+    // The world placement, worked out again only when it went out of date.
+    [[nodiscard]] const WorldMap& World() const;
 
     // First, in the component's padding after its flags.
     mutable bool _screenSpace = false;
+    mutable bool _worldStale = true;
+    std::uint32_t _moveCount = 0;
     Vector3 _localPosition{};
     Quaternion _localRotation{};
     Vector3 _localScale = Vector3::One();
     Transform* _parent = nullptr;
     ChildList _children;
     mutable unsigned long long _screenSpaceEpoch = 0;
+    mutable WorldMap _world;
 };
 
 // An object in the scene: a name, an active flag, a transform and components.
@@ -247,6 +273,7 @@ public:
 
 private:
     friend class Runtime;
+    friend class SceneDrawing;
 
     // The component as a T, or null. Nothing derives from a final kind, so its exact type
     // answers without the cast's search of the class hierarchy (a miss costs the cast about a
@@ -274,8 +301,12 @@ private:
     bool _destroyed = false;
     bool _carriesUIRoot = false;
     mutable bool _activeInHierarchy = true;
+    // A DrawLayer sits on this object.
+    bool _liftsLayer = false;
     // How many runs of the runtime's Start queue stand for components of this object.
     std::uint32_t _startRuns = 0;
+    // How many of its shapes the runtime's kept draw list holds.
+    std::uint32_t _shapesDrawn = 0;
     mutable unsigned long long _activeInHierarchyEpoch = 0;
     unsigned long long _serial = 0;
     Transform* _transform = nullptr;

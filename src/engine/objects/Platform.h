@@ -30,8 +30,17 @@ public:
 
     // Moves the window's pointer events into `pointer` and reports window events.
     virtual Events PollEvents(PointerState& pointer) = 0;
-    // Draws a frame (offscreen when headless).
+    // Draws a frame (offscreen when headless); the platform keeps its own copy.
     virtual void Present(const DrawList& frame) = 0;
+    // Shows the runtime's kept list, once a frame: `frame` stays alive and unchanged until the
+    // next call (or until the runtime lets go of the platform, handing it a copy through
+    // Present), and `changed` says whether it differs from what the last call showed, so that
+    // a frame that changed nothing costs nothing. Platforms that keep no pointer draw it
+    // through Present.
+    virtual void Show(const DrawList& frame, bool changed) {
+        if (changed)
+            Present(frame);
+    }
     // Draws a presented frame that is still waiting (headless platforms draw lazily, when a
     // screenshot reads the frame back); benchmarks call it to measure the drawing itself.
     virtual void DrawPendingFrame() {}

@@ -12,6 +12,7 @@
 #include "engine/content/Template.h"
 #include "engine/core/Log.h"
 #include "engine/drawing/Camera.h"
+#include "engine/drawing/SceneDrawing.h"
 #include "engine/drawing/Shapes.h"
 #include "engine/drawing/UI.h"
 #include "engine/objects/Platform.h"
@@ -191,6 +192,7 @@ Runtime::Runtime(Options options, ComponentRegistry registry)
                               : std::make_unique<PlayerPrefs>();
     _templates = std::make_unique<TemplateLibrary>(_options.contentDir, *_registry, *this);
     _impl = std::make_unique<Impl>(*this);
+    _drawing = std::make_unique<SceneDrawing>(*this);
     _impl->random.seed(_options.seed);
     _impl->previousScheduler = Orbant::Reactive::TimerScheduler::SetDefault(&_impl->scheduler);
     _previous = gCurrent;
@@ -198,6 +200,8 @@ Runtime::Runtime(Options options, ComponentRegistry registry)
 }
 
 Runtime::~Runtime() {
+    // The objects go below, and their shapes with them: the kept list forgets them first.
+    _drawing->ReleaseShapes();
     // An object kept past the runtime has no runs of its components to take out of it.
     for (const auto* runs : {&_impl->startQueue, &_impl->waitingToStart}) {
         for (const auto& run : *runs)
@@ -216,6 +220,20 @@ Runtime::~Runtime() {
     Orbant::Reactive::TimerScheduler::SetDefault(_impl->previousScheduler);
     if (gCurrent == this)
         gCurrent = _previous;
+}
+
+void Runtime::AttachPlatform(Platform* platform) {
+    if (_platform != nullptr && _platform != platform && _platformShown)
+        _platform->Present(_drawing->list());
+    _platform = platform;
+    _platformShown = false;
+}
+
+void Runtime::ForgetDrawnShapes(GameObject& object) {
+    for (const auto& component : object._components) {
+        if (component->engineKind() == Component::EngineKind::Shape)
+            _drawing->Remove(static_cast<Shape&>(*component));
+    }
 }
 
 void Runtime::OpenDataFolder(const std::filesystem::path& folder) {
@@ -314,6 +332,15 @@ void Runtime::OnComponentAttached(Component& component) {
     Impl::AddPlace(_impl->startQueue, object, object._components.size() - 1);
     if (kind == Kind::Other)
         return;
+    if (kind == Kind::Shape) {
+        _drawing->Add(static_cast<Shape&>(component));
+        return;
+    }
+    if (kind == Kind::DrawLayer) {
+        object._liftsLayer = true;
+        _drawing->LayersChanged();
+        return;
+    }
     // The handle is moved along, not copied: each count taken is a locked instruction once a
     // thread has run.
     std::shared_ptr<Component> shared = component.shared_from_this();
@@ -330,6 +357,8 @@ void Runtime::OnComponentAttached(Component& component) {
         case Kind::Button:
             _buttons.push_back(std::static_pointer_cast<Button>(std::move(shared)));
             break;
+        case Kind::Shape:
+        case Kind::DrawLayer:
         case Kind::Other:
         case Kind::Transform:
         case Kind::UIRoot:
@@ -642,9 +671,13 @@ void Runtime::Frame(std::optional<double> deltaTime) {
     FlushDestruction();
     _pointer.EndFrame();
 
-    // 11. Drawing.
-    if (_platform)
-        _platform->Present(BuildDrawList());
+    // 11. Drawing: only what changed is brought up to date, and a frame that changed nothing
+    // drawn is not drawn again.
+    if (_platform) {
+        const bool changed = _drawing->Refresh() || !_platformShown;
+        _platformShown = true;
+        _platform->Show(_drawing->list(), changed);
+    }
 }
 
 void Runtime::FlushDestruction() {
@@ -742,8 +775,11 @@ void Runtime::FlushDestruction() {
         impl.TakeOutRuns([](const Impl::StartRun& run) {
             return run.object != nullptr && run.object->_destroyed;
         });
-        for (const auto& object : doomed)
+        for (const auto& object : doomed) {
             object->_startRuns = 0;
+            if (object->_shapesDrawn != 0)
+                ForgetDrawnShapes(*object);
+        }
         // The objects go here, so every handle to them expires now.
         doomed.clear();
         // A component's memory is freed only once nothing watches it any more: the lists that
@@ -768,7 +804,7 @@ void Runtime::Shutdown() {
         MarkDestroyed(*object);
     FlushDestruction();
     _loadedScenes.clear();
-    _platform = nullptr;
+    AttachPlatform(nullptr);
 }
 
 }  // namespace Engine

@@ -24,6 +24,7 @@ namespace Engine {
 class Button;
 class ComponentRegistry;
 class Platform;
+class SceneDrawing;
 class TemplateLibrary;
 
 // The running engine: the scene, time, the scheduler, input, the main camera, templates and
@@ -102,8 +103,14 @@ public:
     // without one so that content could be loaded and checked before any folder is touched.
     void OpenDataFolder(const std::filesystem::path& folder);
 
-    void AttachPlatform(Platform* platform) { _platform = platform; }
+    // Frames are drawn on `platform` from the next one on. A platform detached (or replaced)
+    // is handed its own copy of the frame it shows, since the runtime's list goes on changing.
+    void AttachPlatform(Platform* platform);
     [[nodiscard]] Platform* platform() const { return _platform; }
+    // The draw list kept from frame to frame, and what its updates did (SceneDrawing::Work).
+    [[nodiscard]] SceneDrawing& drawing() { return *_drawing; }
+    [[nodiscard]] const SceneDrawing& drawing() const { return *_drawing; }
+
     [[nodiscard]] PointerState& pointer() { return _pointer; }
     [[nodiscard]] Camera& mainCamera() { return _mainCamera; }
     [[nodiscard]] PlayerPrefs& prefs() { return *_prefs; }
@@ -167,6 +174,8 @@ public:
     // Start (one that never joined the scene, such as a stand-in for checking content): the
     // Start queue knows components by their places on their objects only.
     void ForgetPendingStarts(const GameObject& object);
+    // The same for the shapes of such an object that the kept draw list holds.
+    void ForgetDrawnShapes(GameObject& object);
     Orbant::Framework::DisposablePtr AddEveryUpdate(std::function<void()> action);
     Orbant::Framework::DisposablePtr AddTimer(std::chrono::milliseconds delay,
                                               std::function<void()> action);
@@ -224,6 +233,9 @@ private:
     unsigned long long _objectSerial = 0;
     std::unique_ptr<Impl> _impl;
     Platform* _platform = nullptr;
+    // Whether the platform has been shown the kept list (and so holds on to it).
+    bool _platformShown = false;
+    std::unique_ptr<SceneDrawing> _drawing;
     unsigned long long _enableSequence = 0;
     std::vector<std::string> _loadedScenes;
     Runtime* _previous = nullptr;

@@ -323,7 +323,8 @@ void SdlBackend::Present(const DrawList& frame) {
     if (_window == nullptr) {
         // Nobody sees a headless frame until a screenshot asks for it, so the frame is kept
         // and drawn then: a headless run pays for drawing only the frames it saves.
-        _undrawnFrame = frame;
+        _frameCopy = frame;
+        _undrawnFrame = &*_frameCopy;
         return;
     }
     _presentedWithVsync = false;
@@ -334,8 +335,29 @@ void SdlBackend::Present(const DrawList& frame) {
     const bool sameSize = size.x == _shownSize.x && size.y == _shownSize.y;
     if (!_redrawNeeded && sameSize && _shownFrame && *_shownFrame == frame)
         return;
-    _shownFrame = frame;
+    _frameCopy = frame;
+    _shownFrame = &*_frameCopy;
     DrawInWindow(*_shownFrame, size);
+    if (!_shown) {
+        SDL_ShowWindow(_window.get());
+        _shown = true;
+    }
+}
+
+void SdlBackend::Show(const DrawList& frame, bool changed) {
+    if (_window == nullptr) {
+        if (changed || _undrawnFrame != nullptr)
+            _undrawnFrame = &frame;
+        return;
+    }
+    _presentedWithVsync = false;
+    SDL_Point size{0, 0};
+    SDL_GetRendererOutputSize(_renderer.get(), &size.x, &size.y);
+    const bool sameSize = size.x == _shownSize.x && size.y == _shownSize.y;
+    if (!changed && !_redrawNeeded && sameSize && _shownFrame == &frame)
+        return;
+    _shownFrame = &frame;
+    DrawInWindow(frame, size);
     if (!_shown) {
         SDL_ShowWindow(_window.get());
         _shown = true;
@@ -364,11 +386,11 @@ void SdlBackend::DrawInWindow(const DrawList& frame, SDL_Point outputSize) {
 }
 
 void SdlBackend::DrawPendingFrame() {
-    if (!_undrawnFrame)
+    if (_undrawnFrame == nullptr)
         return;
     _bands->Draw(*_undrawnFrame, *_renderer, *_painter);
     SDL_RenderPresent(_renderer.get());
-    _undrawnFrame.reset();
+    _undrawnFrame = nullptr;
 }
 
 SdlBackend::FrameSurface SdlBackend::ReadLastFrame() {

@@ -40,6 +40,9 @@ public:
     // in the window and shows it, unless it equals the frame shown and the window has not
     // asked to be drawn again; the window, made hidden, is shown with the first frame.
     void Present(const DrawList& frame) override;
+    // The same for the runtime's kept list, without copying or comparing it: headless it is
+    // drawn when read back, windowed when it changed or the window asks to be drawn again.
+    void Show(const DrawList& frame, bool changed) override;
     // The last frame at 540x960, whatever the window size.
     [[nodiscard]] ScreenshotResult SaveScreenshot(const std::filesystem::path& file) override;
     // Waits at most a quarter second for a window event; returns at once when headless.
@@ -105,10 +108,13 @@ private:
     std::unique_ptr<Painter> _painter;
     // Headless: draws the frame's shapes in bands on other threads too.
     std::unique_ptr<BandDrawing> _bands;
-    // The last headless frame, drawn only when it is read back.
-    std::optional<DrawList> _undrawnFrame;
+    // A frame given by Present, which the backend keeps itself.
+    std::optional<DrawList> _frameCopy;
+    // The last headless frame, drawn only when it is read back (the copy or the runtime's
+    // kept list); null once drawn.
+    const DrawList* _undrawnFrame = nullptr;
     // Windowed: the frame the window shows, and its size in pixels when it was drawn.
-    std::optional<DrawList> _shownFrame;
+    const DrawList* _shownFrame = nullptr;
     SDL_Point _shownSize{0, 0};
     // The window was exposed, resized or lost its contents: the next frame is drawn whatever.
     bool _redrawNeeded = true;
