@@ -1,5 +1,7 @@
-// Frame cost of a typical level of the shipped game, headless: the update alone (no platform
-// attached), the draw list alone, and a whole frame with the software drawing.
+// Frame cost of a typical level of the shipped game, headless, each a whole frame as the game
+// runs it (the update, the kept draw list brought up to date and handed to the platform): at
+// rest, with a unit held and moved every frame, and with the software drawing of every frame
+// (what a window pays). The draw list built afresh, as every frame once did, for comparison.
 #include <benchmark/benchmark.h>
 
 #include <any>
@@ -11,10 +13,12 @@
 #include "app/GameComponents.h"
 #include "data/ContentLoader.h"
 #include "engine/core/Log.h"
+#include "engine/drawing/SceneDrawing.h"
 #include "engine/drawing/Shapes.h"
 #include "engine/objects/Runtime.h"
 #include "engine/objects/Scene.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "play/BlockAim.h"
 #include "sdk/SdkSetup.h"
 
 namespace {
@@ -73,14 +77,63 @@ private:
 // Level index 19 is the 20th shipped level: three enemy towers, eight floors in all.
 constexpr int kTypicalLevel = 19;
 
-void GameFrameUpdateOnly(benchmark::State& state) {
+// At rest: nothing moves, so the frame draws nothing.
+void GameFrameAtRest(benchmark::State& state) {
     RunningGame game(kTypicalLevel);
+    game.runtime().AttachPlatform(&game.platform());
+    game.runtime().Frame();
+    const auto before = game.runtime().drawing().work();
     for (auto _ : state)
         game.runtime().Frame();
     state.counters["objects"] = static_cast<double>(game.runtime().objects().size());
+    state.counters["refreshes"] =
+        static_cast<double>(game.runtime().drawing().work().refreshes - before.refreshes);
 }
 
-void GameDrawListOnly(benchmark::State& state) {
+// The bottom player unit held and moved a little every frame, to and fro, so that the scene
+// changes every frame; `painted` draws every frame into pixels as well, as a window does.
+void DragAUnit(benchmark::State& state, bool painted) {
+    RunningGame game(kTypicalLevel);
+    Engine::Runtime& runtime = game.runtime();
+    runtime.AttachPlatform(&game.platform());
+    std::string error;
+    const auto aim = Game::AimAt(Game::BlockRef{.tower = -1, .floor = 1}, error);
+    if (!aim) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    runtime.pointer().Press(*aim);
+    runtime.Frame();
+    const auto before = runtime.drawing().work();
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        const float offset = static_cast<float>(step % 40 < 20 ? step % 20 : 20 - step % 20);
+        runtime.pointer().Move({aim->x + offset * 3, aim->y - offset * 2});
+        runtime.Frame();
+        if (painted)
+            game.platform().DrawPendingFrame();
+    }
+    const auto& after = runtime.drawing().work();
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["refreshes/frame"] =
+        static_cast<double>(after.refreshes - before.refreshes) / frames;
+    state.counters["placed/frame"] =
+        static_cast<double>(after.shapesPlaced - before.shapesPlaced) / frames;
+    runtime.pointer().Release(*aim);
+    runtime.Frame();
+}
+
+void GameFrameDraggingAUnit(benchmark::State& state) {
+    DragAUnit(state, false);
+}
+
+void GameFramePaintedDraggingAUnit(benchmark::State& state) {
+    DragAUnit(state, true);
+}
+
+// The list built afresh from the scene, with no platform attached.
+void GameDrawListBuiltAfresh(benchmark::State& state) {
     RunningGame game(kTypicalLevel);
     size_t commands = 0;
     for (auto _ : state) {
@@ -91,15 +144,9 @@ void GameDrawListOnly(benchmark::State& state) {
     state.counters["commands"] = static_cast<double>(commands);
 }
 
-void GameFrameWithDrawing(benchmark::State& state) {
-    RunningGame game(kTypicalLevel);
-    game.runtime().AttachPlatform(&game.platform());
-    for (auto _ : state)
-        game.runtime().Frame();
-}
-
 }  // namespace
 
-BENCHMARK(GameFrameUpdateOnly)->Unit(benchmark::kMicrosecond);
-BENCHMARK(GameDrawListOnly)->Unit(benchmark::kMicrosecond);
-BENCHMARK(GameFrameWithDrawing)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GameFrameAtRest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GameFrameDraggingAUnit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GameFramePaintedDraggingAUnit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GameDrawListBuiltAfresh)->Unit(benchmark::kMicrosecond);

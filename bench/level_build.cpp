@@ -14,6 +14,7 @@
 #include "engine/drawing/Camera.h"
 #include "engine/drawing/UI.h"
 #include "engine/objects/Runtime.h"
+#include "engine/sdl/SdlPlatform.h"
 #include "framework/ObservableValue.h"
 #include "framework/ReactiveTrigger.h"
 #include "level/LevelEntity.h"
@@ -145,10 +146,14 @@ BENCHMARK(BM_LevelTeardown)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 
-// One frame of a level at rest (no input, no tween running), after the camera has settled.
-// The complexity fit is against the number of floors; the counter gives the scene objects.
+// One whole headless frame of a level at rest (no input, no tween running), after the camera
+// has settled: the update and the draw list handed to a headless platform, as the game runs
+// it. The complexity fit is against the number of floors; the counters give the scene objects
+// and the draw list's commands.
 void BM_IdleFrame(benchmark::State& state) {
     Bench bench;
+    const auto platform = Engine::Sdl::CreatePlatform({.headless = true});
+    bench.runtime->AttachPlatform(platform.get());
     const auto level = MakeLevel(static_cast<int>(state.range(0)));
     auto entity = bench.Build(*level);
     for (int i = 0; i < 120; ++i)
@@ -157,10 +162,18 @@ void BM_IdleFrame(benchmark::State& state) {
     for (auto _ : state)
         bench.runtime->Frame();
     state.counters["objects"] = static_cast<double>(bench.runtime->objects().size());
+    state.counters["commands"] = static_cast<double>(bench.runtime->lastFrame().commands.size());
     bench.Dispose(*entity);
+    bench.runtime->AttachPlatform(nullptr);
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_IdleFrame)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->Complexity();
+BENCHMARK(BM_IdleFrame)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity();
 
 // One drag and drop through real pointer input: the press frame (every unit view casts its
 // ray), the release frame (every block view casts its ray and the rules resolve the drop, here
