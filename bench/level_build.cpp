@@ -12,6 +12,7 @@
 #include "engine/content/Template.h"
 #include "engine/core/Log.h"
 #include "engine/drawing/Camera.h"
+#include "engine/drawing/SceneDrawing.h"
 #include "engine/drawing/UI.h"
 #include "engine/objects/Runtime.h"
 #include "engine/sdl/SdlPlatform.h"
@@ -162,7 +163,8 @@ void BM_IdleFrame(benchmark::State& state) {
     for (auto _ : state)
         bench.runtime->Frame();
     state.counters["objects"] = static_cast<double>(bench.runtime->objects().size());
-    state.counters["commands"] = static_cast<double>(bench.runtime->lastFrame().commands.size());
+    state.counters["commands"] =
+        static_cast<double>(bench.runtime->drawing().list().commands.size());
     bench.Dispose(*entity);
     bench.runtime->AttachPlatform(nullptr);
     state.SetComplexityN(state.range(0));
