@@ -18,7 +18,7 @@ void LevelListCellView::Show(int number, int stars, bool open) {
     _number = number;
     _open = open;
     if (auto text = _numberText.Get())
-        text->text = std::to_string(number);
+        text->SetText(std::to_string(number));
     if (auto look = _openLook.Get())
         look->SetActive(open);
     if (auto look = _lockedLook.Get())

@@ -676,6 +676,15 @@ void Runtime::Frame(std::optional<double> deltaTime) {
     if (_platform) {
         const bool changed = _drawing->Refresh() || !_platformShown;
         _platformShown = true;
+#ifndef NDEBUG
+        // Debug builds hold the kept list to its invariant in every frame drawn: a shape whose
+        // field was changed without Restyle shows up here, not as a stale picture.
+        if (!(_drawing->list() == BuildDrawList())) {
+            throw std::logic_error("frame " + std::to_string(frame) +
+                                   ": the kept draw list differs from the scene (a shape "
+                                   "changed without Restyle)");
+        }
+#endif
         _platform->Show(_drawing->list(), changed);
     }
 }
