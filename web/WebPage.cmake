@@ -10,10 +10,8 @@ target_link_libraries(stacksiege PRIVATE ss_main_web)
 set_target_properties(stacksiege PROPERTIES SUFFIX ".js"
                                             RUNTIME_OUTPUT_DIRECTORY ${STACKSIEGE_WEB_DIR})
 target_link_options(stacksiege PRIVATE
-  # The game's loop blocks between frames as it does at a window; asyncify turns each wait
-  # for an animation frame into a return to the browser.
-  -sASYNCIFY=1
-  -sASYNCIFY_STACK_SIZE=65536
+  # The game runs a turn from each animation frame (web/engine-glue.js) and returns to the
+  # browser between them: nothing waits inside the module.
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
   -sFORCE_FILESYSTEM=1

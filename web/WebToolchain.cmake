@@ -13,9 +13,13 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES ${json_folder})
 
 # Emscripten leaves exception catching off unless asked; the framework and the content checks
-# rely on it.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# rely on it. WebAssembly's own exceptions cost nothing until one is thrown, where the
+# JavaScript way wraps every call that may throw in a trampoline out of the module and back.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
+# Emscripten 3.1.6's libc++ has its coroutines under std::experimental only (src/play/
+# Coroutine.h takes them from there), which clang 14 accepts with a warning about LLVM 15.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 # Sound goes through Emscripten's own OpenAL (Web Audio underneath), under the name the
 # desktop's OpenAL Soft has.

@@ -6,23 +6,14 @@ var StackSiegePage = (function () {
   // Event kinds, as the engine's QueuedEvent::Kind numbers them.
   var DOWN = 1, MOVE = 2, UP = 3, HIDDEN = 4, SHOWN = 5;
   var queue = [];
-  var eventWaiter = null;
-  // A hidden page gets no animation frames: hiding it also ends the wait for one.
-  var frameWaiter = null;
+  // Set while the game's turns run: a hidden page gets no animation frames, so hiding it
+  // runs a turn at once.
+  var hiddenTurn = null;
   var installed = false;
 
   function push(kind, id, touch, x, y) {
     queue.push([kind, id, touch, x, y]);
-    if (kind === HIDDEN && frameWaiter) {
-      var frame = frameWaiter;
-      frameWaiter = null;
-      frame();
-    }
-    if (eventWaiter) {
-      var wake = eventWaiter;
-      eventWaiter = null;
-      wake();
-    }
+    if (kind === HIDDEN && hiddenTurn) hiddenTurn();
   }
 
   function pointer(kind, event) {
@@ -76,24 +67,41 @@ var StackSiegePage = (function () {
       var event = queue.shift() || [0, 0, 0, 0, 0];
       for (var i = 0; i < 5; ++i) HEAPF64[at + i] = event[i];
     },
-    animationFrame: function () {
+    // Runs the game's turns: one from every animation frame, and one at once when the page
+    // is hidden, since a hidden page gets no animation frames and the game must still hear
+    // of it. After each turn the page copies what the game saved (Module.onTurn). The turns
+    // stop once the game answers that it is over.
+    runTurns: function () {
       install();
-      if (Module.onTurn) Module.onTurn();
-      return new Promise(function (resolve) {
-        frameWaiter = resolve;
-        requestAnimationFrame(function () {
-          if (frameWaiter !== resolve) return;
-          frameWaiter = null;
-          if (Module.onFrameStart) Module.onFrameStart();
-          resolve();
-        });
-      });
+      var over = false;
+      function turn() {
+        if (over) return false;
+        var more = 0;
+        try {
+          more = Module._ss_page_turn();
+        } catch (error) {
+          // The game's exit at the end of its last turn.
+          if (!(error instanceof ExitStatus) && error !== 'unwind') throw error;
+        }
+        if (!more) {
+          over = true;
+          return false;
+        }
+        if (Module.onTurn) Module.onTurn();
+        return true;
+      }
+      function animationFrame() {
+        if (Module.onFrameStart) Module.onFrameStart();
+        if (turn()) requestAnimationFrame(animationFrame);
+      }
+      hiddenTurn = function () { setTimeout(turn, 0); };
+      requestAnimationFrame(animationFrame);
     },
-    pageEvent: function () {
-      install();
-      if (Module.onTurn) Module.onTurn();
-      if (queue.length) return Promise.resolve();
-      return new Promise(function (resolve) { eventWaiter = resolve; });
+    canvasSize: function (at) {
+      var canvas = Module.canvas;
+      HEAPF64[at] = canvas.clientWidth;
+      HEAPF64[at + 1] = canvas.clientHeight;
+      HEAPF64[at + 2] = window.devicePixelRatio || 1;
     },
     fitCanvas: function (at) {
       var canvas = Module.canvas;

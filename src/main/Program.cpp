@@ -28,6 +28,7 @@
 #include "main/Folders.h"
 #include "play/Autoplay.h"
 #include "play/FrameDriver.h"
+#include "play/PlayTask.h"
 #include "play/ScriptRunner.h"
 #include "sdk/SdkSetup.h"
 #include "solver/DailyLevel.h"
@@ -299,34 +300,60 @@ void TearDown(Engine::Runtime& runtime) {
     runtime.FlushDestruction();
 }
 
-ProgramExit Play(RunPlan& plan, const ProgramHost& host) {
-    const ProgramOptions& options = plan.options;
-    // Released in this order at the end: the content, the log, then the engine.
-    std::unique_ptr<Engine::Runtime> engine = std::move(plan.runtime);
-    Engine::Runtime& runtime = *engine;
-    const bool leaveToProcessEnd = host.runEndsProcess && !kLeakChecked;
+}  // namespace
+
+// The running program: everything a run holds, off any caller's stack, so that a desktop loop
+// and the browser's frame callback step the same run. Set up in this order and let go of in
+// the reverse one: the engine (with the content loaded into it), the log, the content, the
+// SDKs, the platform, the sound, then the frames and the play that drives them.
+class ProgramRun {
+public:
+    ProgramRun(RunPlan plan, const ProgramHost& host) : _plan(std::move(plan)), _host(host) {}
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+    ~ProgramRun();
+
+    // Starts the game up to its first frame; false when there is no platform to run on.
+    [[nodiscard]] bool Begin();
+    // One turn of the game; false once the run is over, torn down and its exit known.
+    [[nodiscard]] bool Step();
+    [[nodiscard]] const ProgramExit& exit() const { return _exit; }
+    [[nodiscard]] Engine::Platform* platform() const { return _platform.get(); }
+
+private:
+    void End();
+
+    RunPlan _plan;
+    const ProgramHost _host;
     // Freeing the engine's objects one by one, once everything else is shut down, saved and
     // written, took about a millisecond of every run; a process that ends with the run leaves
-    // that memory to the system instead. Its destructor has nothing else left to do then.
-    struct EngineRelease {
-        EngineRelease(std::unique_ptr<Engine::Runtime>& released, bool leave)
-            : engine(released), leaveToProcessEnd(leave) {}
-        EngineRelease(const EngineRelease&) = delete;
-        EngineRelease& operator=(const EngineRelease&) = delete;
-        ~EngineRelease() {
-            if (leaveToProcessEnd)
-                static_cast<void>(engine.release());
-        }
-        std::unique_ptr<Engine::Runtime>& engine;
-        bool leaveToProcessEnd;
-    } engineRelease(engine, leaveToProcessEnd);
-    runtime.OpenDataFolder(plan.dataDir);
-    if (host.followSaves)
-        host.followSaves(runtime.prefs());
-    Engine::ScopedDebugLog log(plan.log);
-    const std::unique_ptr<GameData::ContentProvider> content = std::move(plan.content);
+    // that memory to the system instead.
+    bool _leaveToProcessEnd = false;
+    std::unique_ptr<Engine::Runtime> _engine;
+    std::unique_ptr<Engine::ScopedDebugLog> _log;
+    std::unique_ptr<GameData::ContentProvider> _content;
+    bool _sdkInstalled = false;
+    std::unique_ptr<Engine::Platform> _platform;
+    std::shared_ptr<Audio::SoundSystem> _sound;
+    bool _soundCurrent = false;
+    std::unique_ptr<FrameDriver> _frames;
+    std::unique_ptr<TaskFrames> _play;
+    bool _over = false;
+    ProgramExit _exit;
+};
 
-    const GameData::ContentProvider* provider = content.get();
+bool ProgramRun::Begin() {
+    const ProgramOptions& options = _plan.options;
+    _engine = std::move(_plan.runtime);
+    Engine::Runtime& runtime = *_engine;
+    _leaveToProcessEnd = _host.runEndsProcess && !kLeakChecked;
+    runtime.OpenDataFolder(_plan.dataDir);
+    if (_host.followSaves)
+        _host.followSaves(runtime.prefs());
+    _log = std::make_unique<Engine::ScopedDebugLog>(_plan.log);
+    _content = std::move(_plan.content);
+
+    const GameData::ContentProvider* provider = _content.get();
     runtime.templates().RegisterAsset("content.json", std::any(provider));
     // The play help's searches: headless and scripted runs take each answer on the next frame
     // so that they repeat; a window searches beside its frames, the page in slices of them.
@@ -341,115 +368,167 @@ ProgramExit Play(RunPlan& plan, const ProgramHost& host) {
     Sdk::Install({.ads = options.ads,
                   .offline = options.offline,
                   .socialOk = options.socialOk,
-                  .analyticsFile = options.analyticsOut.value_or(plan.dataDir / "analytics.jsonl"),
-                  .sdkCallsFile = plan.dataDir / "sdk-calls.jsonl"});
-    struct SdkGuard {
-        SdkGuard() = default;
-        SdkGuard(const SdkGuard&) = delete;
-        SdkGuard& operator=(const SdkGuard&) = delete;
-        ~SdkGuard() { Sdk::Uninstall(); }
-    } sdkGuard;
+                  .analyticsFile = options.analyticsOut.value_or(_plan.dataDir / "analytics.jsonl"),
+                  .sdkCallsFile = _plan.dataDir / "sdk-calls.jsonl"});
+    _sdkInstalled = true;
 
-    auto platform = host.createPlatform(plan.headless);
-    if (!platform)
-        return {kExitFailure, {}};
-    runtime.AttachPlatform(platform.get());
-    // Whatever remains is destroyed before the platform goes. A destructor cannot throw, so
-    // a failure here is reported on its own line. Headless, a process that ends with the run
-    // then leaves the platform's surfaces, renderers and fonts to the system as well (about
-    // a millisecond more): unlike a window, it has nothing to give back to the desktop.
-    struct PlatformGuard {
-        PlatformGuard(Engine::Runtime& shutDown, std::unique_ptr<Engine::Platform>& drawnOn,
-                      bool leave)
-            : runtime(shutDown), platform(drawnOn), leaveToProcessEnd(leave) {}
-        PlatformGuard(const PlatformGuard&) = delete;
-        PlatformGuard& operator=(const PlatformGuard&) = delete;
-        Engine::Runtime& runtime;
-        std::unique_ptr<Engine::Platform>& platform;
-        bool leaveToProcessEnd;
-        ~PlatformGuard() {
-            try {
-                runtime.Shutdown();
-            } catch (const std::exception& error) {
-                Engine::ReportDiagnostic(std::string("stacksiege: while shutting down: ") +
-                                         error.what());
-            }
-            if (leaveToProcessEnd)
-                static_cast<void>(platform.release());
-        }
-    } platformGuard(runtime, platform, plan.headless && leaveToProcessEnd);
+    _platform = _host.createPlatform(_plan.headless);
+    if (!_platform)
+        return false;
+    runtime.AttachPlatform(_platform.get());
 
     // The sound starts before the start scene, so the mute button finds it.
     for (const Engine::FlagSetting setting :
          {Engine::kMusicSetting, Engine::kHapticsSetting, Engine::kReducedMotionSetting}) {
         Engine::ReportBadFlag(runtime.prefs(), setting);
     }
-    auto sound =
-        Audio::StartSound({.muted = options.mute || Audio::ReadMuteSetting(runtime.prefs()),
-                           .wavFile = options.audioOut,
-                           .device = !plan.headless,
-                           .music = !plan.headless || options.music,
-                           .musicOn = Engine::ReadFlag(runtime.prefs(), Engine::kMusicSetting)});
-    Audio::SoundSystem::SetCurrent(sound);
-    struct SoundGuard {
-        SoundGuard() = default;
-        SoundGuard(const SoundGuard&) = delete;
-        SoundGuard& operator=(const SoundGuard&) = delete;
-        ~SoundGuard() { Audio::SoundSystem::SetCurrent(nullptr); }
-    } soundGuard;
+    _sound = Audio::StartSound(
+        {.muted = options.mute || Audio::ReadMuteSetting(runtime.prefs()),
+         .wavFile = options.audioOut,
+         .device = !_plan.headless,
+         .music = !_plan.headless || options.music,
+         .musicOn = Engine::ReadFlag(runtime.prefs(), Engine::kMusicSetting)});
+    Audio::SoundSystem::SetCurrent(_sound);
+    _soundCurrent = true;
 
     Engine::SceneManager::LoadSceneAdditive("start");
 
     std::optional<std::int64_t> frameLimit = options.frames;
-    if (!frameLimit && plan.headless && options.driver == ProgramOptions::Driver::None) {
+    if (!frameLimit && _plan.headless && options.driver == ProgramOptions::Driver::None) {
         frameLimit = kDefaultHeadlessFrames;
     }
     // Scripts and autoplay run on the fixed step even at a window, so that they repeat.
-    auto timing = plan.headless || options.driver != ProgramOptions::Driver::None
+    auto timing = _plan.headless || options.driver != ProgramOptions::Driver::None
                       ? FrameDriver::Timing::Fixed
                       : FrameDriver::Timing::RealTime;
-    FrameDriver frames(runtime, platform.get(), timing, frameLimit);
-    frames.AttachSound(sound.get());
+    _frames = std::make_unique<FrameDriver>(runtime, _platform.get(), timing, frameLimit);
+    _frames->AttachSound(_sound.get());
 
-    StepResult result;
     switch (options.driver) {
         case ProgramOptions::Driver::Script:
-            result = RunScript(*plan.script, frames);
+            _play = std::make_unique<TaskFrames>(ScriptTask(*_plan.script, *_frames), *_frames);
             break;
         case ProgramOptions::Driver::Autoplay:
-            result =
-                RunAutoplay(frames, *provider,
-                            {.solving = plan.headless ? AutoplayOptions::Solving::OnTheFrame
-                                                      : AutoplayOptions::Solving::InTheBackground,
-                             .screenshotDir = options.screenshotDir});
+            _play = std::make_unique<TaskFrames>(
+                AutoplayTask(*_frames, *provider,
+                             {.solving = _plan.headless ? AutoplayOptions::Solving::OnTheFrame
+                                                        : AutoplayOptions::Solving::InTheBackground,
+                              .screenshotDir = options.screenshotDir}),
+                *_frames);
             break;
         case ProgramOptions::Driver::None:
-            while (frames.Step()) {
-            }
             break;
     }
-
-    TearDown(runtime);
-    if (result.status == StepResult::Status::Failed)
-        return {kExitStepFailed, result.error};
-    return {kExitDone, {}};
+    return true;
 }
 
-}  // namespace
+bool ProgramRun::Step() {
+    if (_over)
+        return false;
+    try {
+        const bool more = _play ? _play->Step() : _frames->Advance() != FrameDriver::Outcome::Over;
+        if (!more)
+            End();
+    } catch (const std::exception& error) {
+        _exit = {kExitFailure, std::string("stacksiege: ") + error.what()};
+        _over = true;
+    }
+    return !_over;
+}
 
-ProgramExit RunProgram(const std::vector<std::string>& args, const ProgramHost& host) {
+void ProgramRun::End() {
+    _over = true;
+    const StepResult result = _play ? _play->Result() : StepResult{};
+    TearDown(*_engine);
+    if (result.status == StepResult::Status::Failed)
+        _exit = {kExitStepFailed, result.error};
+    else
+        _exit = {kExitDone, {}};
+}
+
+ProgramRun::~ProgramRun() {
+    _play.reset();
+    _frames.reset();
+    if (_soundCurrent)
+        Audio::SoundSystem::SetCurrent(nullptr);
+    _sound.reset();
+    // Whatever remains is destroyed before the platform goes. A destructor cannot throw, so a
+    // failure here is reported on its own line. Headless, a process that ends with the run
+    // then leaves the platform's surfaces, renderers and fonts to the system as well (about a
+    // millisecond more): unlike a window, it has nothing to give back to the desktop.
+    if (_platform) {
+        try {
+            _engine->Shutdown();
+        } catch (const std::exception& error) {
+            Engine::ReportDiagnostic(std::string("stacksiege: while shutting down: ") +
+                                     error.what());
+        }
+        if (_plan.headless && _leaveToProcessEnd)
+            static_cast<void>(_platform.release());
+    }
+    _platform.reset();
+    if (_sdkInstalled)
+        Sdk::Uninstall();
+    _content.reset();
+    _log.reset();
+    if (_leaveToProcessEnd)
+        static_cast<void>(_engine.release());
+    _engine.reset();
+}
+
+void ProgramRunDeleter::operator()(ProgramRun* run) const {
+    delete run;
+}
+
+ProgramStart::ProgramStart() = default;
+ProgramStart::ProgramStart(ProgramStart&&) noexcept = default;
+ProgramStart& ProgramStart::operator=(ProgramStart&&) noexcept = default;
+ProgramStart::~ProgramStart() = default;
+
+ProgramStart StartProgram(const std::vector<std::string>& args, const ProgramHost& host) {
+    ProgramStart start;
     try {
         RunPlan plan = Prepare(args, host);
         if (plan.options.help) {
             std::cout << UsageText();
-            return {kExitDone, {}};
+            start.exit = {kExitDone, {}};
+            return start;
         }
-        return Play(plan, host);
+        ProgramRunPtr run(new ProgramRun(std::move(plan), host));
+        if (!run->Begin()) {
+            start.exit = {kExitFailure, {}};
+            return start;
+        }
+        start.run = std::move(run);
     } catch (const BadInput& bad) {
-        return {kExitBadInput, bad.line};
+        start.exit = {kExitBadInput, bad.line};
     } catch (const std::exception& error) {
-        return {kExitFailure, std::string("stacksiege: ") + error.what()};
+        start.exit = {kExitFailure, std::string("stacksiege: ") + error.what()};
     }
+    return start;
+}
+
+bool StepProgram(ProgramRun& run) {
+    return run.Step();
+}
+
+Engine::Platform* ProgramPlatform(ProgramRun& run) {
+    return run.platform();
+}
+
+ProgramExit FinishProgram(ProgramRunPtr run) {
+    ProgramExit exit = run->exit();
+    run.reset();
+    return exit;
+}
+
+ProgramExit RunProgram(const std::vector<std::string>& args, const ProgramHost& host) {
+    ProgramStart start = StartProgram(args, host);
+    if (!start.run)
+        return start.exit;
+    while (StepProgram(*start.run)) {
+    }
+    return FinishProgram(std::move(start.run));
 }
 
 }  // namespace Game

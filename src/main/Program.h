@@ -51,4 +51,32 @@ struct ProgramExit {
 // engine, start scene, main loop. --help prints the usage on standard output.
 [[nodiscard]] ProgramExit RunProgram(const std::vector<std::string>& args, const ProgramHost& host);
 
+// The same in turns, for a host whose frames come from elsewhere (the browser's frame
+// callback): StartProgram checks and starts everything up to the first frame, StepProgram
+// runs one turn (false once the run is over and torn down), FinishProgram lets go of the run
+// and tells its exit. RunProgram is these three in a loop.
+class ProgramRun;
+// Lets go of a run (its teardown) where the run's type is known.
+struct ProgramRunDeleter {
+    void operator()(ProgramRun* run) const;
+};
+using ProgramRunPtr = std::unique_ptr<ProgramRun, ProgramRunDeleter>;
+struct ProgramStart {
+    ProgramStart();
+    ProgramStart(ProgramStart&&) noexcept;
+    ProgramStart& operator=(ProgramStart&&) noexcept;
+    ProgramStart(const ProgramStart&) = delete;
+    ProgramStart& operator=(const ProgramStart&) = delete;
+    ~ProgramStart();
+    // The run, or null when the program ended at once (refused, --help) with `exit`.
+    ProgramRunPtr run;
+    ProgramExit exit;
+};
+[[nodiscard]] ProgramStart StartProgram(const std::vector<std::string>& args,
+                                        const ProgramHost& host);
+[[nodiscard]] bool StepProgram(ProgramRun& run);
+// The platform the run draws on.
+[[nodiscard]] Engine::Platform* ProgramPlatform(ProgramRun& run);
+[[nodiscard]] ProgramExit FinishProgram(ProgramRunPtr run);
+
 }  // namespace Game

@@ -58,49 +58,49 @@ public:
             _stateSubscription->Dispose();
     }
 
-    StepResult Run() {
+    PlayTask Run() {
         while (!_frames.over()) {
-            StepResult result = Act();
+            StepResult result = co_await Act();
             if (result.status == StepResult::Status::Failed) {
                 // A move that could not be played (its block is gone) ends the plan; the
                 // level is then skipped rather than the run stopped.
                 Engine::ReportDiagnostic("autoplay: " + result.error);
-                GiveUpLevel();
+                co_await GiveUpLevel();
                 continue;
             }
             if (result.status == StepResult::Status::RunOver)
-                return result;
+                co_return result;
         }
-        return {StepResult::Status::RunOver, {}};
+        co_return StepResult{StepResult::Status::RunOver, {}};
     }
 
 private:
     // One decision, running at least one frame.
-    StepResult Act() {
+    PlayTask Act() {
         GameEntity* game = RunningGameEntity();
         if (!game)
-            return _pointer.RunFrames(1);
+            co_return co_await _pointer.RunFramesTask(1);
         Watch(*game);
         TakeLevelScreenshot();
 
         if (Engine::FindActiveButton("ad-close"))
-            return _pointer.Tap("ad-close");
+            co_return co_await _pointer.TapTask("ad-close");
         // An advertisement holds the pointer until it can be closed.
         if (Engine::Runtime::Current().pointer().capturedByOverlay())
-            return _pointer.RunFrames(1);
+            co_return co_await _pointer.RunFramesTask(1);
 
         switch (CurrentGameState().value_or(GameState::START)) {
             case GameState::WIN:
-                return TapWhenActive("continue");
+                co_return co_await TapWhenActive("continue");
             case GameState::GAMEOVER:
-                return TapWhenActive("restart");
+                co_return co_await TapWhenActive("restart");
             case GameState::ACTION:
-                return Play();
+                co_return co_await Play();
             case GameState::START:
             case GameState::PREVIEW:
                 break;
         }
-        return _pointer.RunFrames(1);
+        co_return co_await _pointer.RunFramesTask(1);
     }
 
     // Subscribes to the game state, so that every level build (which passes through START
@@ -136,34 +136,37 @@ private:
                                      Engine::QuoteForMessage(file.string()) + ": " + saved.error);
     }
 
-    StepResult TapWhenActive(const std::string& button) {
+    PlayTask TapWhenActive(std::string button) {
         if (Engine::FindActiveButton(button))
-            return _pointer.Tap(button);
-        return _pointer.RunFrames(1);
+            co_return co_await _pointer.TapTask(button);
+        co_return co_await _pointer.RunFramesTask(1);
     }
 
-    StepResult Play() {
+    PlayTask Play() {
         if (_newLevel)
             StartLevel();
-        if (!TakeSolution())
-            return _pointer.RunFrames(1);
+        const Solution solution = TakeSolution();
+        if (solution == Solution::Unwinnable)
+            co_await GiveUpLevel();
+        if (solution == Solution::Pending)
+            co_return co_await _pointer.RunFramesTask(1);
         if (_settleFrames > 0) {
             --_settleFrames;
-            return _pointer.RunFrames(1);
+            co_return co_await _pointer.RunFramesTask(1);
         }
         if (_nextMove >= _plan.size()) {
             // The line is played; the win follows after a short delay. A level that does not
             // end is skipped.
             if (++_waitingFrames > kPatienceFrames)
-                GiveUpLevel();
-            return _pointer.RunFrames(1);
+                co_await GiveUpLevel();
+            co_return co_await _pointer.RunFramesTask(1);
         }
         const SolverMove& move = _plan[_nextMove];
         std::string error;
         auto from = AimAt(PointerTarget{move.from}, error);
         auto to = from ? AimAt(PointerTarget{move.to}, error) : std::nullopt;
         if (!from || !to)
-            return StepResult::Fail(error);
+            co_return StepResult::Fail(error);
         // Drag only once both blocks stand still on screen: the camera may still be sliding to
         // the next enemy tower and floors may still be settling.
         bool still =
@@ -173,17 +176,17 @@ private:
         const GameData::PlayArea& area = _content.Settings().PlayArea();
         if (!still || !InPlayArea(*from, area) || !InPlayArea(*to, area)) {
             if (++_waitingFrames > kPatienceFrames) {
-                return StepResult::Fail("the blocks of " + move.ToString() +
-                                        " did not come to rest on screen");
+                co_return StepResult::Fail("the blocks of " + move.ToString() +
+                                           " did not come to rest on screen");
             }
-            return _pointer.RunFrames(1);
+            co_return co_await _pointer.RunFramesTask(1);
         }
         ++_nextMove;
         _waitingFrames = 0;
         _lastFrom.reset();
         _lastTo.reset();
         _settleFrames = move.to.tower >= 0 ? kSettleAfterFightFrames : kSettleAfterMoveFrames;
-        return _pointer.Drag(PointerTarget{move.from}, PointerTarget{move.to});
+        co_return co_await _pointer.DragTask(PointerTarget{move.from}, PointerTarget{move.to});
     }
 
     void StartLevel() {
@@ -208,36 +211,35 @@ private:
         _solving = std::async(launch, [level, limits] { return SolveLevel(*level, limits); });
     }
 
-    // True once the plan for the level is known.
-    bool TakeSolution() {
+    // Whether the plan for the level is known.
+    enum class Solution { Known, Pending, Unwinnable };
+    Solution TakeSolution() {
         if (!_solving.valid())
-            return true;
+            return Solution::Known;
         if (_options.solving == AutoplayOptions::Solving::InTheBackground &&
             _solving.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-            return false;
+            return Solution::Pending;
         }
         SolveResult solved = _solving.get();
         if (!solved.winnable) {
             Engine::ReportDiagnostic("autoplay: no winning line found for " +
                                      _solvingLevel->sourceFile + "; skipping it");
-            GiveUpLevel();
-            return true;
+            return Solution::Unwinnable;
         }
         _plan = std::move(solved.moves);
-        return true;
+        return Solution::Known;
     }
 
     // Ends the plan and asks for the level to be skipped (a rewarded advertisement that, once
     // watched, moves on to the next level). Asked again after a while if nothing happens.
-    void GiveUpLevel() {
+    PlayTask GiveUpLevel() {
         _plan.clear();
         _nextMove = 0;
         _waitingFrames = 0;
         _settleFrames = 0;
-        if (Engine::FindActiveButton("skip")) {
-            StepResult tapped = _pointer.Tap("skip");
-            (void)tapped;
-        }
+        if (Engine::FindActiveButton("skip"))
+            co_await _pointer.TapTask("skip");
+        co_return StepResult{};
     }
 
     FrameDriver& _frames;
@@ -262,10 +264,16 @@ private:
 
 }  // namespace
 
+PlayTask AutoplayTask(FrameDriver& frames, const GameData::ContentProvider& content,
+                      AutoplayOptions options) {
+    Autoplayer player(frames, content, options);
+    co_return co_await player.Run();
+}
+
 StepResult RunAutoplay(FrameDriver& frames, const GameData::ContentProvider& content,
                        const AutoplayOptions& options) {
-    Autoplayer player(frames, content, options);
-    return player.Run();
+    TaskFrames steps(AutoplayTask(frames, content, options), frames);
+    return steps.RunToEnd();
 }
 
 std::filesystem::path LevelScreenshotName(int levelIndex) {

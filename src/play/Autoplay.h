@@ -5,6 +5,7 @@
 
 #include "data/ContentProvider.h"
 #include "play/FrameDriver.h"
+#include "play/PlayTask.h"
 #include "play/PointerDriver.h"
 
 namespace Game {
@@ -30,6 +31,10 @@ struct AutoplayOptions {
 // RunOver when the frame limit is reached or the window is closed.
 [[nodiscard]] StepResult RunAutoplay(FrameDriver& frames, const GameData::ContentProvider& content,
                                      const AutoplayOptions& options);
+// The same as a task, for a caller that runs its frames one at a time; the frame driver and
+// the content outlive it.
+[[nodiscard]] PlayTask AutoplayTask(FrameDriver& frames, const GameData::ContentProvider& content,
+                                    AutoplayOptions options);
 
 // "level-007.png" for level index 7.
 [[nodiscard]] std::filesystem::path LevelScreenshotName(int levelIndex);

@@ -31,11 +31,21 @@ bool FrameDriver::over() {
 }
 
 bool FrameDriver::Step() {
+    for (;;) {
+        const Outcome outcome = Advance();
+        if (outcome != Outcome::Waiting)
+            return outcome == Outcome::Ran;
+    }
+}
+
+FrameDriver::Outcome FrameDriver::Advance() {
     if (over())
-        return false;
+        return Outcome::Over;
     const bool windowed = _platform && !_platform->headless();
-    if (windowed && !PumpWindowEvents())
-        return false;
+    if (windowed) {
+        if (const Outcome window = PumpWindowEvents(); window != Outcome::Ran)
+            return window;
+    }
 
     double frameStart = Engine::SecondsNow();
     const double step = _timing == Timing::RealTime
@@ -52,38 +62,32 @@ bool FrameDriver::Step() {
         int target = Engine::Application::targetFrameRate();
         _platform->PaceFrame(frameStart, target > 0 ? target : kDefaultFramesPerSecond);
     }
-    return true;
+    return Outcome::Ran;
 }
 
-bool FrameDriver::PumpWindowEvents() {
-    auto events = _platform->PollEvents(_runtime.pointer());
+FrameDriver::Outcome FrameDriver::PumpWindowEvents() {
+    // Hidden or minimised, the game waits for the window's events instead of drawing.
+    if (_hidden)
+        _platform->WaitForEvent();
+    const auto events = _platform->PollEvents(_runtime.pointer());
     if (events.quit) {
         _closed = true;
-        return false;
+        return Outcome::Over;
     }
-    if (!(events.visibilityChanged && events.hidden))
-        return true;
-
-    // Hidden or minimised: the game is told it is paused and nothing is drawn until the
-    // window shows again.
-    Engine::Application::NotifyPause(true);
-    if (_sound)
-        _sound->FadeOutLive();
-    bool hidden = true;
-    while (hidden) {
-        _platform->WaitForEvent();
-        events = _platform->PollEvents(_runtime.pointer());
-        if (events.quit) {
-            _closed = true;
-            return false;
+    if (events.visibilityChanged && events.hidden != _hidden) {
+        _hidden = events.hidden;
+        if (_hidden) {
+            // The game is told it is paused and nothing is drawn until the window shows again.
+            Engine::Application::NotifyPause(true);
+            if (_sound)
+                _sound->FadeOutLive();
+            return Outcome::Waiting;
         }
-        if (events.visibilityChanged)
-            hidden = events.hidden;
+        Engine::Application::NotifyPause(false);
+        // The time spent hidden is not game time.
+        _lastFrameStart = Engine::SecondsNow();
     }
-    Engine::Application::NotifyPause(false);
-    // The time spent hidden is not game time.
-    _lastFrameStart = Engine::SecondsNow();
-    return true;
+    return _hidden ? Outcome::Waiting : Outcome::Ran;
 }
 
 }  // namespace Game

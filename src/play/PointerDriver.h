@@ -4,29 +4,11 @@
 #include <string>
 
 #include "play/FrameDriver.h"
+#include "play/PlayTask.h"
 #include "play/Script.h"
+#include "play/StepResult.h"
 
 namespace Game {
-
-// How a step that runs frames ended.
-struct StepResult {
-    enum class Status {
-        // Every frame of the step ran.
-        Done,
-        // The run ended first (frame limit reached, window closed).
-        RunOver,
-        // The step could not go on; `error` says why.
-        Failed,
-    };
-
-    Status status = Status::Done;
-    std::string error;
-
-    [[nodiscard]] bool done() const { return status == Status::Done; }
-    [[nodiscard]] static StepResult Fail(std::string why) {
-        return {Status::Failed, std::move(why)};
-    }
-};
 
 // Plays pointer input into the game a frame at a time, as a player's finger would: presses,
 // moves, releases, drags between blocks (re-aimed every frame, since blocks and the camera
@@ -50,10 +32,19 @@ public:
     // Press and release (2 frames) at the centre of the active button with this id.
     [[nodiscard]] StepResult Tap(const std::string& button);
 
+    // The same steps as tasks.
+    [[nodiscard]] PlayTask RunFramesTask(std::int64_t count);
+    [[nodiscard]] PlayTask PressTask(PointerTarget at);
+    [[nodiscard]] PlayTask MoveTask(PointerTarget at);
+    [[nodiscard]] PlayTask ReleaseTask(PointerTarget at);
+    [[nodiscard]] PlayTask DragTask(PointerTarget from, PointerTarget to);
+    [[nodiscard]] PlayTask TapTask(std::string button);
+
 private:
     enum class Action { Press, Move, Release };
-    StepResult Act(Action action, Engine::Vector2 at);
-    StepResult Frame();
+    [[nodiscard]] PlayTask ActTask(Action action, Engine::Vector2 at);
+    [[nodiscard]] PlayTask AimedTask(Action action, PointerTarget at);
+    [[nodiscard]] StepResult RunToEnd(PlayTask task);
 
     FrameDriver& _frames;
 };

@@ -42,61 +42,66 @@ StepResult Screenshot(const std::filesystem::path& file) {
     return {};
 }
 
-StepResult RunCommand(const ScriptCommand& command, PointerDriver& pointer) {
+PlayTask RunCommand(const ScriptCommand& command, PointerDriver& pointer) {
     switch (command.kind) {
         case Kind::Frames:
         case Kind::Wait:
-            return pointer.RunFrames(command.frames);
+            co_return co_await pointer.RunFramesTask(command.frames);
         case Kind::Press:
-            return pointer.Press(command.from);
+            co_return co_await pointer.PressTask(command.from);
         case Kind::Move:
-            return pointer.Move(command.from);
+            co_return co_await pointer.MoveTask(command.from);
         case Kind::Release:
-            return pointer.Release(command.from);
+            co_return co_await pointer.ReleaseTask(command.from);
         case Kind::Drag:
-            return pointer.Drag(command.from, command.to);
+            co_return co_await pointer.DragTask(command.from, command.to);
         case Kind::Tap: {
-            auto result = pointer.Tap(command.button);
+            auto result = co_await pointer.TapTask(command.button);
             if (result.status == StepResult::Status::Failed)
                 result.error = "tap " + command.button + ": " + result.error;
-            return result;
+            co_return result;
         }
         case Kind::Screenshot:
-            return Screenshot(command.file);
+            co_return Screenshot(command.file);
         case Kind::Pause:
             Engine::Application::NotifyPause(true);
-            return pointer.RunFrames(1);
+            co_return co_await pointer.RunFramesTask(1);
         case Kind::Resume:
             Engine::Application::NotifyPause(false);
-            return pointer.RunFrames(1);
+            co_return co_await pointer.RunFramesTask(1);
         case Kind::ExpectState:
-            return ExpectState(command.state);
+            co_return ExpectState(command.state);
         case Kind::Quit:
-            return {};
+            co_return StepResult{};
     }
-    return {};
+    co_return StepResult{};
 }
 
 }  // namespace
 
-StepResult RunScript(const Script& script, FrameDriver& frames) {
+PlayTask ScriptTask(const Script& script, FrameDriver& frames) {
     PointerDriver pointer(frames);
     for (const auto& command : script.commands) {
         if (command.kind == Kind::Quit)
             break;
         // The frame limit ends the run wherever the script is, like closing the window.
         if (frames.over())
-            return {StepResult::Status::RunOver, {}};
-        StepResult result = RunCommand(command, pointer);
+            co_return StepResult{StepResult::Status::RunOver, {}};
+        StepResult result = co_await RunCommand(command, pointer);
         if (result.status == StepResult::Status::Failed) {
             result.error =
                 script.fileName + ":" + std::to_string(command.line) + ": " + result.error;
-            return result;
+            co_return result;
         }
         if (result.status == StepResult::Status::RunOver)
-            return result;
+            co_return result;
     }
-    return {};
+    co_return StepResult{};
+}
+
+StepResult RunScript(const Script& script, FrameDriver& frames) {
+    TaskFrames steps(ScriptTask(script, frames), frames);
+    return steps.RunToEnd();
 }
 
 }  // namespace Game

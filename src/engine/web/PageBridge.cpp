@@ -6,14 +6,17 @@
 // The event is written as five doubles: kind, pointer id, touch, x, y.
 EM_JS(void, ss_next_event, (double* out), { StackSiegePage.nextEvent(out >> 3); });
 EM_JS(int, ss_page_hidden, (), { return document.hidden ? 1 : 0; });
-EM_ASYNC_JS(void, ss_wait_animation_frame, (), { await StackSiegePage.animationFrame(); });
-EM_ASYNC_JS(void, ss_wait_page_event, (), { await StackSiegePage.pageEvent(); });
+EM_JS(void, ss_run_turns, (), { StackSiegePage.runTurns(); });
 EM_JS(void, ss_fit_canvas, (double* out), { StackSiegePage.fitCanvas(out >> 3); });
 EM_JS(void, ss_vibrate, (const int* pattern, int count), {
     StackSiegePage.vibrate(Array.from(HEAP32.subarray(pattern >> 2, (pattern >> 2) + count)));
 });
+EM_JS(void, ss_canvas_size, (double* out), { StackSiegePage.canvasSize(out >> 3); });
 EM_JS(void, ss_keep_screenshot, (const char* name),
       { StackSiegePage.keepScreenshot(UTF8ToString(name)); });
+
+// The page's side calls this for each turn; 0 once the game is over.
+extern "C" EMSCRIPTEN_KEEPALIVE int ss_page_turn();
 
 namespace Engine::Web::Page {
 
@@ -33,12 +36,15 @@ bool PageHidden() {
     return ss_page_hidden() != 0;
 }
 
-void WaitForAnimationFrame() {
-    ss_wait_animation_frame();
-}
+namespace {
 
-void WaitForPageEvent() {
-    ss_wait_page_event();
+bool (*gTurn)() = nullptr;
+
+}  // namespace
+
+void RunTurns(bool (*turn)()) {
+    gTurn = turn;
+    ss_run_turns();
 }
 
 CanvasSize FitCanvas() {
@@ -52,8 +58,18 @@ void Vibrate(std::span<const int> pattern) {
         ss_vibrate(pattern.data(), static_cast<int>(pattern.size()));
 }
 
+CanvasSize CanvasSizeNow() {
+    double out[3] = {};
+    ss_canvas_size(out);
+    return {out[0], out[1], out[2]};
+}
+
 void KeepScreenshot(const std::string& name) {
     ss_keep_screenshot(name.c_str());
 }
 
 }  // namespace Engine::Web::Page
+
+extern "C" int ss_page_turn() {
+    return Engine::Web::Page::gTurn != nullptr && Engine::Web::Page::gTurn() ? 1 : 0;
+}

@@ -5,8 +5,8 @@
 
 namespace Engine::Web::Page {
 
-// The calls between the game and the page's script (web/engine-glue.js). Waiting calls
-// return to the browser and resume the game when their event comes.
+// The calls between the game and the page's script (web/engine-glue.js). None of them waits:
+// the page calls the game's turn from its animation frames.
 
 // What the page has queued for the game since it last asked.
 struct QueuedEvent {
@@ -24,10 +24,10 @@ struct QueuedEvent {
 [[nodiscard]] QueuedEvent NextEvent();
 // True while the page is hidden.
 [[nodiscard]] bool PageHidden();
-// Gives the browser its turn until the next animation frame.
-void WaitForAnimationFrame();
-// Gives the browser its turn until the page queues an event for the game.
-void WaitForPageEvent();
+// Starts calling `turn` from every animation frame, and once more at once when the page is
+// hidden (it then gets no animation frames, and the game must hear of it); the calls stop
+// once `turn` answers false. Returns at once.
+void RunTurns(bool (*turn)());
 // The canvas's size in CSS pixels (the viewport) and the device's pixel ratio; the canvas's
 // backing store is resized to match.
 struct CanvasSize {
@@ -39,6 +39,8 @@ struct CanvasSize {
 // Asks the browser to vibrate in a pattern of milliseconds on, off, on ...; nothing where it
 // has no vibration.
 void Vibrate(std::span<const int> pattern);
+// The size FitCanvas would fit the canvas to, leaving the canvas as it is.
+[[nodiscard]] CanvasSize CanvasSizeNow();
 // Keeps the canvas's PNG under `name` for the page (and its tests) to read back.
 void KeepScreenshot(const std::string& name);
 

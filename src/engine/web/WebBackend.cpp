@@ -5,35 +5,11 @@
 #include "engine/input/Letterbox.h"
 
 namespace Engine::Web {
-namespace {
-
-// On the fixed step, the game runs frames for this long before the browser gets its turn, so
-// the page stays responsive and a long script still runs many frames per animation frame.
-constexpr double kFixedStepBurstSeconds = 0.012;
-
-}  // namespace
-
 std::unique_ptr<Platform> CreatePlatform(const PlatformOptions& options) {
     return std::make_unique<WebBackend>(options);
 }
 
-void WebBackend::YieldToBrowser() {
-    // A hidden page gets no animation frames: the visibility change is already queued and is
-    // taken below without waiting.
-    if (Page::PageHidden())
-        return;
-    if (_options.pacing == PlatformOptions::Pacing::FixedStep) {
-        if (SecondsNow() - _lastYield < kFixedStepBurstSeconds)
-            return;
-        DrawPendingFrame();
-    }
-    Page::WaitForAnimationFrame();
-    _lastYield = SecondsNow();
-}
-
 Platform::Events WebBackend::PollEvents(PointerState& pointer) {
-    if (!_hidden)
-        YieldToBrowser();
     Events events;
     for (Page::QueuedEvent event = Page::NextEvent(); event.kind != Page::QueuedEvent::Kind::None;
          event = Page::NextEvent()) {
@@ -75,21 +51,45 @@ void WebBackend::Route(const Page::QueuedEvent& event, PointerState& pointer) {
     }
 }
 
+void WebBackend::Draw(const DrawList& frame) {
+    _drawnSize = Page::FitCanvas();
+    _painter.Draw(frame, _drawnSize);
+}
+
 void WebBackend::Present(const DrawList& frame) {
     if (_hidden)
         return;
-    if (_options.pacing == PlatformOptions::Pacing::AnimationFrames) {
-        _painter.Draw(frame, Page::FitCanvas());
+    _frameCopy = frame;
+    if (!fixedStep()) {
+        Draw(*_frameCopy);
         return;
     }
-    _undrawnFrame = frame;
+    _undrawnFrame = &*_frameCopy;
+}
+
+void WebBackend::Show(const DrawList& frame, bool changed) {
+    if (_hidden)
+        return;
+    if (fixedStep()) {
+        if (changed || _undrawnFrame != nullptr)
+            _undrawnFrame = &frame;
+        return;
+    }
+    if (!changed) {
+        // A resized viewport draws the same frame again at its new size.
+        const Page::CanvasSize size = Page::CanvasSizeNow();
+        if (size.width == _drawnSize.width && size.height == _drawnSize.height &&
+            size.pixelRatio == _drawnSize.pixelRatio)
+            return;
+    }
+    Draw(frame);
 }
 
 void WebBackend::DrawPendingFrame() {
-    if (!_undrawnFrame)
+    if (_undrawnFrame == nullptr)
         return;
-    _painter.Draw(*_undrawnFrame, Page::FitCanvas());
-    _undrawnFrame.reset();
+    Draw(*_undrawnFrame);
+    _undrawnFrame = nullptr;
 }
 
 ScreenshotResult WebBackend::SaveScreenshot(const std::filesystem::path& file) {
@@ -98,9 +98,7 @@ ScreenshotResult WebBackend::SaveScreenshot(const std::filesystem::path& file) {
     return {};
 }
 
-void WebBackend::WaitForEvent() {
-    Page::WaitForPageEvent();
-}
+void WebBackend::WaitForEvent() {}
 
 void WebBackend::Vibrate(std::span<const int> pattern) {
     Page::Vibrate(pattern);
