@@ -305,7 +305,8 @@ void TearDown(Engine::Runtime& runtime) {
 // The running program: everything a run holds, off any caller's stack, so that a desktop loop
 // and the browser's frame callback step the same run. Set up in this order and let go of in
 // the reverse one: the engine (with the content loaded into it), the log, the content, the
-// SDKs, the platform, the sound, then the frames and the play that drives them.
+// play help's searches, the SDKs, the platform, the sound, then the frames and the play that
+// drives them.
 class ProgramRun {
 public:
     ProgramRun(RunPlan plan, const ProgramHost& host) : _plan(std::move(plan)), _host(host) {}
@@ -332,6 +333,7 @@ private:
     std::unique_ptr<Engine::Runtime> _engine;
     std::unique_ptr<Engine::ScopedDebugLog> _log;
     std::unique_ptr<GameData::ContentProvider> _content;
+    std::unique_ptr<SolverLineFinder> _lineFinder;
     bool _sdkInstalled = false;
     std::unique_ptr<Engine::Platform> _platform;
     std::shared_ptr<Audio::SoundSystem> _sound;
@@ -357,13 +359,13 @@ bool ProgramRun::Begin() {
     runtime.templates().RegisterAsset("content.json", std::any(provider));
     // The play help's searches: headless and scripted runs take each answer on the next frame
     // so that they repeat; a window searches beside its frames, the page in slices of them.
-    const auto pacing = plan.headless || options.driver != ProgramOptions::Driver::None
+    const auto pacing = _plan.headless || options.driver != ProgramOptions::Driver::None
                             ? SolverLineFinder::Pacing::NextFrame
-                        : host.hasThreads ? SolverLineFinder::Pacing::WorkerThread
-                                          : SolverLineFinder::Pacing::FrameSlices;
-    SolverLineFinder lineFinder(LimitsFor(*provider), pacing);
+                        : _host.hasThreads ? SolverLineFinder::Pacing::WorkerThread
+                                           : SolverLineFinder::Pacing::FrameSlices;
+    _lineFinder = std::make_unique<SolverLineFinder>(LimitsFor(*provider), pacing);
     runtime.templates().RegisterAsset(kLineFinderAssetName,
-                                      std::any(static_cast<LineFinder*>(&lineFinder)));
+                                      std::any(static_cast<LineFinder*>(_lineFinder.get())));
 
     Sdk::Install({.ads = options.ads,
                   .offline = options.offline,
@@ -469,6 +471,7 @@ ProgramRun::~ProgramRun() {
     _platform.reset();
     if (_sdkInstalled)
         Sdk::Uninstall();
+    _lineFinder.reset();
     _content.reset();
     _log.reset();
     if (_leaveToProcessEnd)
