@@ -44,6 +44,7 @@ void EffectMotion::Apply(float progress, bool reduced) {
     for (const Faded& faded : _shapes) {
         if (Engine::Shape* shape = faded.shape.Get()) {
             shape->color.a = static_cast<std::uint8_t>(std::lround(faded.alpha * (1 - progress)));
+            shape->Restyle();
         }
     }
     if (reduced)

@@ -35,6 +35,7 @@ struct FadingShapes {
             shape->color.a = Scaled(entry.alpha, level);
             if (auto* rect = dynamic_cast<Engine::RectShape*>(shape))
                 rect->colorBottom.a = Scaled(entry.alphaBottom, level);
+            shape->Restyle();
         }
     }
 };
