@@ -384,12 +384,12 @@ bool ProgramRun::Begin() {
          {Engine::kMusicSetting, Engine::kHapticsSetting, Engine::kReducedMotionSetting}) {
         Engine::ReportBadFlag(runtime.prefs(), setting);
     }
-    _sound = Audio::StartSound(
-        {.muted = options.mute || Audio::ReadMuteSetting(runtime.prefs()),
-         .wavFile = options.audioOut,
-         .device = !_plan.headless,
-         .music = !_plan.headless || options.music,
-         .musicOn = Engine::ReadFlag(runtime.prefs(), Engine::kMusicSetting)});
+    _sound =
+        Audio::StartSound({.muted = options.mute || Audio::ReadMuteSetting(runtime.prefs()),
+                           .wavFile = options.audioOut,
+                           .device = !_plan.headless,
+                           .music = !_plan.headless || options.music,
+                           .musicOn = Engine::ReadFlag(runtime.prefs(), Engine::kMusicSetting)});
     Audio::SoundSystem::SetCurrent(_sound);
     _soundCurrent = true;
 
