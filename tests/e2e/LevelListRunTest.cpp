@@ -97,6 +97,22 @@ TEST_F(GameRun, TapsACellScrolledOutOfTheWindow) {
     EXPECT_EQ(LevelEvents(), (Lines{"level_start 40", "level_start 1"}));
 }
 
+TEST_F(GameRun, ADragScrollsTheRowsAndPlaysNothing) {
+    UseLevels(std::vector<std::string>(40, "win"));
+    SaveLevelIndex(39);
+    // A short drag on level 25's cell: the rows follow the finger, so the release is still over
+    // that cell, and it is no tap.
+    auto result =
+        RunScript(WriteScript("wait 0.5\ntap levels\n"
+                              "drag 92,452 92,467\n"
+                              "wait 0.5\n"
+                              "tap level:2\n"
+                              "wait 0.5\n"
+                              "expect-state ACTION\n"));
+    ASSERT_EQ(result.exitStatus, 0) << Describe(result);
+    EXPECT_EQ(LevelEvents(), (Lines{"level_start 40", "level_start 2"}));
+}
+
 // A cell of a locked or missing level takes no tap; the name itself must be a level number.
 struct RefusedTap {
     const char* name;
