@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace Game {
 
@@ -13,6 +15,8 @@ struct BlockRef {
     friend bool operator==(const BlockRef&, const BlockRef&) = default;
     // "player:F" or "enemy:T:F".
     [[nodiscard]] std::string ToString() const;
+    // Reads "player:F" or "enemy:T:F" (T from 0, F from 1); empty for anything else.
+    [[nodiscard]] static std::optional<BlockRef> Parse(std::string_view text);
 };
 
 }  // namespace Game

@@ -207,6 +207,7 @@ void LevelEntity::CreateTutorialEntity() {
         .uiRoot = _ctx.uiRoot,
         .unitsTransforms = _channels->unitsTransforms,
         .levelInfo = _ctx.levelInfo,
+        .floorTransform = [this](const BlockRef& block) { return BlockTransform(block); },
     }));
 }
 

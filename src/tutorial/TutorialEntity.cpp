@@ -21,8 +21,32 @@ void TutorialEntity::CreatePM() {
 void TutorialEntity::CreateView() {
     view = Engine::Instantiate<TutorialView>(*_ctx.tutorialPrefab, _ctx.uiRoot.Get());
     TutorialView::Ctx viewCtx{show, {}, {}};
-    if (_ctx.levelInfo != nullptr && _ctx.levelInfo->playerTower &&
-        !_ctx.levelInfo->enemyTowers.empty()) {
+    const bool hasTowers = _ctx.levelInfo != nullptr && _ctx.levelInfo->playerTower &&
+                           !_ctx.levelInfo->enemyTowers.empty();
+    if (hasTowers && _ctx.floorTransform) {
+        std::optional<BlockRef> from = view->dragFromFloor();
+        std::optional<BlockRef> to = view->dragToFloor();
+        if (!from || !to) {
+            const auto* player = _ctx.levelInfo->playerTower.get();
+            const auto* own = player->towerBlocks.empty()
+                                  ? nullptr
+                                  : player->towerBlocks.front()->initialUnitInfo.get();
+            const auto* enemies = _ctx.levelInfo->enemyTowers.front().get();
+            const auto fromFloor = FirstUnitFloor(player, std::nullopt);
+            auto toFloor =
+                FirstUnitFloor(enemies, own ? std::optional(own->unitType) : std::nullopt);
+            if (!toFloor)
+                toFloor = FirstUnitFloor(enemies, std::nullopt);
+            if (fromFloor && toFloor) {
+                from = BlockRef{-1, *fromFloor};
+                to = BlockRef{0, *toFloor};
+            }
+        }
+        if (from && to) {
+            viewCtx.dragFrom = _ctx.floorTransform(*from);
+            viewCtx.dragTo = _ctx.floorTransform(*to);
+        }
+    } else if (hasTowers) {
         viewCtx.dragFrom = FirstUnit(_ctx.levelInfo->playerTower.get(), std::nullopt);
         const auto* own =
             _ctx.levelInfo->playerTower->towerBlocks.empty()
@@ -34,6 +58,20 @@ void TutorialEntity::CreateView() {
             viewCtx.dragTo = FirstUnit(firstEnemies, std::nullopt);
     }
     view->SetCtx(std::move(viewCtx));
+}
+
+std::optional<int> TutorialEntity::FirstUnitFloor(const GameData::TowerInfo* tower,
+                                                  std::optional<GameData::UnitType> type) {
+    if (tower == nullptr)
+        return std::nullopt;
+    int floor = 1;
+    for (const auto& block : tower->towerBlocks) {
+        const GameData::UnitInfo* unit = block ? block->initialUnitInfo.get() : nullptr;
+        if (unit != nullptr && (!type || unit->unitType == *type))
+            return floor;
+        ++floor;
+    }
+    return std::nullopt;
 }
 
 Engine::Ref<Engine::Transform> TutorialEntity::FirstUnit(

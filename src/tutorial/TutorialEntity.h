@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
+#include "data/BlockRef.h"
 #include "data/Enums.h"
 #include "data/LevelMaps.h"
 #include "engine/content/Template.h"
@@ -25,11 +27,14 @@ public:
             gameState;
         const Engine::Template* tutorialPrefab = nullptr;
         Engine::Ref<Engine::Transform> uiRoot;
-        // Where the units stand, and the level: the hint runs from the player's first unit to
-        // the first enemy of its type, as they stand on screen. Either may be left empty (the
-        // hint then stays where its template puts it).
+        // Where the units stand, and the level: without floors named by the template, the
+        // hint runs from the player's first unit to the first enemy of its type. Either may be
+        // left empty (the hint then stays where its template puts it).
         std::shared_ptr<const GameData::UnitsTransforms> unitsTransforms;
         const GameData::LevelInfo* levelInfo = nullptr;
+        // The floor a reference names, as the level stands; when given, the hint points at
+        // floors (the template's, or those of the units above) rather than following units.
+        std::function<Engine::Ref<Engine::Transform>(const BlockRef&)> floorTransform;
     };
 
     // Copies the record, creates `show` (false), then the model and the view.
@@ -49,6 +54,9 @@ private:
     // given); empty when there is none.
     [[nodiscard]] Engine::Ref<Engine::Transform> FirstUnit(
         const GameData::TowerInfo* tower, std::optional<GameData::UnitType> type) const;
+    // The floor number (1 at the bottom) of that unit; empty when there is none.
+    [[nodiscard]] static std::optional<int> FirstUnitFloor(const GameData::TowerInfo* tower,
+                                                           std::optional<GameData::UnitType> type);
 
     Ctx _ctx;
     Engine::Ref<TutorialView> view;

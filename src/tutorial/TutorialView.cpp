@@ -19,6 +19,13 @@ void TutorialView::Deserialize(Engine::FieldReader& fields) {
     if (!(arrowLength > 0))
         fields.Fail("arrowLength", "must be a positive number of pixels");
     bubbleAbove = fields.Float("bubbleAbove", bubbleAbove);
+    for (auto [name, slot] : {std::pair{"from", &fromFloor}, std::pair{"to", &toFloor}}) {
+        if (!fields.Has(name))
+            continue;
+        *slot = BlockRef::Parse(fields.String(name, ""));
+        if (!*slot)
+            fields.Fail(name, "must be a floor reference: player:F or enemy:T:F");
+    }
 }
 
 void TutorialView::SetCtx(Ctx ctx) {
@@ -58,7 +65,8 @@ void TutorialView::FollowUnits() {
     }
     const Engine::Vector2 middle = (from + to) * 0.5f;
     if (arrow) {
-        // The arrow is drawn level; it spans the drag from side to side.
+        // The arrow is drawn level; it spans the drag from side to side, and a drag up or down
+        // a tower is left to the hand.
         const float span = to.x - from.x;
         arrow->SetLocalPosition({middle.x, middle.y, arrow->localPosition().z});
         const float sx = span / arrowLength;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+
+#include "data/BlockRef.h"
 
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Ref.h"
@@ -15,8 +18,9 @@ public:
     // The channels, records and templates this object is given, in the order it is given them.
     struct Ctx {
         std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<bool>> show;
-        // The units the hint's drag runs between; while both exist, the hand, the arrow and
-        // the bubble follow where they stand on screen.
+        // The floors the hint's drag runs between; while both exist, the hand, the arrow and
+        // the bubble follow where they stand on screen (a floor stays put while its unit is
+        // held, so the hint does not drift with the drag).
         Engine::Ref<Engine::Transform> dragFrom;
         Engine::Ref<Engine::Transform> dragTo;
     };
@@ -29,6 +33,11 @@ public:
     // centred on its origin) and "bubble" (the words, set `bubbleAbove` pixels over the drag).
     void Deserialize(Engine::FieldReader& fields) override;
 
+    // The floors the hint's drag runs between, when the template names them ("from", "to" in
+    // script reference form); the level then points the hint at those floors.
+    [[nodiscard]] const std::optional<BlockRef>& dragFromFloor() const { return fromFloor; }
+    [[nodiscard]] const std::optional<BlockRef>& dragToFloor() const { return toFloor; }
+
     // Whether the hint's visuals are switched on, for tools and checks.
     [[nodiscard]] bool IsShown() const { return view.IsAlive() && view->activeSelf(); }
 
@@ -40,6 +49,8 @@ private:
     Engine::Ref<HintDragMotion> hand;
     Engine::Ref<Engine::Transform> arrow;
     Engine::Ref<Engine::Transform> bubble;
+    std::optional<BlockRef> fromFloor;
+    std::optional<BlockRef> toFloor;
     float arrowLength = 1;
     float bubbleAbove = 0;
     Ctx _ctx;

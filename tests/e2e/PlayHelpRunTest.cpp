@@ -139,4 +139,18 @@ TEST_F(GameRun, LevelElevensStrandedSoldierIsToldAndRetried) {
         << "the merge after the retry leaves a line: nothing more is said";
 }
 
+// Drags that follow each other at once: the unit gliding home after a refused drop, and the
+// winner still standing aside after a fight, are picked up by the very next drag from their
+// floor.
+TEST_F(GameRun, ADragRightAfterADropFindsItsUnit) {
+    UseLevels({"refuse-then-fight"});
+    auto result =
+        RunScript(WriteScript("wait 0.5\ndrag player:1 enemy:0:1\ndrag player:1 enemy:0:2\n"
+                              "drag enemy:0:2 enemy:0:3\nwait 0.5\n"));
+    ASSERT_EQ(result.exitStatus, 0) << Describe(result);
+    EXPECT_EQ(CountLogLines("The units have different types. Replacement didn't happen"), 1);
+    EXPECT_EQ(CountLogLines("Fight Start"), 2) << "both fights were played";
+    EXPECT_EQ(CountLogLines("GAMEOVER"), 0);
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "level/UnitView.h"
 #include "towers/TowerView.h"
 #include "tutorial/HintDragMotion.h"
+#include "tutorial/TutorialView.h"
 
 namespace LevelTest {
 namespace {
@@ -111,6 +112,41 @@ TEST(LevelBuild, TutorialHintRunsBetweenTheUnitsOnScreen) {
     EXPECT_NEAR(hand->to.y, enemy.y, 40);
     EXPECT_LT(hint->Find("Hint/Bubble")->position().y, std::min(hand->from.y, hand->to.y) - 100);
     EXPECT_GT(hint->Find("Hint/Bubble")->position().y, 200) << "under the top band";
+}
+
+// A tutorial that names its floors points from one to the other, and stays there while the
+// player holds a unit: the hint is anchored to floors, not to the units it names.
+TEST(LevelBuild, TutorialHintStaysOnItsFloorsWhileAUnitIsHeld) {
+    LevelWorld::Options options;
+    options.tutorial = "templates/tutorial_merge.json";
+    LevelWorld world(MakeLevel({PlayerSoldier(3), PlayerSoldier(4)}, {{EnemySoldier(6)}}), options);
+    world.Frames(2);
+    Engine::Transform* hint = nullptr;
+    for (const auto& object : world.runtime().objects()) {
+        if (object->GetComponent<Game::TutorialView>())
+            hint = &object->transform();
+    }
+    ASSERT_NE(hint, nullptr);
+    auto hand = hint->Find("Hint/Hand")->GetComponent<Game::HintDragMotion>();
+    ASSERT_TRUE(hand);
+    const Engine::Vector2 from = world.ScreenOf(kPlayerTower, 1);
+    const Engine::Vector2 to = world.ScreenOf(kPlayerTower, 2);
+    EXPECT_NEAR(hand->from.x, from.x, 1);
+    EXPECT_NEAR(hand->from.y, from.y, 1);
+    EXPECT_NEAR(hand->to.x, to.x, 1);
+    EXPECT_NEAR(hand->to.y, to.y, 1);
+    const float bubbleY = hint->Find("Hint/Bubble")->position().y;
+
+    auto& pointer = world.runtime().pointer();
+    pointer.Press(from);
+    world.Frames(1);
+    ASSERT_NE(world.level().draggedUnit()->Value(), nullptr);
+    pointer.Move({270, 300});
+    world.Frames(3);
+    EXPECT_NEAR(hand->from.x, from.x, 1) << "no drift with the held unit";
+    EXPECT_NEAR(hand->from.y, from.y, 1);
+    EXPECT_NEAR(hand->to.y, to.y, 1);
+    EXPECT_FLOAT_EQ(hint->Find("Hint/Bubble")->position().y, bubbleY);
 }
 
 TEST(LevelBuild, WithAPreviewPlayStartsWhenTheCameraEndsIt) {

@@ -30,7 +30,7 @@ protected:
         gameState->SetValue(state);
         tutorial = std::make_unique<Game::TutorialEntity>(Game::TutorialEntity::Ctx{
             blocks, gameState, &runtime.templates().Load("camera/tutorial_hint.json"), uiRoot,
-            nullptr, nullptr});
+            nullptr, nullptr, nullptr});
         view = tutorial->GetView().Get();
         ASSERT_NE(view, nullptr);
     }
