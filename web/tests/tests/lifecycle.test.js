@@ -1,6 +1,6 @@
 // Hiding the page (another tab in front) pauses the game and stops its drawing; showing it
 // again resumes it, and the attribution start-up hears the resume and connects again, as on
-// the desktop (a pause itself calls no SDK in this game).
+// the desktop; the ads binding is told of the pause and of the resume.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -12,6 +12,9 @@ const { servedGame } = require('../lib/site.js');
 
 const CONNECT = '{"sdk":"attribution","call":"connect"}';
 const connects = (run) => run.sdkCalls().filter((line) => line === CONNECT).length;
+const adsPauses = (run) => run.sdkCalls()
+  .filter((line) => line.startsWith('{"sdk":"ads","call":"onApplicationPause"'))
+  .map((line) => JSON.parse(line).paused);
 const framesDrawn = (run) => run.page.evaluate(() => window.stacksiegeStats.frames);
 
 const site = servedGame();
@@ -30,12 +33,15 @@ test('hiding the page pauses the game and showing it resumes it', async () => {
   await new Promise((resolve) => setTimeout(resolve, 700));
   assert.equal(await framesDrawn(run), framesWhenHidden, 'frames were drawn while hidden');
   assert.equal(connects(run), 1, 'the pause connected');
+  await game.waitFor('the ads binding to hear the pause', () => adsPauses(run).length === 1);
+  assert.deepEqual(adsPauses(run), [true]);
 
   await run.page.bringToFront();
   await game.waitFor('the resume to connect', () => connects(run) === 2);
   await game.waitFor('frames drawn again', async () => (await framesDrawn(run)) > framesWhenHidden);
   await new Promise((resolve) => setTimeout(resolve, 300));
   assert.equal(connects(run), 2, 'one resume connected more than once');
+  assert.deepEqual(adsPauses(run), [true, false]);
   assert.deepEqual(run.errors(), []);
   await other.close();
   await run.close();
