@@ -150,4 +150,33 @@ TEST(MergePitch, RisesWithTheMergedHealthOverTwoOctaves) {
     EXPECT_EQ(rises, 10);
 }
 
+// The loudest 50 ms of an effect, as RMS: how loud it sounds where it is loudest.
+float LoudestRms(const Audio::SampleBuffer& samples) {
+    const std::size_t window = Audio::kSampleRate / 20;
+    double best = 0;
+    double sum = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        sum += static_cast<double>(samples[i]) * samples[i];
+        if (i >= window)
+            sum -= static_cast<double>(samples[i - window]) * samples[i - window];
+        best = std::max(best, sum / static_cast<double>(std::min(i + 1, window)));
+    }
+    return static_cast<float>(std::sqrt(best));
+}
+
+// No effect stands out of the mix: at its loudest, each is within 3 dB (RMS) of every other.
+TEST(EffectBalance, EveryEffectIsWithinThreeDecibelsOfTheOthers) {
+    float quietest = 1;
+    float loudest = 0;
+    std::string report;
+    for (const auto& recipe : Audio::EffectRecipes()) {
+        const float rms = LoudestRms(*Bank().Samples(recipe.effect));
+        report += std::string(Audio::SoundEffectName(recipe.effect)) + " " +
+                  std::to_string(20 * std::log10(rms)) + " dB; ";
+        quietest = std::min(quietest, rms);
+        loudest = std::max(loudest, rms);
+    }
+    EXPECT_LE(20 * std::log10(loudest / quietest), 3.0F) << report;
+}
+
 }  // namespace
