@@ -20,27 +20,27 @@ using MainTest::TempFolder;
                        data.path().string(), "--log", (data / "log.txt").string(), "--seed", "1"});
 }
 
-// Every level played is released when the next one is built: four times as many frames (about
-// 140 more levels) leave the peak of the game's own memory where it was. When replaced levels
-// stayed with the game, each one kept about 22 KB, which would come to about 3 MB here. The
-// shorter run already plays every shipped level once (it reaches the 47th), so the larger late
-// levels are in both peaks (one that stopped at level 23 peaked about 640 KB lower for that
-// alone). Anonymous memory is compared, not the whole resident set: the share of the resident
-// set that maps the shared libraries moved by up to 1.5 MB between identical runs on a busy
-// machine, while the anonymous peak moves by a few kilobytes (about 5.8 MB at 12,000 frames,
-// 5.9 MB at 48,000).
+// Every level played is released when the next one is built: three times as many frames
+// (about 460 more levels) leave the peak of the game's own memory where it was. When replaced
+// levels stayed with the game, each one kept about 22 KB, which would come to about 10 MB here.
+// The shorter run already plays every shipped level once (120,000 frames reach about the 230th
+// level, past the end of the list of 200), so the larger late levels are in both peaks; a
+// shorter run that stops among the small early levels peaks lower for that alone. Anonymous
+// memory is compared, not the whole resident set: the share of the resident set that maps the
+// shared libraries moved by up to 1.5 MB between identical runs on a busy machine, while the
+// anonymous peak moves by a few kilobytes.
 TEST(LongRun, PeakMemoryDoesNotGrowWithTheLevelsPlayed) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer's quarantine holds freed memory on purpose";
 #else
-    const ProcessResult shorter = Autoplay(12000);
-    const ProcessResult longer = Autoplay(48000);
+    const ProcessResult shorter = Autoplay(120000);
+    const ProcessResult longer = Autoplay(360000);
     ASSERT_EQ(shorter.exitStatus, 0) << shorter.standardError;
     ASSERT_EQ(longer.exitStatus, 0) << longer.standardError;
     ASSERT_GT(shorter.peakAnonymousKilobytes, 0) << "no memory figure was read for the run";
     EXPECT_LT(longer.peakAnonymousKilobytes - shorter.peakAnonymousKilobytes, 1024)
-        << "12,000 frames: " << shorter.peakAnonymousKilobytes
-        << " KB, 48,000 frames: " << longer.peakAnonymousKilobytes << " KB";
+        << "120,000 frames: " << shorter.peakAnonymousKilobytes
+        << " KB, 360,000 frames: " << longer.peakAnonymousKilobytes << " KB";
 #endif
 }
 
