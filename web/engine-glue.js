@@ -10,6 +10,22 @@ var StackSiegePage = (function () {
   // runs a turn at once.
   var hiddenTurn = null;
   var installed = false;
+  // An invisible element padded by the device's safe-area insets (a notch, a home bar), read
+  // back in CSS pixels; all 0 where the device keeps no edges.
+  var safeProbe = null;
+  function safeInsets() {
+    if (!safeProbe) {
+      safeProbe = document.createElement('div');
+      safeProbe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;' +
+        'pointer-events:none;padding:env(safe-area-inset-top) env(safe-area-inset-right) ' +
+        'env(safe-area-inset-bottom) env(safe-area-inset-left)';
+      document.body.appendChild(safeProbe);
+    }
+    var style = getComputedStyle(safeProbe);
+    return { left: parseFloat(style.paddingLeft) || 0, top: parseFloat(style.paddingTop) || 0,
+             right: parseFloat(style.paddingRight) || 0,
+             bottom: parseFloat(style.paddingBottom) || 0 };
+  }
 
   function push(kind, id, touch, x, y) {
     queue.push([kind, id, touch, x, y]);
@@ -114,6 +130,11 @@ var StackSiegePage = (function () {
       HEAPF64[at] = width;
       HEAPF64[at + 1] = height;
       HEAPF64[at + 2] = ratio;
+      var safe = safeInsets();
+      HEAPF64[at + 3] = safe.left;
+      HEAPF64[at + 4] = safe.top;
+      HEAPF64[at + 5] = safe.right;
+      HEAPF64[at + 6] = safe.bottom;
     },
     vibrate: function (pattern) {
       // Nothing where the browser or the device has no vibration, nor before the player has
@@ -166,14 +187,10 @@ var StackSiegeCanvas = (function () {
       drawStart = performance.now();
       context = context || Module.canvas.getContext('2d');
       context.setTransform(1, 0, 0, 1, 0, 0);
-      // The bars around the letterbox show the page's background, which matches the sky.
-      context.clearRect(0, 0, Module.canvas.width, Module.canvas.height);
+      // The world is drawn to every edge of the canvas, around the layout centred in it.
       context.save();
-      context.beginPath();
-      context.rect(left, top, width, height);
-      context.clip();
       context.fillStyle = css(clear);
-      context.fillRect(left, top, width, height);
+      context.fillRect(0, 0, Module.canvas.width, Module.canvas.height);
       context.setTransform(scale, 0, 0, scale, left, top);
       context.lineJoin = 'round';
     },

@@ -2,6 +2,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "common/TestFiles.h"
 #include "engine/drawing/DrawList.h"
 #include "engine/input/Input.h"
+#include "engine/input/Letterbox.h"
 #include "engine/sdl/FramePacer.h"
 #include "engine/sdl/RendererChoice.h"
 #include "engine/sdl/SdlBackend.h"
@@ -225,15 +227,15 @@ INSTANTIATE_TEST_SUITE_P(
             true}),
     [](const auto& info) { return info.param.name; });
 
-// 1200x1920 shows the logical screen at twice its size between bars 60 pixels wide. Edges
-// land on the window's own pixels, as sharp as the window can show them, and a press on a
-// shape's first column of pixels lands on the shape.
+// 1200x1920 shows the logical screen at twice its size with 60 pixels of the world beside it
+// on either side. Edges land on the window's own pixels, as sharp as the window can show
+// them, and a press on a shape's first column of pixels lands on the shape.
 TEST_F(WindowDrawing, DrawsStraightIntoTheWindowAtItsPixelSize) {
     DrawList frame;
     frame.commands = {Rect(kRed, {150, 150}, {100, 100})};
     Open(1200, 1920, frame);
-    EXPECT_TRUE(Near(WindowPixel(30, 960), kBlack));
-    EXPECT_TRUE(Near(WindowPixel(1170, 10), kBlack));
+    EXPECT_TRUE(Near(WindowPixel(30, 960), kClear));
+    EXPECT_TRUE(Near(WindowPixel(1170, 10), kClear));
     EXPECT_TRUE(Near(WindowPixel(61, 10), kClear));
     // The square's left edge (logical x 100) is window column 260, its top edge row 200.
     EXPECT_TRUE(Near(WindowPixel(259, 300), kClear));
@@ -255,6 +257,82 @@ TEST_F(WindowDrawing, DrawsStraightIntoTheWindowAtItsPixelSize) {
     EXPECT_EQ(pointer.position(), (Vector2{100, 150}));
     pointer.EndFrame();
 }
+
+// A window of any shape is the world to its every edge around the whole layout: the sky, the
+// banner's strip and a screen's dimming reach the edges; nothing of the window's own black
+// shows.
+class WindowFullBleed : public WindowDrawing, public ::testing::WithParamInterface<SDL_Point> {
+public:
+    // Every pixel of the window, row by row.
+    [[nodiscard]] std::vector<Color> WindowPixels() const {
+        std::vector<Uint32> pixels(static_cast<std::size_t>(GetParam().x) * GetParam().y);
+        SDL_RenderReadPixels(SDL_GetRenderer(platform->window()), nullptr,
+                             SDL_PIXELFORMAT_ARGB8888, pixels.data(), GetParam().x * 4);
+        std::vector<Color> colors;
+        colors.reserve(pixels.size());
+        for (const Uint32 pixel : pixels)
+            colors.push_back(ToColor(pixel));
+        return colors;
+    }
+};
+
+constexpr Color kCorner{250, 220, 30, 255};
+
+// The game's screen at rest: a gradient sky over the whole layout, a banner along its bottom
+// and a marker in each of its corners.
+DrawList FramedScene() {
+    DrawList frame;
+    DrawCommand sky = Rect(Color{126, 200, 242, 255}, {270, 480}, {540, 960});
+    sky.colorBottom = Color{227, 244, 252, 255};
+    frame.commands = {sky, Rect(Color{250, 246, 235, 255}, {270, 930}, {540, 60}),
+                      Rect(kCorner, {5, 5}, {10, 10}), Rect(kCorner, {535, 955}, {10, 10})};
+    return frame;
+}
+
+int Brightness(Color color) {
+    return color.r + color.g + color.b;
+}
+
+bool Alike(Color a, Color b) {
+    return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
+}
+
+TEST_P(WindowFullBleed, DrawsTheWorldToEveryEdgeAndDimsItAll) {
+    const SDL_Point size = GetParam();
+    Open(size.x, size.y, FramedScene());
+    const std::vector<Color> bright = WindowPixels();
+    int background = 0;
+    for (const Color pixel : bright)
+        background += Alike(pixel, kClear) || Alike(pixel, kBlack) ? 1 : 0;
+    EXPECT_EQ(background, 0) << "pixels of the window's own background";
+
+    // The layout is whole: both corners' markers are where the letterbox puts them.
+    const Engine::Letterbox box =
+        Engine::FitLetterbox(static_cast<float>(size.x), static_cast<float>(size.y));
+    for (const Vector2 corner : {Vector2{5, 5}, Vector2{535, 955}}) {
+        const Vector2 at = Engine::LogicalToWindow(box, corner);
+        EXPECT_TRUE(Near(WindowPixel(static_cast<int>(at.x), static_cast<int>(at.y)), kCorner))
+            << corner.x << ", " << corner.y;
+    }
+
+    DrawList dimmed = FramedScene();
+    dimmed.commands.push_back(Rect(Color{8, 10, 20, 160}, {270, 480}, {540, 960}));
+    platform->Present(dimmed);
+    const std::vector<Color> dark = WindowPixels();
+    ASSERT_EQ(dark.size(), bright.size());
+    int undimmed = 0;
+    for (std::size_t at = 0; at < dark.size(); ++at)
+        undimmed += Brightness(dark[at]) * 2 < Brightness(bright[at]) ? 0 : 1;
+    EXPECT_EQ(undimmed, 0) << "pixels the dimming left bright";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, WindowFullBleed,
+                         testing::Values(SDL_Point{1200, 600}, SDL_Point{600, 1400},
+                                         SDL_Point{1280, 720}, SDL_Point{540, 960}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.x) + "x" +
+                                    std::to_string(info.param.y);
+                         });
 
 // A screenshot is the frame at 540x960 whatever the window's size, drawn the same way a
 // headless run draws it.

@@ -16,6 +16,14 @@ Letterbox FitLetterbox(float windowWidth, float windowHeight) {
     return {(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
 }
 
+Letterbox FitLetterbox(float windowWidth, float windowHeight, const SafeInsets& safe) {
+    Letterbox box = FitLetterbox(windowWidth - std::max(safe.left, 0.0f) - std::max(safe.right, 0.0f),
+                                 windowHeight - std::max(safe.top, 0.0f) - std::max(safe.bottom, 0.0f));
+    box.x += std::max(safe.left, 0.0f);
+    box.y += std::max(safe.top, 0.0f);
+    return box;
+}
+
 Letterbox WholeLogicalScreen() {
     return {0, 0, Camera::kScreenWidth, Camera::kScreenHeight};
 }

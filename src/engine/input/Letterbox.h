@@ -16,6 +16,19 @@ struct Letterbox {
 // The largest centred rectangle of the logical aspect that fits the window.
 [[nodiscard]] Letterbox FitLetterbox(float windowWidth, float windowHeight);
 
+// The window's edges a device keeps for itself (a notch, rounded corners, a home bar), in
+// window coordinates.
+struct SafeInsets {
+    float left = 0;
+    float top = 0;
+    float right = 0;
+    float bottom = 0;
+};
+
+// The largest rectangle of the logical aspect centred in what the insets leave of the window.
+[[nodiscard]] Letterbox FitLetterbox(float windowWidth, float windowHeight,
+                                     const SafeInsets& safe);
+
 // The logical screen drawn one to one, at the origin (offscreen frames and screenshots).
 [[nodiscard]] Letterbox WholeLogicalScreen();
 

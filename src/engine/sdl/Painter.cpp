@@ -95,8 +95,9 @@ Painter::Painter(SDL_Renderer& renderer, const std::filesystem::path& fontDir,
 Painter::Painter(SDL_Renderer& renderer)
     : _renderer(renderer), _fillsInSoftware(FillsInSoftware(renderer)) {}
 
-void Painter::SetPlacement(const Letterbox& placement) {
+void Painter::SetPlacement(const Letterbox& placement, int targetHeight) {
     _placement = placement;
+    _targetHeight = targetHeight;
     _scale = LetterboxScale(placement);
     if (_text)
         _text->SetPlacement(placement);
@@ -108,11 +109,15 @@ void Painter::SetRows(int top, int bottom) {
 }
 
 int Painter::FirstRow() const {
-    return std::max(static_cast<int>(std::floor(_placement.y)), _rowsTop);
+    const int top = _targetHeight > 0 ? 0 : static_cast<int>(std::floor(_placement.y));
+    return std::max(top, _rowsTop);
 }
 
 int Painter::EndRow() const {
-    return std::min(static_cast<int>(std::ceil(_placement.y + _placement.height)), _rowsBottom);
+    const int bottom = _targetHeight > 0
+                           ? _targetHeight
+                           : static_cast<int>(std::ceil(_placement.y + _placement.height));
+    return std::min(bottom, _rowsBottom);
 }
 
 Vector2 Painter::ToOutput(Vector2 logical) const {
@@ -268,12 +273,10 @@ void Painter::DrawRect(const DrawCommand& command) {
     }
     // A vertical gradient, one horizontal line per output row, each in the colour at its
     // middle; only the rows on the screen are drawn, however tall the rectangle is.
-    const float bottom = std::min(
-        {corner.y + outHeight, _placement.y + _placement.height, static_cast<float>(EndRow())});
+    const float bottom = std::min(corner.y + outHeight, static_cast<float>(EndRow()));
     const OpaqueFillScope fill(_renderer, command.color.a == 255 && command.colorBottom.a == 255);
-    for (float row = std::max(
-             {std::floor(corner.y), std::floor(_placement.y), static_cast<float>(FirstRow())});
-         row < bottom; row += 1) {
+    for (float row = std::max(std::floor(corner.y), static_cast<float>(FirstRow())); row < bottom;
+         row += 1) {
         const float from = std::max(row, corner.y);
         const float to = std::min(row + 1, bottom);
         const SDL_Color c = ColorAt(command, ((from + to) / 2 - _placement.y) / _scale);

@@ -50,8 +50,10 @@ public:
     // others); every row until set.
     void SetRows(int top, int bottom);
     // Where the logical screen lies on the render target, in its pixels; the whole logical
-    // screen at the origin until set.
-    void SetPlacement(const Letterbox& placement);
+    // screen at the origin until set. Shapes are drawn on the placement's rows only, or on
+    // every row of a target `targetHeight` pixels tall when one is given (a window drawn to
+    // its edges).
+    void SetPlacement(const Letterbox& placement, int targetHeight = 0);
     // Forgets cached textures after the renderer lost them.
     void DropTextures() {
         if (_text)
@@ -94,6 +96,8 @@ private:
     int _rowsTop = std::numeric_limits<int>::min();
     int _rowsBottom = std::numeric_limits<int>::max();
     Letterbox _placement = WholeLogicalScreen();
+    // The target's height when the world is drawn past the placement; 0 when it is not.
+    int _targetHeight = 0;
     // Output pixels per logical pixel.
     float _scale = 1;
     // Triangles gathered for one command, sent in one SDL_RenderGeometry call.

@@ -13,6 +13,7 @@
 
 #include "engine/content/MessageText.h"
 #include "engine/core/Log.h"
+#include "engine/drawing/Bleed.h"
 #include "engine/drawing/Camera.h"
 #include "engine/input/Letterbox.h"
 #include "engine/sdl/RendererChoice.h"
@@ -69,14 +70,6 @@ double DisplayPeriod(SDL_Window* window) {
     if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0)
         return 0;
     return 1.0 / mode.refresh_rate;
-}
-
-// The pixels of a letterbox, for clipping what is drawn to it.
-SDL_Rect PixelBounds(const Letterbox& box) {
-    const int left = static_cast<int>(std::lround(box.x));
-    const int top = static_cast<int>(std::lround(box.y));
-    return {left, top, static_cast<int>(std::lround(box.x + box.width)) - left,
-            static_cast<int>(std::lround(box.y + box.height)) - top};
 }
 
 }  // namespace
@@ -367,17 +360,13 @@ void SdlBackend::Show(const DrawList& frame, bool changed) {
 void SdlBackend::DrawInWindow(const DrawList& frame, SDL_Point outputSize) {
     SDL_Renderer* renderer = _renderer.get();
     SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
     const Letterbox box =
         FitLetterbox(static_cast<float>(outputSize.x), static_cast<float>(outputSize.y));
-    // Shapes that reach past the logical screen stop at its edge, as on a phone's screen.
-    const SDL_Rect clip = PixelBounds(box);
-    SDL_RenderSetClipRect(renderer, &clip);
-    _painter->SetPlacement(box);
-    _painter->Draw(frame, Painter::Clearing::LogicalScreen);
-    SDL_RenderSetClipRect(renderer, nullptr);
+    // The layout stays centred and whole; the world goes on past it to the window's edges.
+    const VisibleArea area =
+        VisibleLogicalArea(box, static_cast<float>(outputSize.x), static_cast<float>(outputSize.y));
+    _painter->SetPlacement(box, outputSize.y);
+    _painter->Draw(ExtendedToEdges(frame, area), Painter::Clearing::WholeTarget);
     SDL_RenderPresent(renderer);
     _shownSize = outputSize;
     _redrawNeeded = false;

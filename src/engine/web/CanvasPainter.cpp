@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/drawing/Bleed.h"
 #include "engine/drawing/Camera.h"
 #include "engine/input/Letterbox.h"
 
@@ -52,12 +53,15 @@ int AlignCode(TextAlign align) {
 }  // namespace
 
 void CanvasPainter::Draw(const DrawList& frame, const Page::CanvasSize& canvas) {
-    const Letterbox box =
-        FitLetterbox(static_cast<float>(canvas.width), static_cast<float>(canvas.height));
+    const Letterbox box = Page::PlaceLayout(canvas);
     const double ratio = canvas.pixelRatio;
     ss_begin_frame(box.width / Camera::kScreenWidth * ratio, box.x * ratio, box.y * ratio,
                    box.width * ratio, box.height * ratio, Packed(frame.clearColor));
-    for (const DrawCommand& command : frame.commands) {
+    // The layout stays centred and whole; the world goes on past it to the page's edges.
+    const DrawList extended = ExtendedToEdges(
+        frame, VisibleLogicalArea(box, static_cast<float>(canvas.width),
+                                  static_cast<float>(canvas.height)));
+    for (const DrawCommand& command : extended.commands) {
         if (command.color.a == 0 && command.colorBottom.a == 0)
             continue;
         switch (command.kind) {

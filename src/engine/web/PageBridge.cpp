@@ -48,9 +48,16 @@ void RunTurns(bool (*turn)()) {
 }
 
 CanvasSize FitCanvas() {
-    double out[3] = {};
+    double out[7] = {};
     ss_fit_canvas(out);
-    return {out[0], out[1], out[2]};
+    return {out[0], out[1], out[2], out[3], out[4], out[5], out[6]};
+}
+
+Letterbox PlaceLayout(const CanvasSize& canvas) {
+    return FitLetterbox(static_cast<float>(canvas.width), static_cast<float>(canvas.height),
+                        {static_cast<float>(canvas.safeLeft), static_cast<float>(canvas.safeTop),
+                         static_cast<float>(canvas.safeRight),
+                         static_cast<float>(canvas.safeBottom)});
 }
 
 void Vibrate(std::span<const int> pattern) {

@@ -3,6 +3,8 @@
 #include <span>
 #include <string>
 
+#include "engine/input/Letterbox.h"
+
 namespace Engine::Web::Page {
 
 // The calls between the game and the page's script (web/engine-glue.js). None of them waits:
@@ -28,13 +30,19 @@ struct QueuedEvent {
 // hidden (it then gets no animation frames, and the game must hear of it); the calls stop
 // once `turn` answers false. Returns at once.
 void RunTurns(bool (*turn)());
-// The canvas's size in CSS pixels (the viewport) and the device's pixel ratio; the canvas's
-// backing store is resized to match.
+// The canvas's size in CSS pixels (the viewport), the device's pixel ratio and the safe
+// area's insets (env(safe-area-inset-*)); the canvas's backing store is resized to match.
 struct CanvasSize {
     double width = 0;
     double height = 0;
     double pixelRatio = 1;
+    double safeLeft = 0;
+    double safeTop = 0;
+    double safeRight = 0;
+    double safeBottom = 0;
 };
+// Where the layout goes on the canvas, in CSS pixels: centred in its safe area.
+[[nodiscard]] Letterbox PlaceLayout(const CanvasSize& canvas);
 [[nodiscard]] CanvasSize FitCanvas();
 // Asks the browser to vibrate in a pattern of milliseconds on, off, on ...; nothing where it
 // has no vibration.

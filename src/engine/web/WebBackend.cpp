@@ -30,8 +30,7 @@ Platform::Events WebBackend::PollEvents(PointerState& pointer) {
 
 void WebBackend::Route(const Page::QueuedEvent& event, PointerState& pointer) {
     const Page::CanvasSize canvas = Page::FitCanvas();
-    const Letterbox box =
-        FitLetterbox(static_cast<float>(canvas.width), static_cast<float>(canvas.height));
+    const Letterbox box = Page::PlaceLayout(canvas);
     const Vector2 logical =
         WindowToLogical(box, {static_cast<float>(event.x), static_cast<float>(event.y)});
     const auto source = event.touch ? PointerRouter::Source::Finger : PointerRouter::Source::Mouse;
