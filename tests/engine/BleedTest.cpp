@@ -10,7 +10,6 @@ namespace {
 
 using Engine::Color;
 using Engine::DrawCommand;
-using Engine::DrawList;
 using Engine::Vector2;
 
 constexpr Color kSky{126, 200, 242, 255};
@@ -62,11 +61,7 @@ DrawCommand Rounded(DrawCommand command) {
 class ExtendedToEdges : public ::testing::TestWithParam<BleedCase> {};
 
 TEST_P(ExtendedToEdges, ReachesTheEdgesOnlyWithWhatSpansTheLayout) {
-    DrawList frame;
-    frame.commands = {GetParam().command};
-    const DrawList extended = Engine::ExtendedToEdges(frame, {-100, -50, 640, 1010});
-    ASSERT_EQ(extended.commands.size(), 1u);
-    const DrawCommand& shape = extended.commands.front();
+    const DrawCommand shape = Engine::ExtendedToEdges(GetParam().command, {-100, -50, 640, 1010});
     const float* expected = GetParam().expected;
     EXPECT_NEAR(shape.center.x - shape.size.x / 2, expected[0], 1e-3f);
     EXPECT_NEAR(shape.center.y - shape.size.y / 2, expected[1], 1e-3f);
@@ -87,8 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
         BleedCase{"ATopStrip", Rect({270, 40}, {540, 80}), {-100, -50, 640, 80}},
         BleedCase{"ABandAcrossTheMiddle", Rect({270, 480}, {540, 100}), {-100, 430, 640, 530}},
         // Laid out a fraction of a pixel short of the edges, it still spans them.
-        BleedCase{"AlmostTheWholeLayout", Rect({270, 480}, {539.6f, 959.6f}),
-                  {-100, -50, 640, 1010}},
+        BleedCase{
+            "AlmostTheWholeLayout", Rect({270, 480}, {539.6f, 959.6f}), {-100, -50, 640, 1010}},
         // A button at the layout's edge stays a button.
         BleedCase{"ANarrowRectAtTheEdge", Rect({30, 30}, {60, 60}), {0, 0, 60, 60}},
         BleedCase{"AnOutline", Outlined(Rect({270, 480}, {540, 960})), {0, 0, 540, 960}},

@@ -266,8 +266,8 @@ public:
     // Every pixel of the window, row by row.
     [[nodiscard]] std::vector<Color> WindowPixels() const {
         std::vector<Uint32> pixels(static_cast<std::size_t>(GetParam().x) * GetParam().y);
-        SDL_RenderReadPixels(SDL_GetRenderer(platform->window()), nullptr,
-                             SDL_PIXELFORMAT_ARGB8888, pixels.data(), GetParam().x * 4);
+        SDL_RenderReadPixels(SDL_GetRenderer(platform->window()), nullptr, SDL_PIXELFORMAT_ARGB8888,
+                             pixels.data(), GetParam().x * 4);
         std::vector<Color> colors;
         colors.reserve(pixels.size());
         for (const Uint32 pixel : pixels)

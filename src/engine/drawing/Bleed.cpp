@@ -20,26 +20,28 @@ VisibleArea VisibleLogicalArea(const Letterbox& placement, float width, float he
             (height - placement.y) / scale};
 }
 
-DrawList ExtendedToEdges(const DrawList& frame, const VisibleArea& area) {
-    DrawList extended = frame;
-    for (DrawCommand& command : extended.commands) {
-        if (command.kind != DrawCommand::Kind::Rect || command.outline > 0)
-            continue;
-        float left = command.center.x - command.size.x / 2;
-        float right = command.center.x + command.size.x / 2;
-        if (left > kEdgeSlack || right < Camera::kScreenWidth - kEdgeSlack)
-            continue;
-        float top = command.center.y - command.size.y / 2;
-        float bottom = command.center.y + command.size.y / 2;
-        left = std::min(left, area.left);
-        right = std::max(right, area.right);
-        if (top <= kEdgeSlack)
-            top = std::min(top, area.top);
-        if (bottom >= Camera::kScreenHeight - kEdgeSlack)
-            bottom = std::max(bottom, area.bottom);
-        command.center = {(left + right) / 2, (top + bottom) / 2};
-        command.size = {right - left, bottom - top};
-    }
+bool ReachesTheEdges(const DrawCommand& command) {
+    if (command.kind != DrawCommand::Kind::Rect || command.outline > 0)
+        return false;
+    const float left = command.center.x - command.size.x / 2;
+    const float right = command.center.x + command.size.x / 2;
+    return left <= kEdgeSlack && right >= Camera::kScreenWidth - kEdgeSlack;
+}
+
+DrawCommand ExtendedToEdges(const DrawCommand& command, const VisibleArea& area) {
+    DrawCommand extended = command;
+    if (!ReachesTheEdges(command))
+        return extended;
+    const float left = std::min(command.center.x - command.size.x / 2, area.left);
+    const float right = std::max(command.center.x + command.size.x / 2, area.right);
+    float top = command.center.y - command.size.y / 2;
+    float bottom = command.center.y + command.size.y / 2;
+    if (top <= kEdgeSlack)
+        top = std::min(top, area.top);
+    if (bottom >= Camera::kScreenHeight - kEdgeSlack)
+        bottom = std::max(bottom, area.bottom);
+    extended.center = {(left + right) / 2, (top + bottom) / 2};
+    extended.size = {right - left, bottom - top};
     return extended;
 }
 

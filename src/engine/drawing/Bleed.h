@@ -15,13 +15,15 @@ struct VisibleArea {
 };
 
 // What a target of `width` x `height` pixels shows with the layout placed at `placement`.
-[[nodiscard]] VisibleArea VisibleLogicalArea(const Letterbox& placement, float width,
-                                             float height);
+[[nodiscard]] VisibleArea VisibleLogicalArea(const Letterbox& placement, float width, float height);
 
-// The frame drawn to every edge of `area`: a filled rectangle as wide as the layout (the sky,
-// the banner's strip, a screen's dimming) reaches the area's left and right edges, and one
-// that also reaches the layout's top or bottom edge reaches the area's; a gradient spreads
-// over the whole height it then covers. Everything else is as it was.
-[[nodiscard]] DrawList ExtendedToEdges(const DrawList& frame, const VisibleArea& area);
+// Whether a shape is drawn on to the edges of what a target shows: a filled rectangle as wide
+// as the layout (the sky, the banner's strip, a screen's dimming).
+[[nodiscard]] bool ReachesTheEdges(const DrawCommand& command);
+
+// Such a shape drawn to the edges of `area`: it reaches the area's left and right edges, and
+// where it also reaches the layout's top or bottom edge, the area's; a gradient spreads over
+// the whole height it then covers. Any other shape is returned as it is.
+[[nodiscard]] DrawCommand ExtendedToEdges(const DrawCommand& command, const VisibleArea& area);
 
 }  // namespace Engine

@@ -17,8 +17,9 @@ Letterbox FitLetterbox(float windowWidth, float windowHeight) {
 }
 
 Letterbox FitLetterbox(float windowWidth, float windowHeight, const SafeInsets& safe) {
-    Letterbox box = FitLetterbox(windowWidth - std::max(safe.left, 0.0f) - std::max(safe.right, 0.0f),
-                                 windowHeight - std::max(safe.top, 0.0f) - std::max(safe.bottom, 0.0f));
+    Letterbox box =
+        FitLetterbox(windowWidth - std::max(safe.left, 0.0f) - std::max(safe.right, 0.0f),
+                     windowHeight - std::max(safe.top, 0.0f) - std::max(safe.bottom, 0.0f));
     box.x += std::max(safe.left, 0.0f);
     box.y += std::max(safe.top, 0.0f);
     return box;

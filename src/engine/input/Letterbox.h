@@ -26,8 +26,7 @@ struct SafeInsets {
 };
 
 // The largest rectangle of the logical aspect centred in what the insets leave of the window.
-[[nodiscard]] Letterbox FitLetterbox(float windowWidth, float windowHeight,
-                                     const SafeInsets& safe);
+[[nodiscard]] Letterbox FitLetterbox(float windowWidth, float windowHeight, const SafeInsets& safe);
 
 // The logical screen drawn one to one, at the origin (offscreen frames and screenshots).
 [[nodiscard]] Letterbox WholeLogicalScreen();

@@ -95,9 +95,14 @@ Painter::Painter(SDL_Renderer& renderer, const std::filesystem::path& fontDir,
 Painter::Painter(SDL_Renderer& renderer)
     : _renderer(renderer), _fillsInSoftware(FillsInSoftware(renderer)) {}
 
-void Painter::SetPlacement(const Letterbox& placement, int targetHeight) {
+void Painter::SetPlacement(const Letterbox& placement, SDL_Point target) {
     _placement = placement;
-    _targetHeight = targetHeight;
+    _targetHeight = target.y;
+    _toEdges.reset();
+    if (target.x > 0 && target.y > 0) {
+        _toEdges = VisibleLogicalArea(placement, static_cast<float>(target.x),
+                                      static_cast<float>(target.y));
+    }
     _scale = LetterboxScale(placement);
     if (_text)
         _text->SetPlacement(placement);
@@ -156,7 +161,10 @@ void Painter::DrawCommands(const std::vector<DrawCommand>& commands, std::size_t
             continue;
         switch (command.kind) {
             case DrawCommand::Kind::Rect:
-                DrawRect(command);
+                if (_toEdges && ReachesTheEdges(command))
+                    DrawRect(ExtendedToEdges(command, *_toEdges));
+                else
+                    DrawRect(command);
                 break;
             case DrawCommand::Kind::RoundedRect:
                 DrawRoundedRect(command);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/drawing/Bleed.h"
 #include "engine/drawing/DrawList.h"
 #include "engine/input/Letterbox.h"
 #include "engine/sdl/TextPainter.h"
@@ -50,10 +51,9 @@ public:
     // others); every row until set.
     void SetRows(int top, int bottom);
     // Where the logical screen lies on the render target, in its pixels; the whole logical
-    // screen at the origin until set. Shapes are drawn on the placement's rows only, or on
-    // every row of a target `targetHeight` pixels tall when one is given (a window drawn to
-    // its edges).
-    void SetPlacement(const Letterbox& placement, int targetHeight = 0);
+    // screen at the origin until set. Shapes are drawn on the placement's rows only, or, when
+    // the target's size is given (a window), the world is drawn on to its every edge.
+    void SetPlacement(const Letterbox& placement, SDL_Point target = {0, 0});
     // Forgets cached textures after the renderer lost them.
     void DropTextures() {
         if (_text)
@@ -98,6 +98,8 @@ private:
     Letterbox _placement = WholeLogicalScreen();
     // The target's height when the world is drawn past the placement; 0 when it is not.
     int _targetHeight = 0;
+    // What the target shows of the logical plane, when the world is drawn past the placement.
+    std::optional<VisibleArea> _toEdges;
     // Output pixels per logical pixel.
     float _scale = 1;
     // Triangles gathered for one command, sent in one SDL_RenderGeometry call.

@@ -13,7 +13,6 @@
 
 #include "engine/content/MessageText.h"
 #include "engine/core/Log.h"
-#include "engine/drawing/Bleed.h"
 #include "engine/drawing/Camera.h"
 #include "engine/input/Letterbox.h"
 #include "engine/sdl/RendererChoice.h"
@@ -363,10 +362,8 @@ void SdlBackend::DrawInWindow(const DrawList& frame, SDL_Point outputSize) {
     const Letterbox box =
         FitLetterbox(static_cast<float>(outputSize.x), static_cast<float>(outputSize.y));
     // The layout stays centred and whole; the world goes on past it to the window's edges.
-    const VisibleArea area =
-        VisibleLogicalArea(box, static_cast<float>(outputSize.x), static_cast<float>(outputSize.y));
-    _painter->SetPlacement(box, outputSize.y);
-    _painter->Draw(ExtendedToEdges(frame, area), Painter::Clearing::WholeTarget);
+    _painter->SetPlacement(box, outputSize);
+    _painter->Draw(frame, Painter::Clearing::WholeTarget);
     SDL_RenderPresent(renderer);
     _shownSize = outputSize;
     _redrawNeeded = false;

@@ -58,10 +58,16 @@ void CanvasPainter::Draw(const DrawList& frame, const Page::CanvasSize& canvas) 
     ss_begin_frame(box.width / Camera::kScreenWidth * ratio, box.x * ratio, box.y * ratio,
                    box.width * ratio, box.height * ratio, Packed(frame.clearColor));
     // The layout stays centred and whole; the world goes on past it to the page's edges.
-    const DrawList extended = ExtendedToEdges(
-        frame, VisibleLogicalArea(box, static_cast<float>(canvas.width),
-                                  static_cast<float>(canvas.height)));
-    for (const DrawCommand& command : extended.commands) {
+    const VisibleArea area = VisibleLogicalArea(box, static_cast<float>(canvas.width),
+                                                static_cast<float>(canvas.height));
+    DrawCommand extended;
+    for (const DrawCommand& shape : frame.commands) {
+        const DrawCommand* chosen = &shape;
+        if (ReachesTheEdges(shape)) {
+            extended = ExtendedToEdges(shape, area);
+            chosen = &extended;
+        }
+        const DrawCommand& command = *chosen;
         if (command.color.a == 0 && command.colorBottom.a == 0)
             continue;
         switch (command.kind) {

@@ -54,10 +54,10 @@ CanvasSize FitCanvas() {
 }
 
 Letterbox PlaceLayout(const CanvasSize& canvas) {
-    return FitLetterbox(static_cast<float>(canvas.width), static_cast<float>(canvas.height),
-                        {static_cast<float>(canvas.safeLeft), static_cast<float>(canvas.safeTop),
-                         static_cast<float>(canvas.safeRight),
-                         static_cast<float>(canvas.safeBottom)});
+    return FitLetterbox(
+        static_cast<float>(canvas.width), static_cast<float>(canvas.height),
+        {static_cast<float>(canvas.safeLeft), static_cast<float>(canvas.safeTop),
+         static_cast<float>(canvas.safeRight), static_cast<float>(canvas.safeBottom)});
 }
 
 void Vibrate(std::span<const int> pattern) {

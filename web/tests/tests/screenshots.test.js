@@ -1,6 +1,6 @@
-// The page on a phone and on a landscape desktop: the canvas fills the viewport at the
-// device's pixel ratio, the portrait screen is letterboxed with the page's sky in the bars,
-// the loading indicator is gone once the first frame is drawn. The screenshots are kept in
+// The page on a phone, upright and sideways, and on a landscape desktop: the canvas fills the
+// viewport at the device's pixel ratio, the game's world is drawn to its every edge around
+// the whole portrait layout, the loading indicator is gone once the first frame is drawn. The screenshots are kept in
 // build/web-screenshots/ to look at.
 'use strict';
 
@@ -19,30 +19,63 @@ const site = servedGame();
 
 before(() => fs.mkdirSync(SHOTS, { recursive: true }));
 
-// The canvas's alpha at a point in CSS pixels: 0 in the bars, 255 on the game's screen.
-function alphaAt(page, x, y) {
-  return page.evaluate((cssX, cssY) => {
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The settings panel's gear in the top right corner of the layout, in logical pixels.
+const GEAR = [496, 72];
+// A phone held sideways.
+const SIDEWAYS = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const WIDE = { width: 1280, height: 720, deviceScaleFactor: 1, isMobile: false, hasTouch: false };
+
+// Keeps the canvas's brightness (r + g + b) of every pixel under `name` in the page, and
+// answers how many pixels are not opaque.
+function keepBrightness(page, name) {
+  return page.evaluate((key) => {
     const canvas = document.getElementById('game');
-    const ratio = window.devicePixelRatio;
-    return canvas.getContext('2d')
-      .getImageData(Math.round(cssX * ratio), Math.round(cssY * ratio), 1, 1).data[3];
-  }, x, y);
+    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const brightness = new Uint16Array(pixels.length / 4);
+    let seeThrough = 0;
+    for (let at = 0; at < brightness.length; ++at) {
+      brightness[at] = pixels[4 * at] + pixels[4 * at + 1] + pixels[4 * at + 2];
+      if (pixels[4 * at + 3] !== 255) ++seeThrough;
+    }
+    window[key] = brightness;
+    return seeThrough;
+  }, name);
 }
 
-const ROWS = [
-  // A portrait phone: bars above and below.
-  { name: 'phone', viewport: PHONE, bar: [195, 30], screen: [195, 420] },
-  // A landscape desktop window: bars on the left and right.
-  { name: 'desktop', viewport: DESKTOP, bar: [150, 400], screen: [640, 400] },
-];
+// The canvas pixels outside the layout's box (given in canvas pixels) that are not at least a
+// third darker in `dark` than in `bright`; with the box's own top strip of `strip` rows, the
+// part of the layout no panel covers.
+function undimmed(page, box, strip) {
+  return page.evaluate((layout, rows) => {
+    const canvas = document.getElementById('game');
+    const { bright, dark } = window;
+    let count = 0;
+    for (let y = 0; y < canvas.height; ++y) {
+      for (let x = 0; x < canvas.width; ++x) {
+        const inside = x >= layout.left && x < layout.right && y >= layout.top + rows &&
+                       y < layout.bottom;
+        if (inside) continue;
+        const at = y * canvas.width + x;
+        if (dark[at] * 3 > bright[at] * 2) ++count;
+      }
+    }
+    return count;
+  }, box, strip);
+}
 
-for (const row of ROWS) {
-  test(`the page on a ${row.name} viewport`, async () => {
+for (const row of [
+  { name: 'phone', viewport: PHONE },
+  { name: 'sideways-phone', viewport: SIDEWAYS },
+  { name: 'desktop', viewport: WIDE },
+]) {
+  test(`the world fills the ${row.name} viewport around the whole layout`, async () => {
     const run = await game.openGame(site.browser, row.viewport);
     await run.page.goto(site.server.url);
     await game.waitForLog(run, 'ACTION');
     // The camera's opening move settles before the picture.
-    await new Promise((resolve) => setTimeout(resolve, 2000));
+    await pause(2000);
     const layout = await run.page.evaluate(() => {
       const canvas = document.getElementById('game');
       return {
@@ -54,14 +87,30 @@ for (const row of ROWS) {
         touchAction: getComputedStyle(canvas).touchAction,
       };
     });
-    const { width, height, deviceScaleFactor } = row.viewport;
+    const { width, height, deviceScaleFactor: ratio } = row.viewport;
     assert.deepEqual(layout, {
-      canvas: [width * deviceScaleFactor, height * deviceScaleFactor], loading: true,
+      canvas: [width * ratio, height * ratio], loading: true,
       message: true, title: 'Stack Siege', theme: '#7ec8f2', touchAction: 'none',
     });
-    assert.equal(await alphaAt(run.page, ...row.bar), 0);
-    assert.equal(await alphaAt(run.page, ...row.screen), 255);
+    assert.equal(await keepBrightness(run.page, 'bright'), 0,
+                 'canvas pixels that show the page behind');
     await run.page.screenshot({ path: path.join(SHOTS, `${row.name}.png`) });
+
+    // The gear, where the whole layout's letterbox puts it, opens the settings panel, whose
+    // dimming covers every pixel around the layout and the layout's top bar.
+    const gear = game.toViewport(row.viewport, ...GEAR);
+    if (row.viewport.hasTouch) await run.page.touchscreen.tap(gear.x, gear.y);
+    else await run.page.mouse.click(gear.x, gear.y);
+    await pause(1000);
+    assert.equal(await keepBrightness(run.page, 'dark'), 0);
+    const corner = game.toViewport(row.viewport, 0, 0);
+    const end = game.toViewport(row.viewport, 540, 960);
+    const box = { left: Math.ceil(corner.x * ratio), top: Math.ceil(corner.y * ratio),
+                  right: Math.floor(end.x * ratio), bottom: Math.floor(end.y * ratio) };
+    assert.equal(await undimmed(run.page, box, Math.floor(120 * (box.bottom - box.top) / 960)), 0,
+                 'pixels the settings panel left bright');
+    await run.page.screenshot({ path: path.join(SHOTS, `${row.name}-settings.png`) });
+    assert.deepEqual(run.pageErrors, []);
     await run.close();
   });
 }
@@ -84,7 +133,6 @@ test('the manifest lets a phone install the game full-screen', async () => {
 
 // A phone held sideways: the game plays on under a notice to turn it back upright; upright,
 // and on a desktop, there is no notice.
-const SIDEWAYS = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 for (const row of [
   { name: 'a sideways phone', viewport: SIDEWAYS, shown: true },
   { name: 'an upright phone', viewport: PHONE, shown: false },
