@@ -23,6 +23,8 @@ const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // The settings panel's gear in the top right corner of the layout, in logical pixels.
 const GEAR = [496, 72];
+// The top of the advertisement banner along the layout's bottom, in logical pixels.
+const BANNER_TOP = 900;
 // A phone held sideways.
 const SIDEWAYS = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const WIDE = { width: 1280, height: 720, deviceScaleFactor: 1, isMobile: false, hasTouch: false };
@@ -46,13 +48,14 @@ function keepBrightness(page, name) {
 
 // The canvas pixels outside the layout's box (given in canvas pixels) that are not at least a
 // third darker in `dark` than in `bright`; with the box's own top strip of `strip` rows, the
-// part of the layout no panel covers.
-function undimmed(page, box, strip) {
-  return page.evaluate((layout, rows) => {
+// part of the layout no panel covers. The advertisement banner's strip, from `banner` down,
+// stays above every screen and is not counted.
+function undimmed(page, box, strip, banner) {
+  return page.evaluate((layout, rows, bannerTop) => {
     const canvas = document.getElementById('game');
     const { bright, dark } = window;
     let count = 0;
-    for (let y = 0; y < canvas.height; ++y) {
+    for (let y = 0; y < bannerTop; ++y) {
       for (let x = 0; x < canvas.width; ++x) {
         const inside = x >= layout.left && x < layout.right && y >= layout.top + rows &&
                        y < layout.bottom;
@@ -62,7 +65,7 @@ function undimmed(page, box, strip) {
       }
     }
     return count;
-  }, box, strip);
+  }, box, strip, banner);
 }
 
 for (const row of [
@@ -97,19 +100,21 @@ for (const row of [
     await run.page.screenshot({ path: path.join(SHOTS, `${row.name}.png`) });
 
     // The gear, where the whole layout's letterbox puts it, opens the settings panel, whose
-    // dimming covers every pixel around the layout and the layout's top bar.
+    // dimming covers every pixel around the layout and the layout's top bar, all but the
+    // banner's strip.
     const gear = game.toViewport(row.viewport, ...GEAR);
     if (row.viewport.hasTouch) await run.page.touchscreen.tap(gear.x, gear.y);
     else await run.page.mouse.click(gear.x, gear.y);
     await pause(1000);
     assert.equal(await keepBrightness(run.page, 'dark'), 0);
+    await run.page.screenshot({ path: path.join(SHOTS, `${row.name}-settings.png`) });
     const corner = game.toViewport(row.viewport, 0, 0);
     const end = game.toViewport(row.viewport, 540, 960);
     const box = { left: Math.ceil(corner.x * ratio), top: Math.ceil(corner.y * ratio),
                   right: Math.floor(end.x * ratio), bottom: Math.floor(end.y * ratio) };
-    assert.equal(await undimmed(run.page, box, Math.floor(120 * (box.bottom - box.top) / 960)), 0,
+    const rows = (logical) => Math.floor(logical * (box.bottom - box.top) / 960);
+    assert.equal(await undimmed(run.page, box, rows(120), box.top + rows(BANNER_TOP)), 0,
                  'pixels the settings panel left bright');
-    await run.page.screenshot({ path: path.join(SHOTS, `${row.name}-settings.png`) });
     assert.deepEqual(run.pageErrors, []);
     await run.close();
   });
