@@ -77,8 +77,9 @@ std::vector<Uint32> PngPixels(const std::filesystem::path& file) {
         SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     std::vector<Uint32> pixels;
     for (int y = 0; y < surface->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(
-            static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(surface->pixels) +
+                                            static_cast<std::ptrdiff_t>(y) * surface->pitch);
         pixels.insert(pixels.end(), row, row + surface->w);
     }
     return pixels;
@@ -258,24 +259,6 @@ TEST_F(WindowDrawing, DrawsStraightIntoTheWindowAtItsPixelSize) {
     pointer.EndFrame();
 }
 
-// A window of any shape is the world to its every edge around the whole layout: the sky, the
-// banner's strip and a screen's dimming reach the edges; nothing of the window's own black
-// shows.
-class WindowFullBleed : public WindowDrawing, public ::testing::WithParamInterface<SDL_Point> {
-public:
-    // Every pixel of the window, row by row.
-    [[nodiscard]] std::vector<Color> WindowPixels() const {
-        std::vector<Uint32> pixels(static_cast<std::size_t>(GetParam().x) * GetParam().y);
-        SDL_RenderReadPixels(SDL_GetRenderer(platform->window()), nullptr, SDL_PIXELFORMAT_ARGB8888,
-                             pixels.data(), GetParam().x * 4);
-        std::vector<Color> colors;
-        colors.reserve(pixels.size());
-        for (const Uint32 pixel : pixels)
-            colors.push_back(ToColor(pixel));
-        return colors;
-    }
-};
-
 constexpr Color kCorner{250, 220, 30, 255};
 
 // The game's screen at rest: a gradient sky over the whole layout, a banner along its bottom
@@ -297,10 +280,24 @@ bool Alike(Color a, Color b) {
     return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
 }
 
-TEST_P(WindowFullBleed, DrawsTheWorldToEveryEdgeAndDimsItAll) {
-    const SDL_Point size = GetParam();
-    Open(size.x, size.y, FramedScene());
-    const std::vector<Color> bright = WindowPixels();
+// Every pixel of a window of `size`, row by row.
+std::vector<Color> WindowPixels(SDL_Window* window, SDL_Point size) {
+    std::vector<Uint32> pixels(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y));
+    SDL_RenderReadPixels(SDL_GetRenderer(window), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                         size.x * 4);
+    std::vector<Color> colors;
+    colors.reserve(pixels.size());
+    for (const Uint32 pixel : pixels)
+        colors.push_back(ToColor(pixel));
+    return colors;
+}
+
+// A window of any shape is the world to its every edge around the whole layout: the sky, the
+// banner's strip and a screen's dimming reach the edges; nothing of the window's own black
+// shows. `platform` shows FramedScene() in a window of `size`.
+void ExpectTheWorldToEveryEdge(Engine::Sdl::SdlBackend& platform, SDL_Point size) {
+    const std::vector<Color> bright = WindowPixels(platform.window(), size);
+    ASSERT_EQ(bright.size(), static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y));
     int background = 0;
     for (const Color pixel : bright)
         background += Alike(pixel, kClear) || Alike(pixel, kBlack) ? 1 : 0;
@@ -311,19 +308,27 @@ TEST_P(WindowFullBleed, DrawsTheWorldToEveryEdgeAndDimsItAll) {
         Engine::FitLetterbox(static_cast<float>(size.x), static_cast<float>(size.y));
     for (const Vector2 corner : {Vector2{5, 5}, Vector2{535, 955}}) {
         const Vector2 at = Engine::LogicalToWindow(box, corner);
-        EXPECT_TRUE(Near(WindowPixel(static_cast<int>(at.x), static_cast<int>(at.y)), kCorner))
-            << corner.x << ", " << corner.y;
+        const auto index = static_cast<std::size_t>(at.y) * static_cast<std::size_t>(size.x) +
+                           static_cast<std::size_t>(at.x);
+        EXPECT_TRUE(Near(bright[index], kCorner)) << corner.x << ", " << corner.y;
     }
 
     DrawList dimmed = FramedScene();
     dimmed.commands.push_back(Rect(Color{8, 10, 20, 160}, {270, 480}, {540, 960}));
-    platform->Present(dimmed);
-    const std::vector<Color> dark = WindowPixels();
+    platform.Present(dimmed);
+    const std::vector<Color> dark = WindowPixels(platform.window(), size);
     ASSERT_EQ(dark.size(), bright.size());
     int undimmed = 0;
     for (std::size_t at = 0; at < dark.size(); ++at)
         undimmed += Brightness(dark[at]) * 2 < Brightness(bright[at]) ? 0 : 1;
     EXPECT_EQ(undimmed, 0) << "pixels the dimming left bright";
+}
+
+class WindowFullBleed : public WindowDrawing, public ::testing::WithParamInterface<SDL_Point> {};
+
+TEST_P(WindowFullBleed, DrawsTheWorldToEveryEdgeAndDimsItAll) {
+    Open(GetParam().x, GetParam().y, FramedScene());
+    ExpectTheWorldToEveryEdge(*platform, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WindowFullBleed,
@@ -333,6 +338,28 @@ INSTANTIATE_TEST_SUITE_P(Shapes, WindowFullBleed,
                              return std::to_string(info.param.x) + "x" +
                                     std::to_string(info.param.y);
                          });
+
+// The same in a real window on the display there is (a wide desktop window).
+TEST(SdlWindow, DrawsTheWorldToTheEdgesOfAWideWindow) {
+    if (!Engine::Sdl::DisplayAvailable())
+        GTEST_SKIP() << "no display to open a window on";
+    Engine::Sdl::PlatformOptions options;
+    options.headless = false;
+    auto platform = Engine::Sdl::SdlBackend::Create(options);
+    ASSERT_NE(platform, nullptr) << SDL_GetError();
+    SDL_SetWindowSize(platform->window(), 1200, 600);
+    Engine::PointerState pointer;
+    SDL_Point size{0, 0};
+    for (int settle = 0; settle < 10; ++settle) {
+        platform->Present(FramedScene());
+        (void)platform->PollEvents(pointer);
+        SDL_GetRendererOutputSize(SDL_GetRenderer(platform->window()), &size.x, &size.y);
+    }
+    platform->Present(FramedScene());
+    ASSERT_EQ(size.x, 1200);
+    ASSERT_EQ(size.y, 600);
+    ExpectTheWorldToEveryEdge(*platform, size);
+}
 
 // A screenshot is the frame at 540x960 whatever the window's size, drawn the same way a
 // headless run draws it.
