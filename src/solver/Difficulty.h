@@ -27,6 +27,17 @@ struct DifficultyFigures {
     // rounded up: how much the search branches.
     std::int64_t statesExplored = 0;
     int searchBits = 0;
+    // Along the solver's winning line, before each of its moves: the drops the rules allow
+    // there and those after which no winning line is left (a lost fight, or a position that
+    // cannot be won any more), and the positions with at least one such dead end. How
+    // unforgiving a careless move is on the way.
+    int lineDrops = 0;
+    int deadEndDrops = 0;
+    int positionsWithDeadEnds = 0;
+    // Merges in the shortest winning line, and its fights won with health equal to the enemy's:
+    // one health point less and the fight, and the level, were lost.
+    int mergesNeeded = 0;
+    int closeFights = 0;
     // The single score, 0 to 100, fitted to the hand-made levels' order.
     int score = 0;
 };
@@ -43,6 +54,15 @@ struct DifficultyFigures {
 // Adds the first moves' figures: one solve from each drop the player can make at the start.
 void MeasureFirstMoves(const GameData::LevelInfo& level, const SolverLimits& limits,
                        DifficultyFigures& figures);
+
+// Adds the figures of the solver's winning line: its merges and close fights, and one search
+// from each drop the rules allow before each of its moves (with the same limits; a search the
+// limits stop does not count as a dead end).
+void MeasureWinningLine(const GameData::LevelInfo& level, const SolveResult& solved,
+                        const SolverLimits& limits, DifficultyFigures& figures);
+
+// The share of the drops along the winning line that are dead ends, in percent (0 with none).
+[[nodiscard]] int DeadEndPercent(const DifficultyFigures& figures);
 
 // The score of a set of figures; integer arithmetic only.
 [[nodiscard]] int DifficultyScore(const DifficultyFigures& figures);

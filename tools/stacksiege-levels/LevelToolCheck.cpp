@@ -94,6 +94,17 @@ std::string FirstMovesText(const DifficultyFigures& figures) {
            std::to_string(figures.losingFirstMoves) + "/" + std::to_string(figures.firstMoves);
 }
 
+// The winning line's figures as the table's last columns: the dead ends as a share of the
+// drops along the line, the merges and the close fights.
+std::string LineText(const Row& row) {
+    if (!row.solved.winnable)
+        return "     -";
+    std::ostringstream text;
+    text << std::setw(5) << DeadEndPercent(row.difficulty) << "%" << std::setw(7)
+         << row.difficulty.mergesNeeded << std::setw(7) << row.difficulty.closeFights;
+    return text.str();
+}
+
 void PrintHeader(std::size_t levels, const std::filesystem::path& contentDir) {
     std::cout << "Checked " << levels << " levels of " << contentDir.string() << "\n";
     std::cout << std::left << std::setw(6) << "level" << std::setw(18) << "file" << std::right
@@ -101,7 +112,8 @@ void PrintHeader(std::size_t levels, const std::filesystem::path& contentDir) {
               << std::setw(7) << "moves" << std::setw(5) << "par" << std::setw(7) << "top y"
               << std::setw(11) << "solve ms" << std::setw(7) << "states" << std::setw(9) << "first"
               << std::setw(6) << "diff"
-              << "  replay" << std::endl;
+              << "  " << std::left << std::setw(6) << "replay" << std::right << std::setw(6)
+              << "dead" << std::setw(7) << "merges" << std::setw(7) << "close" << std::endl;
 }
 
 void PrintRow(std::size_t index, const GameData::LevelInfo& level, const Row& row) {
@@ -115,7 +127,8 @@ void PrintRow(std::size_t index, const GameData::LevelInfo& level, const Row& ro
               << std::setw(11) << std::fixed << std::setprecision(2) << row.solveMilliseconds
               << std::setw(7) << row.difficulty.statesExplored << std::setw(9)
               << FirstMovesText(row.difficulty) << std::setw(6) << row.difficulty.score << "  "
-              << row.replay << std::endl;
+              << std::left << std::setw(6) << row.replay << std::right << LineText(row)
+              << std::endl;
     if (!row.parProblem.empty())
         std::cout << "      " << level.sourceFile << ": " << row.parProblem << std::endl;
     if (!row.framing.ok)
@@ -149,6 +162,7 @@ int RunCheck(const LevelToolOptions& options) {
                 .count();
         row.parProblem = ParProblem(*levels[i], row.solved);
         row.difficulty = MeasureDifficulty(*levels[i], limits);
+        MeasureWinningLine(*levels[i], row.solved, limits, row.difficulty);
         if (!row.solved.winnable) {
             row.replay = row.solved.exhausted ? "-" : "- (search stopped at the state limit)";
             row.problem = true;

@@ -54,16 +54,21 @@ int RunGenerate(const LevelToolOptions& options) {
 
     const auto started = std::chrono::steady_clock::now();
     try {
-        GenerateLevels(generator, [&options](int index, const GeneratedLevel& made) {
+        GenerateLevels(generator, [&options, &generator](int index, const GeneratedLevel& made) {
             const std::string name = FileName(index + 1);
             WriteTextFile(options.outFile / name, RenderLevelFile(made.plan));
-            const DifficultyFigures& figures = made.figures;
+            DifficultyFigures figures = made.figures;
+            const auto level = LevelOfPlan(made.plan);
+            MeasureWinningLine(*level, SolveLevel(*level, generator.limits), generator.limits,
+                               figures);
             std::cout << name << "  difficulty " << figures.score << "  par " << figures.par
                       << "  towers " << figures.enemyTowers << "  floors " << figures.enemyFloors
                       << "  units " << figures.playerUnits << "  first moves "
                       << figures.winningFirstMoves << " win, " << figures.losingFirstMoves
                       << " lose of " << figures.firstMoves << "  states " << figures.statesExplored
-                      << std::endl;
+                      << "  dead ends " << figures.deadEndDrops << " of " << figures.lineDrops
+                      << " drops  merges " << figures.mergesNeeded << "  close fights "
+                      << figures.closeFights << std::endl;
         });
     } catch (const std::exception& error) {
         std::cerr << "stacksiege-levels: generate: " << error.what() << std::endl;
