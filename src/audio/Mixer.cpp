@@ -24,7 +24,61 @@ void Mixer::Play(std::shared_ptr<const SampleBuffer> samples, float gain, float 
         if (_fading.size() < _fading.capacity())
             _fading.push_back(std::move(cut));
     }
-    *free = Voice{std::move(samples), 0, rate, gain, 0, ++_starts};
+    *free = Voice{std::move(samples), 0, rate, gain, 0, ++_starts, 0};
+}
+
+void Mixer::PlayUnder(float ceiling, std::shared_ptr<const SampleBuffer> samples, float gain,
+                      float rate) {
+    if (!samples || samples->empty() || rate <= 0)
+        return;
+    // The voices already sounding, rendered ahead on copies: the very sum Render will make.
+    Voice newcomer{samples, 0, rate, 1, 0, 0};
+    const auto length = static_cast<std::size_t>(
+        std::ceil(static_cast<double>(samples->size()) / static_cast<double>(rate)));
+    std::vector<float> added(length, 0.0F);
+    (void)MixVoice(newcomer, added);
+    std::vector<float> under(kLongestWait + length, 0.0F);
+    for (Voice voice : _voices) {
+        if (voice.playing())
+            (void)MixVoice(voice, under);
+    }
+    for (Voice voice : _fading)
+        (void)MixVoice(voice, under);
+    // A few milliseconds' wait often lets the newcomer miss the loudest moment of what sounds,
+    // so it needs little lowering: the first wait that keeps it within kGoodFit, else the best.
+    std::size_t bestWait = 0;
+    float bestFit = -1;
+    for (std::size_t wait = 0; wait <= kLongestWait; wait += kWaitStep) {
+        const float fit = FittingGain(ceiling, std::span(under).subspan(wait, length), added);
+        if (fit > bestFit) {
+            bestFit = fit;
+            bestWait = wait;
+        }
+        if (fit >= kGoodFit)
+            break;
+    }
+    Play(std::move(samples), gain * std::min(1.0F, bestFit), rate);
+    // The voice just started is the newest.
+    auto started =
+        std::max_element(_voices.begin(), _voices.end(),
+                         [](const Voice& a, const Voice& b) { return a.started < b.started; });
+    if (started != _voices.end() && started->playing())
+        started->wait = bestWait;
+}
+
+float Mixer::FittingGain(float ceiling, std::span<const float> under,
+                         std::span<const float> added) {
+    // Sample by sample, |under + g·added| <= ceiling bounds g by the room left on the side the
+    // newcomer swings to.
+    float fit = 1;
+    for (std::size_t i = 0; i < added.size(); ++i) {
+        const float level = std::abs(added[i]);
+        if (level == 0.0F)
+            continue;
+        const float room = ceiling - (added[i] > 0 ? under[i] : -under[i]);
+        fit = std::min(fit, std::max(0.0F, room) / level);
+    }
+    return fit;
 }
 
 void Mixer::SetMasterVolume(float volume) {
@@ -69,6 +123,10 @@ bool Mixer::MixVoice(Voice& voice, std::span<float> out) {
     const SampleBuffer& samples = *voice.samples;
     const double last = static_cast<double>(samples.size() - 1);
     for (float& sample : out) {
+        if (voice.wait > 0) {
+            --voice.wait;
+            continue;
+        }
         if (voice.position > last)
             return false;
         // Linear interpolation between neighbouring samples, for rates other than 1.

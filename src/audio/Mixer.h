@@ -28,6 +28,16 @@ public:
     // Starts `samples` at `gain` (1: as synthesised), played `rate` times faster (a higher
     // pitch, shorter). When every voice is busy the oldest one fades out to make room.
     void Play(std::shared_ptr<const SampleBuffer> samples, float gain = 1, float rate = 1);
+    // Plays like Play, but so that the new sound and the effects already sounding peak at or
+    // below `ceiling` together: it may wait up to kLongestWait samples to miss their loudest
+    // moment, and its gain is lowered as far as still needed. The music is not counted.
+    void PlayUnder(float ceiling, std::shared_ptr<const SampleBuffer> samples, float gain = 1,
+                   float rate = 1);
+    // 40 ms at most, tried in steps of 2 ms: too short a wait to be heard as late.
+    static constexpr std::size_t kLongestWait = 1764;
+    static constexpr std::size_t kWaitStep = 88;
+    // A lowering of 2 dB or less is good enough to stop waiting longer.
+    static constexpr float kGoodFit = 0.8F;
 
     // The master volume, 0 to 1; reached over kMasterRampSamples.
     void SetMasterVolume(float volume);
@@ -65,6 +75,8 @@ private:
         // Samples left of the fade-out of a cut-short voice; 0 while it plays normally.
         std::size_t fadeLeft = 0;
         unsigned long long started = 0;
+        // Samples of silence before it starts.
+        std::size_t wait = 0;
         [[nodiscard]] bool playing() const { return samples != nullptr; }
     };
 
@@ -72,6 +84,9 @@ private:
     void MixMusic(std::span<float> out, bool effectsSounding);
     // Adds one voice into `out`; false once it has finished.
     static bool MixVoice(Voice& voice, std::span<float> out);
+    // The largest gain, at most 1, at which `added` over `under` keeps within `ceiling`.
+    [[nodiscard]] static float FittingGain(float ceiling, std::span<const float> under,
+                                           std::span<const float> added);
 
     std::vector<Voice> _voices;
     // Voices cut short, finishing their fade-out.

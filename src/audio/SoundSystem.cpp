@@ -46,11 +46,36 @@ bool SoundSystem::silent() const {
            (Engine::Runtime::HasCurrent() && Engine::Application::isPaused());
 }
 
+namespace {
+
+// A move's sound and the floor it wins or loses come in the same moment: whichever starts
+// second fits under the first, so the pair peaks no louder than −6 dBFS.
+constexpr float kCoincidenceCeiling = 0.5F;
+
+bool SharesTheMoment(SoundEffect effect) {
+    switch (effect) {
+        case SoundEffect::Drop:
+        case SoundEffect::Merge:
+        case SoundEffect::FightWon:
+        case SoundEffect::FloorLost:
+        case SoundEffect::FloorGained:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 void SoundSystem::Play(SoundEffect effect, float rate, float gain) {
     if (_outputs.empty() || silent())
         return;
     _mixer.SetOpen(true);
-    _mixer.Play(_bank.Samples(effect), gain, rate);
+    if (SharesTheMoment(effect)) {
+        _mixer.PlayUnder(kCoincidenceCeiling, _bank.Samples(effect), gain, rate);
+    } else {
+        _mixer.Play(_bank.Samples(effect), gain, rate);
+    }
 }
 
 void SoundSystem::AllowMusic(bool allowed) {

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "audio/EffectRecipe.h"
 #include "audio/MuteSetting.h"
 #include "audio/SoundSystem.h"
 #include "audio/WavWriter.h"
@@ -172,5 +174,59 @@ TEST(MuteSetting, IsStoredUnderItsOwnKeyAndReadBack) {
               "prefs.json: SoundMuted: 'loud' is not true or false; the sound stays on\n");
     EXPECT_EQ(prefs.GetString("SoundMuted"), "loud");
 }
+
+}  // namespace
+
+namespace {
+
+// A move's sound and the floor it wins or loses, started in the same frame or a frame apart,
+// in either order, mixed as the game mixes them.
+struct Coincidence {
+    SoundEffect floorChange;
+    SoundEffect move;
+    float moveRate;
+};
+
+class SoundCoincidence : public testing::TestWithParam<std::tuple<Coincidence, bool, int>> {};
+
+TEST_P(SoundCoincidence, PeaksAtOrBelowMinus6Dbfs) {
+    const auto& [pair, floorFirst, framesApart] = GetParam();
+    std::vector<std::vector<std::int16_t>> frames;
+    SoundSystem sound(false);
+    sound.AddOutput(std::make_unique<RecordingOutput>(frames));
+    const auto playFirst = [&, floorFirst = floorFirst] {
+        floorFirst ? sound.Play(pair.floorChange) : sound.Play(pair.move, pair.moveRate);
+    };
+    const auto playSecond = [&, floorFirst = floorFirst] {
+        floorFirst ? sound.Play(pair.move, pair.moveRate) : sound.Play(pair.floorChange);
+    };
+    playFirst();
+    for (int i = 0; i < framesApart; ++i)
+        sound.AdvanceFrame(kFrame);
+    playSecond();
+    for (int i = 0; i < 60; ++i)
+        sound.AdvanceFrame(kFrame);
+    int peak = 0;
+    for (const auto& frame : frames)
+        peak = std::max(peak, Peak(frame));
+    // −6 dBFS of full scale; and still a full-voiced sound, not one silenced under the other.
+    EXPECT_LE(peak, 16422);
+    EXPECT_GT(peak, 12000);
+}
+
+std::vector<Coincidence> Coincidences() {
+    std::vector<Coincidence> all;
+    for (SoundEffect floorChange : {SoundEffect::FloorLost, SoundEffect::FloorGained}) {
+        all.push_back({floorChange, SoundEffect::Drop, 1});
+        all.push_back({floorChange, SoundEffect::FightWon, 1});
+        for (int health : {2, 6, 16, 64})
+            all.push_back({floorChange, SoundEffect::Merge, Audio::MergePitch(health)});
+    }
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(FloorChangeAgainstMove, SoundCoincidence,
+                         testing::Combine(testing::ValuesIn(Coincidences()), testing::Bool(),
+                                          testing::Values(0, 1, 3)));
 
 }  // namespace
