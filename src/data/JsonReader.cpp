@@ -20,7 +20,7 @@ std::string Quoted(std::string_view text) {
 }  // namespace
 
 void JsonNode::Fail(const std::string& message) const {
-    throw Engine::ContentError(_file, _path, message);
+    throw Engine::ContentError(*_file, _path, message);
 }
 
 void JsonNode::ExpectObject(std::initializer_list<std::string_view> known) const {
@@ -43,19 +43,31 @@ bool JsonNode::Has(std::string_view name) const {
 }
 
 JsonNode JsonNode::Member(std::string_view name) const {
-    if (!Has(name))
-        Fail("missing member " + Quoted(name));
-    return JsonNode(_value->at(std::string(name)), _file, _path + "." + std::string(name));
+    if (auto member = OptionalMember(name))
+        return std::move(*member);
+    Fail("missing member " + Quoted(name));
 }
 
 std::optional<JsonNode> JsonNode::OptionalMember(std::string_view name) const {
-    if (!Has(name))
+    // Two hundred levels are read at every start: one look-up a member, and the path built
+    // once at its length.
+    if (!_value->is_object())
         return std::nullopt;
-    return Member(name);
+    const auto found = _value->find(name);
+    if (found == _value->end())
+        return std::nullopt;
+    std::string path;
+    path.reserve(_path.size() + 1 + name.size());
+    path.append(_path).append(".").append(name);
+    return JsonNode(*found, _file, std::move(path));
 }
 
 JsonNode JsonNode::Element(size_t index) const {
-    return JsonNode(_value->at(index), _file, _path + "[" + std::to_string(index) + "]");
+    const std::string number = std::to_string(index);
+    std::string path;
+    path.reserve(_path.size() + number.size() + 2);
+    path.append(_path).append("[").append(number).append("]");
+    return JsonNode(_value->at(index), _file, std::move(path));
 }
 
 float JsonNode::AsFloat() const {
@@ -103,23 +115,28 @@ Engine::Vector3 JsonNode::AsVector3() const {
 }
 
 float JsonNode::Float(std::string_view name, float fallback) const {
-    return Has(name) ? Member(name).AsFloat() : fallback;
+    const auto member = OptionalMember(name);
+    return member ? member->AsFloat() : fallback;
 }
 
 std::int32_t JsonNode::Int(std::string_view name, std::int32_t fallback) const {
-    return Has(name) ? Member(name).AsInt() : fallback;
+    const auto member = OptionalMember(name);
+    return member ? member->AsInt() : fallback;
 }
 
 bool JsonNode::Bool(std::string_view name, bool fallback) const {
-    return Has(name) ? Member(name).AsBool() : fallback;
+    const auto member = OptionalMember(name);
+    return member ? member->AsBool() : fallback;
 }
 
 std::string JsonNode::String(std::string_view name, const std::string& fallback) const {
-    return Has(name) ? Member(name).AsString() : fallback;
+    const auto member = OptionalMember(name);
+    return member ? member->AsString() : fallback;
 }
 
 Engine::Vector3 JsonNode::Vector3(std::string_view name, Engine::Vector3 fallback) const {
-    return Has(name) ? Member(name).AsVector3() : fallback;
+    const auto member = OptionalMember(name);
+    return member ? member->AsVector3() : fallback;
 }
 
 }  // namespace GameData

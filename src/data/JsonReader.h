@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,13 +18,15 @@ namespace GameData {
 class JsonNode {
 public:
     JsonNode(const nlohmann::json& value, std::string file, std::string path)
-        : _value(&value), _file(std::move(file)), _path(std::move(path)) {}
+        : _value(&value),
+          _file(std::make_shared<const std::string>(std::move(file))),
+          _path(std::move(path)) {}
 
     [[nodiscard]] const nlohmann::json& value() const { return *_value; }
-    [[nodiscard]] const std::string& file() const { return _file; }
+    [[nodiscard]] const std::string& file() const { return *_file; }
     [[nodiscard]] const std::string& path() const { return _path; }
     // "FILE: JSON-PATH", the form in which a template load names who asked for it.
-    [[nodiscard]] std::string Where() const { return _file + ": " + _path; }
+    [[nodiscard]] std::string Where() const { return *_file + ": " + _path; }
 
     [[noreturn]] void Fail(const std::string& message) const;
 
@@ -54,8 +57,12 @@ public:
     [[nodiscard]] Engine::Vector3 Vector3(std::string_view name, Engine::Vector3 fallback) const;
 
 private:
+    // A member or element of a node: of the same file, whose name it shares.
+    JsonNode(const nlohmann::json& value, std::shared_ptr<const std::string> file, std::string path)
+        : _value(&value), _file(std::move(file)), _path(std::move(path)) {}
+
     const nlohmann::json* _value;
-    std::string _file;
+    std::shared_ptr<const std::string> _file;
     std::string _path;
 };
 
