@@ -119,31 +119,41 @@ public:
     // into it and a tower right of it has never been in it (nothing there has changed).
     enum class Sight { LeftBehind, InView, Ahead };
 
+    // The search asks this of every tower of every position it meets, and the answer hangs
+    // on the current enemy tower and the slot alone: each pair is worked out once.
     [[nodiscard]] Sight SightOf(const Position& position, int slot) const {
         if (_limits.reach == Reach::AnyBlock)
             return Sight::InView;
-        const float gap = _limits.layout.towersGap;
-        const float towerX = slot == 0 ? -gap / 2 : gap * (static_cast<float>(slot - 1) + 0.5f);
-        // The gameplay camera settles centred on the current enemy tower's slot.
-        Engine::Camera settled = _camera;
-        settled.position.x = gap * static_cast<float>(position.current);
-        const float screenX = settled.WorldToScreenPoint({towerX, 0, 0}).x;
-        if (screenX < 0)
-            return Sight::LeftBehind;
-        if (screenX > kWidth)
-            return Sight::Ahead;
-        return Sight::InView;
+        const int slots = static_cast<int>(position.towers.size());
+        if (position.current < 0 || slot < 0 || slot >= slots)
+            return SightFrom(position.current, slot);
+        if (_sightSlots != slots) {
+            _sightSlots = slots;
+            _sight.clear();
+        }
+        const auto at =
+            static_cast<std::size_t>(position.current) * static_cast<std::size_t>(slots) +
+            static_cast<std::size_t>(slot);
+        if (at >= _sight.size())
+            _sight.resize(at + 1, kUnknown);
+        if (_sight[at] == kUnknown)
+            _sight[at] = static_cast<std::uint8_t>(SightFrom(position.current, slot));
+        return static_cast<Sight>(_sight[at]);
     }
 
     // Whether a block at this index of its tower (0 the lowest standing floor) has its centre
-    // inside the play area of the screen.
+    // inside the play area of the screen; as often asked and as fixed as the sight.
     [[nodiscard]] bool InBand(int index) const {
         if (_limits.reach == Reach::AnyBlock)
             return true;
-        const SolverLayout& layout = _limits.layout;
-        const float height = layout.firstFloorHeight + layout.floorsGap * static_cast<float>(index);
-        const float screenY = _camera.WorldToScreenPoint({0, height, 0}).y;
-        return screenY >= layout.playArea.top && screenY <= layout.playArea.bottom;
+        if (index < 0)
+            return BandHolds(index);
+        const auto at = static_cast<std::size_t>(index);
+        if (at >= _band.size())
+            _band.resize(at + 1, kUnknown);
+        if (_band[at] == kUnknown)
+            _band[at] = BandHolds(index) ? 1 : 0;
+        return _band[at] == 1;
     }
 
     // Whether the player can press or release on the block at `where`.
@@ -206,6 +216,29 @@ public:
 private:
     // The logical screen, in pixels.
     static constexpr float kWidth = Engine::Camera::kScreenWidth;
+    // Not yet worked out, in the caches below.
+    static constexpr std::uint8_t kUnknown = 0xFF;
+
+    [[nodiscard]] Sight SightFrom(int current, int slot) const {
+        const float gap = _limits.layout.towersGap;
+        const float towerX = slot == 0 ? -gap / 2 : gap * (static_cast<float>(slot - 1) + 0.5f);
+        // The gameplay camera settles centred on the current enemy tower's slot.
+        Engine::Camera settled = _camera;
+        settled.position.x = gap * static_cast<float>(current);
+        const float screenX = settled.WorldToScreenPoint({towerX, 0, 0}).x;
+        if (screenX < 0)
+            return Sight::LeftBehind;
+        if (screenX > kWidth)
+            return Sight::Ahead;
+        return Sight::InView;
+    }
+
+    [[nodiscard]] bool BandHolds(int index) const {
+        const SolverLayout& layout = _limits.layout;
+        const float height = layout.firstFloorHeight + layout.floorsGap * static_cast<float>(index);
+        const float screenY = _camera.WorldToScreenPoint({0, height, 0}).y;
+        return screenY >= layout.playArea.top && screenY <= layout.playArea.bottom;
+    }
 
     // A block loses its unit: an enemy tower loses that floor and the player's tower gains an
     // empty one on top; a block of the player's own tower just stands empty.
@@ -242,6 +275,11 @@ private:
     SolverLimits _limits;
     // The gameplay camera; towers stand at z = 0 in front of it.
     Engine::Camera _camera;
+    // What SightFrom and BandHolds gave, by current tower and slot (for towers of
+    // `_sightSlots` slots) and by floor index.
+    mutable std::vector<std::uint8_t> _sight;
+    mutable int _sightSlots = 0;
+    mutable std::vector<std::uint8_t> _band;
 };
 
 BlockRef RefOf(const Position& position, Location where) {
