@@ -298,12 +298,29 @@ std::optional<Location> Find(const Position& position, const BlockRef& block) {
     return std::nullopt;
 }
 
-template <class T>
-void Append(std::string& key, T value) {
-    char bytes[sizeof(T)];
-    std::memcpy(bytes, &value, sizeof(T));
-    key.append(bytes, sizeof(T));
-}
+// Writes fixed-size fields into a key sized beforehand, one after another.
+class KeyWriter {
+public:
+    explicit KeyWriter(std::string& key) : _at(key.data()) {}
+
+    template <class T>
+    void Put(T value) {
+        std::memcpy(_at, &value, sizeof(T));
+        _at += sizeof(T);
+    }
+    void PutCell(const Cell& cell) {
+        Put(static_cast<std::uint8_t>(cell.kind));
+        Put(static_cast<std::uint8_t>(cell.type));
+        Put(cell.health);
+    }
+    [[nodiscard]] const char* at() const { return _at; }
+
+private:
+    char* _at;
+};
+
+constexpr std::size_t kCellBytes = 2 + sizeof(std::int64_t);
+constexpr std::size_t kFloorBytes = sizeof(std::int32_t) + kCellBytes;
 
 template <class T>
 T Take(const std::string& key, std::size_t& offset) {
@@ -315,64 +332,99 @@ T Take(const std::string& key, std::size_t& offset) {
 
 // The position written out whole: its compact storage during the search.
 std::string StorageOf(const Position& position) {
-    std::string key;
-    Append(key, static_cast<std::int32_t>(position.current));
-    Append(key, static_cast<std::int32_t>(position.remaining));
-    Append(key, static_cast<std::int32_t>(position.towers.size()));
+    std::size_t size = 3 * sizeof(std::int32_t);
+    for (const auto& floors : position.towers)
+        size += sizeof(std::int32_t) + floors.size() * kFloorBytes;
+    std::string key(size, '\0');
+    KeyWriter out(key);
+    out.Put(static_cast<std::int32_t>(position.current));
+    out.Put(static_cast<std::int32_t>(position.remaining));
+    out.Put(static_cast<std::int32_t>(position.towers.size()));
     for (const auto& floors : position.towers) {
-        Append(key, static_cast<std::int32_t>(floors.size()));
+        out.Put(static_cast<std::int32_t>(floors.size()));
         for (const auto& floor : floors) {
-            Append(key, static_cast<std::int32_t>(floor.number));
-            Append(key, static_cast<std::uint8_t>(floor.cell.kind));
-            Append(key, static_cast<std::uint8_t>(floor.cell.type));
-            Append(key, floor.cell.health);
+            out.Put(static_cast<std::int32_t>(floor.number));
+            out.PutCell(floor.cell);
         }
     }
     return key;
 }
 
-void AppendCell(std::string& key, const Cell& cell) {
-    Append(key, static_cast<std::uint8_t>(cell.kind));
-    Append(key, static_cast<std::uint8_t>(cell.type));
-    Append(key, cell.health);
-}
+// Writes whole numbers in as few bytes as they need, seven bits a byte, the high bit set on
+// every byte but a number's last: a key of small numbers hashes and compares in a fraction of
+// the bytes, and the numbers still read back one way only.
+class VarintWriter {
+public:
+    explicit VarintWriter(std::string& key) : _at(key.data()) {}
+
+    void Put(std::uint64_t value) {
+        while (value >= 0x80) {
+            *_at++ = static_cast<char>((value & 0x7F) | 0x80);
+            value >>= 7;
+        }
+        *_at++ = static_cast<char>(value);
+    }
+    // Small negative numbers in few bytes too.
+    void PutSigned(std::int64_t value) {
+        Put((static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63));
+    }
+    void PutCell(const Cell& cell) {
+        Put((static_cast<std::uint64_t>(static_cast<std::uint32_t>(cell.type)) << 2) |
+            static_cast<std::uint64_t>(cell.kind));
+        PutSigned(cell.health);
+    }
+    [[nodiscard]] const char* at() const { return _at; }
+
+    // The most bytes one number takes.
+    static constexpr std::size_t kMostBytes = 10;
+
+private:
+    char* _at;
+};
 
 // The canonical form of a position: equal for positions that offer the same future. Units
 // of one side, type and health are interchangeable; a tower left behind by the camera can
 // never be reached again and a tower ahead of it is still as the level began, so neither
 // counts; and a tower wholly in reach is a plain collection of cells, whatever their order.
-std::string CanonicalOf(const Rules& rules, const Position& position) {
-    std::string key;
-    Append(key, static_cast<std::int32_t>(position.current));
-    Append(key, static_cast<std::int32_t>(position.remaining));
+// Written into `key`, whose room is kept from one position to the next, as is `cells`'.
+void CanonicalOf(const Rules& rules, const Position& position, std::string& key,
+                 std::vector<Cell>& cells) {
+    constexpr std::size_t kNumber = VarintWriter::kMostBytes;
+    std::size_t room = 2 * kNumber;
+    for (const auto& floors : position.towers)
+        room += kNumber + floors.size() * 3 * kNumber;
+    key.resize(room);
+    VarintWriter out(key);
+    out.PutSigned(position.current);
+    out.PutSigned(position.remaining);
     for (int slot = 0; slot < static_cast<int>(position.towers.size()); ++slot) {
         const auto& floors = position.towers[slot];
         if (rules.SightOf(position, slot) != Rules::Sight::InView) {
-            Append(key, std::int32_t{-1});
+            out.PutSigned(-1);
             continue;
         }
-        Append(key, static_cast<std::int32_t>(floors.size()));
+        out.PutSigned(static_cast<std::int64_t>(floors.size()));
         if (rules.WhollyInReach(position, slot)) {
-            std::vector<Cell> cells;
+            cells.clear();
             for (const auto& floor : floors)
                 cells.push_back(floor.cell);
             std::sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) {
                 return std::tie(a.kind, a.type, a.health) < std::tie(b.kind, b.type, b.health);
             });
             for (const auto& cell : cells)
-                AppendCell(key, cell);
+                out.PutCell(cell);
             continue;
         }
         for (const auto& floor : floors) {
-            Append(key, static_cast<std::int32_t>(floor.number));
-            AppendCell(key, floor.cell);
+            out.PutSigned(floor.number);
+            out.PutCell(floor.cell);
         }
     }
-    return key;
+    key.resize(static_cast<std::size_t>(out.at() - key.data()));
 }
 
-Position PositionOf(const std::string& key) {
-    Position position;
+// Reads a stored position back into `position`, whose towers keep their room.
+void PositionOf(const std::string& key, Position& position) {
     std::size_t offset = 0;
     position.current = Take<std::int32_t>(key, offset);
     position.remaining = Take<std::int32_t>(key, offset);
@@ -386,13 +438,12 @@ Position PositionOf(const std::string& key) {
             floor.cell.health = Take<std::int64_t>(key, offset);
         }
     }
-    return position;
 }
 
 // Every location of the position that holds a player unit and is in reach, and every location
 // in reach, in tower order and bottom first.
-std::vector<Location> Reachable(const Rules& rules, const Position& position) {
-    std::vector<Location> locations;
+void Reachable(const Rules& rules, const Position& position, std::vector<Location>& locations) {
+    locations.clear();
     for (int slot = 0; slot < static_cast<int>(position.towers.size()); ++slot) {
         for (int index = 0; index < static_cast<int>(position.towers[slot].size()); ++index) {
             const Location where{slot, index};
@@ -400,7 +451,6 @@ std::vector<Location> Reachable(const Rules& rules, const Position& position) {
                 locations.push_back(where);
         }
     }
-    return locations;
 }
 
 // Notes how tall each tower in view stands now.
@@ -457,6 +507,8 @@ struct Node {
     int moves = 0;
     // The last enemy has fallen.
     bool won = false;
+    // The fewest moves its canonical position has been reached with so far (none for a win).
+    const int* fewestMoves = nullptr;
 };
 
 std::vector<SolverMove> LineTo(const std::deque<Node>& nodes, std::int64_t last) {
@@ -523,12 +575,13 @@ struct SolverSearch::State {
         : limits(searchLimits), rules(level, searchLimits) {}
 
     void Start(const Position& start) {
-        fewestMoves.emplace(CanonicalOf(rules, start), 0);
+        CanonicalOf(rules, start, canonical, cells);
+        const auto entry = fewestMoves.emplace(canonical, 0).first;
         result.statesExplored = 1;
-        Node first{StorageOf(start), -1, {}, 0, false};
+        Node first{StorageOf(start), -1, {}, 0, false, &entry->second};
         // What the kept positions cost: each is held twice (its node and its canonical key).
-        bytesPerState = static_cast<std::int64_t>(2 * (first.storage.size() + sizeof(Node)) +
-                                                  CanonicalOf(rules, start).size());
+        bytesPerState =
+            static_cast<std::int64_t>(2 * (first.storage.size() + sizeof(Node)) + canonical.size());
         if (bytesPerState > limits.maxBytes) {
             Finish(false, true);
             return;
@@ -566,12 +619,12 @@ struct SolverSearch::State {
             Finish(true, false);
             return false;
         }
-        const Position position = PositionOf(nodes[at].storage);
         const int moves = nodes[at].moves;
-        if (fewestMoves[CanonicalOf(rules, position)] < moves)
+        // Reached again in fewer moves since it was queued: that node is expanded instead.
+        if (*nodes[at].fewestMoves < moves)
             return true;
-
-        const std::vector<Location> reach = Reachable(rules, position);
+        PositionOf(nodes[at].storage, position);
+        Reachable(rules, position, reach);
         for (const Location from : reach) {
             const Cell& dragged = position.towers[from.slot][from.index].cell;
             if (dragged.kind != CellKind::Player)
@@ -584,24 +637,22 @@ struct SolverSearch::State {
                     (skipMoves && target.kind == CellKind::Empty)) {
                     continue;
                 }
-                Position child = position;
+                child = position;
                 const DropResult drop = rules.Drop(child, from, to);
-                Node next{{},
-                          at,
-                          SolverMove{RefOf(position, from), RefOf(position, to)},
-                          moves + 1,
-                          false};
+                Node next{{},        at,    SolverMove{RefOf(position, from), RefOf(position, to)},
+                          moves + 1, false, nullptr};
                 if (drop == DropResult::FightWon && child.remaining <= 0) {
                     next.won = true;
                     Enqueue(std::move(next), moves + 1);
                     continue;
                 }
-                std::string canonical = CanonicalOf(rules, child);
+                CanonicalOf(rules, child, canonical, cells);
                 const auto known = fewestMoves.find(canonical);
                 if (known != fewestMoves.end()) {
                     if (known->second <= moves + 1)
                         continue;
                     known->second = moves + 1;
+                    next.fewestMoves = &known->second;
                 } else {
                     if (result.statesExplored >= limits.maxStates) {
                         Finish(false, false);
@@ -612,7 +663,7 @@ struct SolverSearch::State {
                         return false;
                     }
                     ++result.statesExplored;
-                    fewestMoves.emplace(std::move(canonical), moves + 1);
+                    next.fewestMoves = &fewestMoves.emplace(canonical, moves + 1).first->second;
                 }
                 next.storage = StorageOf(child);
                 const int childEstimate = Estimate(next, child);
@@ -634,6 +685,13 @@ struct SolverSearch::State {
     std::vector<std::vector<std::int64_t>> waiting;
     std::size_t estimate = 0;
     std::int64_t bytesPerState = 0;
+    // Room kept from one expansion to the next: the position expanded, a child of it, the
+    // locations in reach and a canonical key with the cells it sorts.
+    Position position;
+    Position child;
+    std::vector<Location> reach;
+    std::string canonical;
+    std::vector<Cell> cells;
 };
 
 SolverSearch::SolverSearch(const rules::Level& position, const SolverLimits& limits)
