@@ -10,6 +10,22 @@ file(REMOVE_RECURSE ${WEB_DIR}/content)
 file(COPY ${SOURCE_DIR}/content/ DESTINATION ${WEB_DIR}/content
      FILES_MATCHING PATTERN "*.json")
 
+# The same files in one download, which the page fetches first: a first visit asks for one
+# file instead of a few hundred, a level list deep. Its first line names the format, then one
+# line "LENGTH NAME" a file (LENGTH in bytes, NAME relative to content/), an empty line, and
+# the files' bytes one after another in that order.
+file(GLOB_RECURSE bundled RELATIVE ${WEB_DIR}/content ${WEB_DIR}/content/*.json)
+list(SORT bundled)
+set(bundle_head "stacksiege content bundle 1\n")
+set(bundle_body "")
+foreach(name ${bundled})
+  file(READ ${WEB_DIR}/content/${name} text)
+  string(LENGTH "${text}" length)
+  string(APPEND bundle_head "${length} ${name}\n")
+  string(APPEND bundle_body "${text}")
+endforeach()
+file(WRITE ${WEB_DIR}/content/content.bundle "${bundle_head}\n${bundle_body}")
+
 file(GLOB_RECURSE kept RELATIVE ${WEB_DIR} ${WEB_DIR}/*)
 list(REMOVE_ITEM kept sw.js)
 list(SORT kept)

@@ -92,6 +92,7 @@ var StackSiegePage = (function () {
       var over = false;
       function turn() {
         if (over) return false;
+        var start = performance.now();
         var more = 0;
         try {
           more = Module._ss_page_turn();
@@ -99,6 +100,7 @@ var StackSiegePage = (function () {
           // The game's exit at the end of its last turn.
           if (!(error instanceof ExitStatus) && error !== 'unwind') throw error;
         }
+        if (Module.onTurnDone) Module.onTurnDone(performance.now() - start);
         if (!more) {
           over = true;
           return false;
@@ -107,7 +109,6 @@ var StackSiegePage = (function () {
         return true;
       }
       function animationFrame() {
-        if (Module.onFrameStart) Module.onFrameStart();
         if (turn()) requestAnimationFrame(animationFrame);
       }
       hiddenTurn = function () { setTimeout(turn, 0); };

@@ -84,10 +84,47 @@
     }, function () { return null; });
   }
 
+  // The files of the shipped content's bundle (web/AssemblePage.cmake writes it), by name;
+  // null when it is not whole, and the files are then fetched one by one. Another content
+  // folder (?content) has no bundle, and asking for one would put a refused fetch on the
+  // console.
+  var BUNDLE_FORMAT = 'stacksiege content bundle 1';
+  function readBundle(bytes) {
+    if (!bytes) return null;
+    var newline = 10;
+    var lines = [];
+    var at = 0;
+    for (;;) {
+      var end = bytes.indexOf(newline, at);
+      if (end < 0) return null;
+      var line = new TextDecoder().decode(bytes.subarray(at, end));
+      at = end + 1;
+      if (line === '') break;
+      lines.push(line);
+    }
+    if (lines.shift() !== BUNDLE_FORMAT) return null;
+    var files = new Map();
+    for (var i = 0; i < lines.length; ++i) {
+      var space = lines[i].indexOf(' ');
+      var length = Number(lines[i].slice(0, space));
+      if (space < 1 || !Number.isInteger(length) || at + length > bytes.length) return null;
+      files.set(lines[i].slice(space + 1), bytes.subarray(at, at + length));
+      at += length;
+    }
+    return at === bytes.length ? files : null;
+  }
+
+  function fetchContent(base, bundled) {
+    if (!bundled) return fetchContentFiles(base);
+    return fetchBytes(new URL('content.bundle', base)).then(function (bundle) {
+      return readBundle(bundle) || fetchContentFiles(base);
+    });
+  }
+
   // Every file the content names: content.json, what it lists, what those files name in
   // turn (templates naming effect templates), the levels' scenery scenes and the start scene.
   // A file that cannot be fetched is left out, so the game refuses it as a missing file.
-  function fetchContent(base) {
+  function fetchContentFiles(base) {
     var files = new Map();
     var asked = new Set();
     function relative(path) {
@@ -239,10 +276,12 @@
     FS.writeFile(path, bytes);
   }
 
-  // Measurements the performance notes read back: navigation to the first drawn frame, and
-  // the page's cost of each frame, the game's update and the canvas drawing apart.
-  var stats = { mainStartMs: null, firstFrameMs: null, frames: 0, updateMs: 0, drawMs: 0,
-                turnStart: 0 };
+  // Measurements the performance notes read back (milliseconds since navigation began): when
+  // the content, the fonts and the WebAssembly were ready, main's start and the first drawn
+  // frame; the game's turns and the time spent in them, and the frames drawn on the canvas and
+  // the time the drawing took (part of the turns' time).
+  var stats = { contentMs: null, fontsMs: null, runtimeMs: null, mainStartMs: null,
+                firstFrameMs: null, turns: 0, turnMs: 0, frames: 0, drawMs: 0 };
   window.stacksiegeStats = stats;
   var screenshots = {};
   window.stacksiegeScreenshots = screenshots;
@@ -257,21 +296,22 @@
     // the debug log, the analytics lines and the SDK stand-ins' calls.
     print: function (text) { console.warn(text); },
     printErr: function (text) { console.warn(text); },
-    onRuntimeInitialized: function () { runtimeReady(); },
+    onRuntimeInitialized: function () {
+      stats.runtimeMs = performance.now();
+      runtimeReady();
+    },
     onSettingsSaved: function () { syncKeptFiles(); },
-    onFrameStart: function () { stats.turnStart = performance.now(); },
+    onTurnDone: function (ms) {
+      stats.turns += 1;
+      stats.turnMs += ms;
+    },
     onFrameDrawn: function (drawMs) {
-      var now = performance.now();
       if (stats.firstFrameMs === null) {
-        stats.firstFrameMs = now;
+        stats.firstFrameMs = performance.now();
         loading.hidden = true;
       }
-      if (stats.turnStart) {
-        stats.frames += 1;
-        stats.drawMs += drawMs;
-        stats.updateMs += Math.max(0, now - stats.turnStart - drawMs);
-        stats.turnStart = 0;
-      }
+      stats.frames += 1;
+      stats.drawMs += drawMs;
     },
     onGameExit: function (status, line) {
       gameEnded = true;
@@ -301,9 +341,12 @@
   document.body.appendChild(engine);
 
   Promise.all([
-    fetchContent(contentBase),
+    fetchContent(contentBase, !parameters.has('content')).then(function (files) {
+      stats.contentMs = performance.now();
+      return files;
+    }),
     scriptUrl ? fetchBytes(scriptUrl) : Promise.resolve(null),
-    loadFonts(),
+    loadFonts().then(function () { stats.fontsMs = performance.now(); }),
     whenRuntimeReady,
   ]).then(function (loaded) {
     var files = loaded[0], script = loaded[1];

@@ -2,6 +2,9 @@
 // player's bottom unit held and moved every frame (the scene changes every frame), on the
 // fixed step. Each side runs a short and a long script in turns, fastest of RUNS; the
 // difference of the two over the difference of their frames is one frame, start-up left out.
+// The page's frame is given three ways: the whole run's time (turns and the browser's own work
+// between them), the game's time in its turns (the canvas drawing left out, as the desktop's
+// headless frame draws nothing), and the canvas drawing apart, per frame drawn.
 //   node web/tests/measure-frames.js [RUNS]
 'use strict';
 
@@ -46,10 +49,14 @@ async function pageSeconds(browser, server, name) {
   }, PREFS);
   await run.page.goto(`${server.url}?script=measure/${name}&seed=7`);
   await game.waitForExit(run, 120000);
-  const seconds = await run.page.evaluate(() =>
-    (performance.now() - window.stacksiegeStats.mainStartMs) / 1000);
+  const measured = await run.page.evaluate(() => {
+    const stats = window.stacksiegeStats;
+    return { seconds: (performance.now() - stats.mainStartMs) / 1000,
+             gameSeconds: (stats.turnMs - stats.drawMs) / 1000, drawMs: stats.drawMs,
+             drawn: stats.frames };
+  });
   await run.close();
-  return seconds;
+  return measured;
 }
 
 (async () => {
@@ -62,7 +69,7 @@ async function pageSeconds(browser, server, name) {
   }
   const server = await serve(game.WEB_DIR);
   const browser = await launch();
-  const best = { desktop: {}, page: {} };
+  const best = { desktop: {}, page: {}, game: {}, drawing: {} };
   const keep = (side, moves, seconds) => {
     best[side][moves] = Math.min(best[side][moves] ?? Infinity, seconds);
   };
@@ -70,7 +77,10 @@ async function pageSeconds(browser, server, name) {
     for (let run = 0; run < RUNS; ++run) {
       for (const moves of [SHORT, LONG]) {
         keep('desktop', moves, desktopSeconds(files[moves]));
-        keep('page', moves, await pageSeconds(browser, server, path.basename(files[moves])));
+        const page = await pageSeconds(browser, server, path.basename(files[moves]));
+        keep('page', moves, page.seconds);
+        keep('game', moves, page.gameSeconds);
+        keep('drawing', moves, page.drawMs / page.drawn);
       }
     }
   } finally {
@@ -81,10 +91,15 @@ async function pageSeconds(browser, server, name) {
   const frame = (side) => (best[side][LONG] - best[side][SHORT]) / (LONG - SHORT) * 1e6;
   const desktop = frame('desktop');
   const page = frame('page');
+  const gameFrame = frame('game');
+  const drawing = Math.min(best.drawing[SHORT], best.drawing[LONG]) * 1000;
   console.log(`level ${LEVEL_INDEX + 1}, a unit held and moved every frame, fastest of ${RUNS}:`);
   console.log(`desktop headless: ${desktop.toFixed(1)} µs a frame`);
-  console.log(`page (phone 390x844 @3, fixed step, canvas drawn once a turn): ${page.toFixed(1)} µs a frame`);
-  console.log(`ratio: ${(page / desktop).toFixed(2)}`);
+  console.log(`page (phone 390x844 @3, fixed step), the whole run: ${page.toFixed(1)} µs a frame, ` +
+              `ratio ${(page / desktop).toFixed(2)}`);
+  console.log(`page, the game's time in its turns: ${gameFrame.toFixed(1)} µs a frame, ` +
+              `ratio ${(gameFrame / desktop).toFixed(2)}`);
+  console.log(`page, the canvas drawing: ${drawing.toFixed(0)} µs a frame drawn (about one a turn)`);
 })().catch((error) => {
   console.error(error);
   process.exit(1);

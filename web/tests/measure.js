@@ -1,6 +1,6 @@
 // The browser build's figures for docs/PERFORMANCE.md: download size of build/web (raw and
-// gzip), navigation to the first drawn frame, and the page's cost of a frame (the game's update
-// and the canvas drawing apart) on a level, in headless Chromium.
+// gzip), navigation to the first drawn frame and its steps, and the page's cost of a frame (the
+// game's turn and the canvas drawing apart) on a level at rest, in headless Chromium.
 //   node web/tests/measure.js [RUNS]
 'use strict';
 
@@ -41,17 +41,22 @@ const median = (values) => {
   return sorted[Math.floor(sorted.length / 2)];
 };
 
+// The first frame, and on its way there when the content, the fonts and the WebAssembly were
+// ready and when main started (milliseconds since navigation began).
+const STEPS = ['contentMs', 'fontsMs', 'runtimeMs', 'mainStartMs', 'firstFrameMs'];
+
 async function firstFrame(browser, server, viewport) {
-  const times = [];
+  const runs = [];
   for (let run = 0; run < RUNS; ++run) {
     const page = await game.openGame(browser, viewport);
     await page.page.goto(server.url);
-    const ms = await game.waitFor('the first frame', () =>
+    await game.waitFor('the first frame', () =>
       page.page.evaluate(() => window.stacksiegeStats.firstFrameMs));
-    times.push(ms);
+    runs.push(await page.page.evaluate((steps) =>
+      Object.fromEntries(steps.map((step) => [step, window.stacksiegeStats[step]])), STEPS));
     await page.close();
   }
-  return times;
+  return runs;
 }
 
 // Frames of a level with nothing pressed: the camera settles, the units idle, the tutorial
@@ -69,11 +74,15 @@ async function frameCost(browser, server, viewport, levelIndex) {
   await new Promise((resolve) => setTimeout(resolve, 5000));
   const after = await page.page.evaluate(() => ({ ...window.stacksiegeStats }));
   await page.close();
+  const turns = after.turns - before.turns;
   const frames = after.frames - before.frames;
+  const drawMs = after.drawMs - before.drawMs;
   return {
+    turns,
     frames,
-    updateMs: (after.updateMs - before.updateMs) / frames,
-    drawMs: (after.drawMs - before.drawMs) / frames,
+    // The game's part of a turn: the turn's time less its canvas drawing.
+    gameMs: (after.turnMs - before.turnMs - drawMs) / turns,
+    drawMs: frames > 0 ? drawMs / frames : 0,
   };
 }
 
@@ -92,13 +101,17 @@ async function frameCost(browser, server, viewport, levelIndex) {
   const browser = await launch();
   try {
     for (const [name, viewport] of [['phone 390x844 @3', PHONE], ['desktop 1280x800 @1', DESKTOP]]) {
-      const times = await firstFrame(browser, server, viewport);
+      const runs = await firstFrame(browser, server, viewport);
+      const times = runs.map((run) => run.firstFrameMs);
       console.log(`first frame, ${name}: median ${median(times).toFixed(0)} ms ` +
-                  `(${times.map((t) => t.toFixed(0)).join(', ')})`);
+                  `(${times.map((t) => t.toFixed(0)).join(', ')}); medians of each step: ` +
+                  STEPS.map((step) => `${step} ${median(runs.map((run) => run[step])).toFixed(0)}`)
+                    .join(', '));
       for (const level of [0, 19]) {
         const cost = await frameCost(browser, server, viewport, level);
-        console.log(`level ${level + 1}, ${name}: ${cost.frames} frames in 5 s, update ` +
-                    `${(cost.updateMs * 1000).toFixed(0)} µs, drawing ${(cost.drawMs * 1000).toFixed(0)} µs a frame`);
+        console.log(`level ${level + 1}, ${name}: ${cost.turns} turns and ${cost.frames} ` +
+                    `canvas drawings in 5 s, the game ${(cost.gameMs * 1000).toFixed(0)} µs a ` +
+                    `turn, drawing ${(cost.drawMs * 1000).toFixed(0)} µs a drawn frame`);
       }
     }
   } finally {
