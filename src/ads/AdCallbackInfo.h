@@ -21,6 +21,12 @@ inline constexpr const char* kNotAvailableResult = "not_available";
 // The result of a start attempt whose advertisement could not be played.
 inline constexpr const char* kFailedResult = "failed";
 
+// The placement of the rewarded video the skip-level button plays.
+inline constexpr const char* kLevelSkipPlacement = "OnLevelSkip";
+// The placement of the rewarded video a paid hint plays: watched, it shows the hint and skips
+// nothing.
+inline constexpr const char* kHintPlacement = "hint";
+
 // Notices travel as shared records: a channel keeps the last one as its value.
 using AdCallbackInfoPtr = std::shared_ptr<const AdCallbackInfo>;
 

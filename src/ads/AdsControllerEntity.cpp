@@ -21,6 +21,7 @@ void AdsControllerEntity::CreatePM() {
         .onLevelLoaded = _ctx.onLevelLoaded,
         .onRewardedAdRequest = _ctx.onRewardedAdRequest,
         .settings = _ctx.settings,
+        .onRewardedHintRequest = _ctx.onRewardedHintRequest,
     };
     auto pm = std::make_shared<AdsControllerPmIronSource>(std::move(pmCtx));
     pm->Init();

@@ -24,6 +24,8 @@ public:
         std::shared_ptr<const Reactive::IReadOnlyReactiveTrigger> onRewardedAdRequest;
         std::shared_ptr<const Reactive::IReadOnlyReactiveEvent<int>> onLevelLoaded;
         const AdsSettings* settings = nullptr;
+        // A paid hint asks for its rewarded video; may be left empty.
+        std::shared_ptr<const Reactive::IReadOnlyReactiveTrigger> onRewardedHintRequest;
     };
 
     explicit AdsControllerEntity(Ctx ctx);

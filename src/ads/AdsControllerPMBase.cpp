@@ -16,7 +16,6 @@ constexpr std::string_view kWatchLog = "Ad watch. ";
 
 constexpr const char* kInterstitialPlacement = "on_level_complete";
 constexpr const char* kBannerPlacement = "on_game_start";
-constexpr const char* kRewardedPlacement = "OnLevelSkip";
 
 const char* Availability(bool success) {
     return success ? "success" : kNotAvailableResult;
@@ -36,7 +35,12 @@ AdsControllerPMBase::AdsControllerPMBase(Ctx ctx) : _ctx(std::move(ctx)) {
             [this](int levelIndex) { OnLevelLoaded(levelIndex); }));
     }
     if (_ctx.onRewardedAdRequest) {
-        AddUnsafe(_ctx.onRewardedAdRequest->Subscribe([this] { TryShowRewarded(); }));
+        AddUnsafe(
+            _ctx.onRewardedAdRequest->Subscribe([this] { RequestRewarded(kLevelSkipPlacement); }));
+    }
+    if (_ctx.onRewardedHintRequest) {
+        AddUnsafe(
+            _ctx.onRewardedHintRequest->Subscribe([this] { RequestRewarded(kHintPlacement); }));
     }
 }
 
@@ -46,6 +50,11 @@ void AdsControllerPMBase::TryShowInterstitial() {
 
 void AdsControllerPMBase::TryShowBanner() {
     bannerLastRequestPlacement = kBannerPlacement;
+}
+
+void AdsControllerPMBase::RequestRewarded(const char* placement) {
+    rewardedLastRequestPlacement = placement;
+    TryShowRewarded();
 }
 
 void AdsControllerPMBase::OnLevelLoaded(int levelIndex) {
@@ -149,17 +158,17 @@ void AdsControllerPMBase::OnRewardedLoaded() {
 }
 
 void AdsControllerPMBase::OnRewardedAdWatched() {
-    Report(_ctx.onAdWatch, AdCallbackInfo::AdType::REWARDED, kRewardedPlacement, "watched",
-           kWatchLog);
+    Report(_ctx.onAdWatch, AdCallbackInfo::AdType::REWARDED, rewardedLastRequestPlacement,
+           "watched", kWatchLog);
 }
 
 void AdsControllerPMBase::OnRewardedShowRequest(bool success) {
-    Report(_ctx.onAdAvailableCheck, AdCallbackInfo::AdType::REWARDED, kRewardedPlacement,
+    Report(_ctx.onAdAvailableCheck, AdCallbackInfo::AdType::REWARDED, rewardedLastRequestPlacement,
            Availability(success), kShowRequestLog);
 }
 
 void AdsControllerPMBase::OnRewardedTryToStart(bool success) {
-    Report(_ctx.onAdStartAttempt, AdCallbackInfo::AdType::REWARDED, kRewardedPlacement,
+    Report(_ctx.onAdStartAttempt, AdCallbackInfo::AdType::REWARDED, rewardedLastRequestPlacement,
            StartOutcome(success), kTryToStartLog);
 }
 

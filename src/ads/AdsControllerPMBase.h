@@ -22,7 +22,8 @@ using AdsSettings = GameData::AdsSettings;
 // SDK calls and reports the SDK's events through the report operations.
 class AdsControllerPMBase : public Framework::BaseDisposable {
 public:
-    // The notice channels, the two inputs and the settings, in this order.
+    // The notice channels, the two inputs and the settings, in this order, then the hint
+    // button's request for its rewarded video.
     struct Ctx {
         std::shared_ptr<Reactive::ReactiveEvent<AdCallbackInfoPtr>> onAdAvailableCheck;
         std::shared_ptr<Reactive::ReactiveEvent<AdCallbackInfoPtr>> onAdStartAttempt;
@@ -30,6 +31,8 @@ public:
         std::shared_ptr<const Reactive::IReadOnlyReactiveEvent<int>> onLevelLoaded;
         std::shared_ptr<const Reactive::IReadOnlyReactiveTrigger> onRewardedAdRequest;
         const AdsSettings* settings = nullptr;
+        // A paid hint asks for its rewarded video; may be left empty.
+        std::shared_ptr<const Reactive::IReadOnlyReactiveTrigger> onRewardedHintRequest;
     };
 
     // The binding starts the SDK.
@@ -40,7 +43,8 @@ public:
     virtual void TryShowBanner();
     // The binding hides the SDK banner.
     virtual void HideBanner() = 0;
-    // The binding asks the SDK for a rewarded advertisement.
+    // The binding asks the SDK for a rewarded advertisement, under the placement recorded
+    // for it.
     virtual void TryShowRewarded() = 0;
 
     // When the last interstitial was closed, in seconds of real time since start-up.
@@ -55,6 +59,10 @@ public:
     [[nodiscard]] const std::string& BannerLastRequestPlacement() const {
         return bannerLastRequestPlacement;
     }
+    // The placement of the last rewarded request: "OnLevelSkip" until a paid hint asks.
+    [[nodiscard]] const std::string& RewardedLastRequestPlacement() const {
+        return rewardedLastRequestPlacement;
+    }
     // The index of the last level-loaded notice.
     [[nodiscard]] int CurrentLoadedLevelIndex() const { return currentLoadedLevelIndex; }
     // True until the first level-loaded notice.
@@ -62,7 +70,8 @@ public:
 
 protected:
     // Subscribes the gate to the level-loaded notices made from now on and, when the channel
-    // is given, the rewarded request to the skip-level trigger. The settings are required.
+    // is given, the rewarded requests to the skip-level and the hint triggers. The settings are
+    // required.
     explicit AdsControllerPMBase(Ctx ctx);
 
     // The record the model was built with.
@@ -89,6 +98,8 @@ protected:
 private:
     void OnLevelLoaded(int levelIndex);
     void OnNewLevelLoaded(int levelIndex);
+    // Records whose rewarded video the next reports are about, then asks the binding.
+    void RequestRewarded(const char* placement);
     void FreezeTime();
     void UnfreezeTime();
     void Report(const std::shared_ptr<Reactive::ReactiveEvent<AdCallbackInfoPtr>>& channel,
@@ -99,6 +110,9 @@ private:
     float lastInterstitialAdShowingTime = std::numeric_limits<float>::lowest();
     std::string interstitialLastRequestPlacement;
     std::string bannerLastRequestPlacement;
+    // A rewarded video plays for one request at a time (its card takes the pointer), so its
+    // reports, up to the reward, belong to the last request.
+    std::string rewardedLastRequestPlacement = kLevelSkipPlacement;
     int currentLoadedLevelIndex = 0;
     bool firstLoad = true;
     float lastTimeScale = 0;

@@ -62,7 +62,8 @@ GameEntity::GameEntity(Ctx ctx) : _ctx(std::move(ctx)) {
         SaveProfile(
             GameData::NextLevelIndex(_levelIndex->Value(), _ctx.contentProvider->Levels().size()));
     }));
-    // The bar tells the player when a skip finds no video to play.
+    // The bar tells the player when a skip or a paid hint finds no video to play, or one that
+    // cannot be played.
     AddUnsafe(
         _onAdAvailableCheck->SubscribeWithSkip([this](const Orbant::Ads::AdCallbackInfoPtr& info) {
             if (info && info->adType == Orbant::Ads::AdCallbackInfo::AdType::REWARDED &&
@@ -75,6 +76,13 @@ GameEntity::GameEntity(Ctx ctx) : _ctx(std::move(ctx)) {
                 info->result == Orbant::Ads::kFailedResult)
                 _onVideoFailed->Notify();
         }));
+    // A video watched for a hint goes to the level that asked for it, not to the game flow's
+    // skip.
+    AddUnsafe(_onAdWatched->SubscribeWithSkip([this](const Orbant::Ads::AdCallbackInfoPtr& info) {
+        if (info && info->adType == Orbant::Ads::AdCallbackInfo::AdType::REWARDED &&
+            info->placement == Orbant::Ads::kHintPlacement)
+            _playHelp->onHintVideoWatched->Notify();
+    }));
     // A retry is Try again without losing first: the same level from its start, at once.
     AddUnsafe(_playHelp->onRetryCalled->Subscribe([this] {
         _onLevelRetry->Notify();
@@ -239,6 +247,7 @@ void GameEntity::CreateAdsControllerEntity() {
     ctx.onRewardedAdRequest = _onRewardedAdRequested;
     ctx.onLevelLoaded = onLevelLoad;
     ctx.settings = &_ctx.contentProvider->Settings().AdsSettings();
+    ctx.onRewardedHintRequest = _playHelp->onHintVideoRequested;
     AddUnsafe(std::make_shared<Orbant::Ads::AdsControllerEntity>(std::move(ctx)));
 }
 

@@ -118,7 +118,9 @@ void GamePM::OnSkipLevelCalled() {
 }
 
 void GamePM::OnAdWatched(const Orbant::Ads::AdCallbackInfoPtr& info) {
-    if (info && info->adType == Orbant::Ads::AdCallbackInfo::AdType::REWARDED)
+    // A video watched for a hint pays for that hint; every other rewarded video is the skip's.
+    if (info && info->adType == Orbant::Ads::AdCallbackInfo::AdType::REWARDED &&
+        info->placement != Orbant::Ads::kHintPlacement)
         SkipLevel();
 }
 

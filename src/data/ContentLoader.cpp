@@ -309,7 +309,7 @@ void ReadUiContent(Engine::TemplateLibrary& templates, const JsonNode& node, UiC
 void ReadSettings(const std::optional<JsonNode>& node, SettingsContent& settings) {
     if (!node)
         return;
-    node->ExpectObject({"gameSettings", "towerSettings", "adsSettings", "playArea"});
+    node->ExpectObject({"gameSettings", "towerSettings", "adsSettings", "playArea", "hints"});
     if (auto game = node->OptionalMember("gameSettings")) {
         game->ExpectObject({"towersGap"});
         settings.gameSettings.towersGap = game->Float("towersGap", settings.gameSettings.towersGap);
@@ -327,6 +327,10 @@ void ReadSettings(const std::optional<JsonNode>& node, SettingsContent& settings
         target.bottom = area->Float("bottom", target.bottom);
         if (!(target.top < target.bottom))
             area->Fail("top must be above bottom (a smaller number of pixels)");
+    }
+    if (auto hints = node->OptionalMember("hints")) {
+        hints->ExpectObject({"rewardedAd"});
+        settings.hints.rewardedAd = hints->Bool("rewardedAd", settings.hints.rewardedAd);
     }
     if (auto ads = node->OptionalMember("adsSettings")) {
         ads->ExpectObject({"interstitialFirstLevelIndex", "interstitialAdCooldown",

@@ -44,17 +44,26 @@ struct AdsSettings {
     std::string ironSourceAppKey;
 };
 
+// How the hint button is paid for.
+struct HintSettings {
+    // A rewarded advertisement watched to its reward before each hint is shown; off, hints are
+    // free.
+    bool rewardedAd = false;
+};
+
 class SettingsContent {
 public:
     [[nodiscard]] const GameData::GameSettings& GameSettings() const { return gameSettings; }
     [[nodiscard]] const GameData::TowerSettings& TowerSettings() const { return towerSettings; }
     [[nodiscard]] const GameData::AdsSettings& AdsSettings() const { return adsSettings; }
     [[nodiscard]] const GameData::PlayArea& PlayArea() const { return playArea; }
+    [[nodiscard]] const GameData::HintSettings& Hints() const { return hints; }
 
     GameData::GameSettings gameSettings;
     GameData::TowerSettings towerSettings;
     GameData::AdsSettings adsSettings;
     GameData::PlayArea playArea;
+    GameData::HintSettings hints;
 };
 
 // Templates are owned by the engine's template library; these are plain references.

@@ -251,6 +251,7 @@ void LevelEntity::CreatePlayHelp() {
         .onHintShown = _ctx.onHintShown,
         .onLevelStuck = _ctx.onLevelStuck,
         .showMove = [this](const std::optional<LineMove>& move) { ShowHintMove(move); },
+        .hintCostsVideo = _ctx.contentProvider->Settings().Hints().rewardedAd,
     }));
 }
 

@@ -14,6 +14,7 @@ PlayHelpPM::PlayHelpPM(Ctx ctx) : _ctx(std::move(ctx)) {
             OnMoveResolved(from, to);
         }));
     AddUnsafe(_ctx.playHelp->onHintCalled->Subscribe([this] { OnHintCalled(); }));
+    AddUnsafe(_ctx.playHelp->onHintVideoWatched->Subscribe([this] { OnHintVideoWatched(); }));
     // The hand stays until the player presses a unit.
     AddUnsafe(_ctx.draggedUnit->SubscribeWithSkip([this](const GameData::UnitInfo* unit) {
         if (unit != nullptr && _hintShown) {
@@ -89,6 +90,17 @@ void PlayHelpPM::OnHintCalled() {
         StartSearch();
 }
 
+void PlayHelpPM::OnHintVideoWatched() {
+    // Only the video this level asked for pays for its hint.
+    if (!_videoAsked)
+        return;
+    _videoAsked = false;
+    _hintPaid = true;
+    _hintAsked = true;
+    if (!_search && !_answer)
+        StartSearch();
+}
+
 void PlayHelpPM::EveryUpdate() {
     if (_search) {
         if (auto answer = _search->Poll()) {
@@ -114,6 +126,14 @@ void PlayHelpPM::OnAnswer(const LineAnswer& answer) {
     }
     if (_hintAsked && answer.verdict == LineAnswer::Verdict::Winnable && answer.next) {
         _hintAsked = false;
+        // The video is asked for only once the level is known to be winnable: a stuck level
+        // shows its panel instead, free.
+        if (_ctx.hintCostsVideo && !_hintPaid) {
+            _videoAsked = true;
+            _ctx.playHelp->onHintVideoRequested->Notify();
+            return;
+        }
+        _hintPaid = false;
         ShowHint(*answer.next);
     }
 }

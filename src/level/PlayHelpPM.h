@@ -20,7 +20,8 @@ namespace Game {
 
 // The level's play help: after every move it finds out, off the frame, whether a winning line
 // is still left, and tells the player once when none is; the hint button shows the next move
-// of a shortest winning line from the position as it stands.
+// of a shortest winning line from the position as it stands, once a rewarded video has paid for
+// it where hints cost one.
 class PlayHelpPM final : public Orbant::Framework::BaseDisposable {
 public:
     // The channels, records and services this object is given.
@@ -42,6 +43,8 @@ public:
         std::shared_ptr<Orbant::Reactive::ReactiveTrigger> onLevelStuck;
         // Shows a move with the tutorial hand, or takes the shown one away (empty).
         std::function<void(const std::optional<LineMove>&)> showMove;
+        // Each hint waits for a rewarded video watched to its reward.
+        bool hintCostsVideo = false;
     };
 
     explicit PlayHelpPM(Ctx ctx);
@@ -55,6 +58,7 @@ public:
 private:
     void OnMoveResolved(const GameData::TowerBlockInfo* from, const GameData::TowerBlockInfo* to);
     void OnHintCalled();
+    void OnHintVideoWatched();
     void StartSearch();
     void EveryUpdate();
     void OnAnswer(const LineAnswer& answer);
@@ -73,6 +77,10 @@ private:
     bool _hintAsked = false;
     bool _saidStuck = false;
     bool _hintShown = false;
+    // Where hints cost a video: one has been asked for and not yet watched, and one watched
+    // pays for the next hint shown, whatever moves come first.
+    bool _videoAsked = false;
+    bool _hintPaid = false;
 };
 
 }  // namespace Game

@@ -16,6 +16,12 @@ struct PlayHelpChannels {
     // The band's hint button: show the next move of a winning line.
     std::shared_ptr<Orbant::Reactive::ReactiveTrigger> onHintCalled =
         std::make_shared<Orbant::Reactive::ReactiveTrigger>();
+    // A hint that costs a video asks for its rewarded advertisement.
+    std::shared_ptr<Orbant::Reactive::ReactiveTrigger> onHintVideoRequested =
+        std::make_shared<Orbant::Reactive::ReactiveTrigger>();
+    // That video was watched to its reward: the hint it paid for shows.
+    std::shared_ptr<Orbant::Reactive::ReactiveTrigger> onHintVideoWatched =
+        std::make_shared<Orbant::Reactive::ReactiveTrigger>();
     // The level knows that no winning line is left: the stuck panel shows.
     std::shared_ptr<Orbant::Reactive::ObservableValue<bool>> levelStuck =
         std::make_shared<Orbant::Reactive::ObservableValue<bool>>(false);

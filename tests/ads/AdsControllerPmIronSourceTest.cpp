@@ -44,7 +44,8 @@ struct BindingWorld {
     void Build() {
         entity = std::make_shared<AdsControllerEntity>(AdsControllerEntity::Ctx{
             channels.onAdAvailableCheck, channels.onAdStartAttempt, channels.onAdWatch,
-            channels.onRewardedAdRequest, channels.onLevelLoaded, &settings});
+            channels.onRewardedAdRequest, channels.onLevelLoaded, &settings,
+            channels.onRewardedHintRequest});
     }
 
     // Passes the gate: the run's first notice, then a new level at the first index.
@@ -270,10 +271,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {}}),
     [](const testing::TestParamInfo<EventCase>& info) { return std::string(info.param.name); });
 
-// The skip-level button, with or without a rewarded video available.
+// The skip-level button and a paid hint, with or without a rewarded video available: each
+// request asks the SDK, and a video that plays to its reward is reported under the placement
+// of the request it was shown for.
 struct RewardedRequestCase {
     const char* name;
     bool available;
+    // "skip" or "hint", in order; each available video starts and rewards before the next.
+    std::vector<std::string> requests;
     std::vector<std::string> journal;
 };
 
@@ -289,22 +294,46 @@ TEST_P(AdsControllerRewardedRequest, AsksTheSdkAndReportsTheAnswer) {
     world.Build();
     world.agent->rewardedAvailable = row.available;
     const std::size_t before = world.journal->size();
-    world.channels.onRewardedAdRequest->Notify();
+    for (const std::string& request : row.requests) {
+        (request == "hint" ? world.channels.onRewardedHintRequest
+                           : world.channels.onRewardedAdRequest)
+            ->Notify();
+        if (row.available) {
+            world.agent->Events().rewardedVideoStarted.Raise();
+            world.agent->Events().rewardedVideoRewarded.Raise(kPlacement);
+        }
+    }
     EXPECT_EQ(world.Since(before), row.journal);
     world.entity->Dispose();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, AdsControllerRewardedRequest,
-    testing::Values(RewardedRequestCase{"NoneAvailable",
-                                        false,
-                                        {"isRewardedVideoAvailable",
-                                         "available REWARDED OnLevelSkip not_available"}},
-                    RewardedRequestCase{
-                        "Available",
-                        true,
-                        {"isRewardedVideoAvailable", "available REWARDED OnLevelSkip success",
-                         "showRewardedVideo"}}),
+    testing::Values(
+        RewardedRequestCase{
+            "SkipNoneAvailable",
+            false,
+            {"skip"},
+            {"isRewardedVideoAvailable", "available REWARDED OnLevelSkip not_available"}},
+        RewardedRequestCase{"SkipWatched",
+                            true,
+                            {"skip"},
+                            {"isRewardedVideoAvailable", "available REWARDED OnLevelSkip success",
+                             "showRewardedVideo", "start REWARDED OnLevelSkip success",
+                             "watch REWARDED OnLevelSkip watched"}},
+        RewardedRequestCase{"HintNoneAvailable",
+                            false,
+                            {"hint"},
+                            {"isRewardedVideoAvailable", "available REWARDED hint not_available"}},
+        RewardedRequestCase{
+            "HintThenSkipEachUnderItsOwnPlacement",
+            true,
+            {"hint", "skip"},
+            {"isRewardedVideoAvailable", "available REWARDED hint success", "showRewardedVideo",
+             "start REWARDED hint success", "watch REWARDED hint watched",
+             "isRewardedVideoAvailable", "available REWARDED OnLevelSkip success",
+             "showRewardedVideo", "start REWARDED OnLevelSkip success",
+             "watch REWARDED OnLevelSkip watched"}}),
     [](const testing::TestParamInfo<RewardedRequestCase>& info) {
         return std::string(info.param.name);
     });

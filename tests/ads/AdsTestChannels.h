@@ -44,8 +44,9 @@ struct AdsTestChannels {
 
     [[nodiscard]] Orbant::Ads::AdsControllerPMBase::Ctx PmCtx(
         const Orbant::Ads::AdsSettings& settings) const {
-        return {onAdAvailableCheck, onAdStartAttempt,    onAdWatch,
-                onLevelLoaded,      onRewardedAdRequest, &settings};
+        return {onAdAvailableCheck,   onAdStartAttempt,    onAdWatch,
+                onLevelLoaded,        onRewardedAdRequest, &settings,
+                onRewardedHintRequest};
     }
 
     std::shared_ptr<ReactiveEvent<AdCallbackInfoPtr>> onAdAvailableCheck =
@@ -56,6 +57,7 @@ struct AdsTestChannels {
         std::make_shared<ReactiveEvent<AdCallbackInfoPtr>>();
     std::shared_ptr<ReactiveEvent<int>> onLevelLoaded = std::make_shared<ReactiveEvent<int>>();
     std::shared_ptr<ReactiveTrigger> onRewardedAdRequest = std::make_shared<ReactiveTrigger>();
+    std::shared_ptr<ReactiveTrigger> onRewardedHintRequest = std::make_shared<ReactiveTrigger>();
 
     std::vector<Notice> notices;
 

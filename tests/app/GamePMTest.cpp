@@ -72,10 +72,12 @@ public:
         return positions;
     }
 
-    void Watch(AdCallbackInfo::AdType type, const std::string& result) {
+    void Watch(AdCallbackInfo::AdType type, const std::string& result,
+               const std::string& placement = "") {
         auto info = std::make_shared<AdCallbackInfo>();
         info->adType = type;
         info->result = result;
+        info->placement = placement;
         onAdWatched->Notify(info);
     }
 
@@ -174,7 +176,9 @@ void Play(GameFlow& flow, const std::string& event) {
     } else if (event == "play") {
         flow.onStartCalled->Notify();
     } else if (event == "rewarded") {
-        flow.Watch(AdType::REWARDED, "watched");
+        flow.Watch(AdType::REWARDED, "watched", Orbant::Ads::kLevelSkipPlacement);
+    } else if (event == "rewarded-for-hint") {
+        flow.Watch(AdType::REWARDED, "watched", Orbant::Ads::kHintPlacement);
     } else if (event == "interstitial") {
         flow.Watch(AdType::INTERSTITIAL, "clicked");
     } else if (event == "banner") {
@@ -259,6 +263,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {0, 1},
                  1,
                  {"Skipping level", "START", "ACTION"}},
+        // The video a paid hint plays pays for the hint and nothing else.
+        FlowCase{"VideoWatchedForAHintSkipsNothing",
+                 {false, false},
+                 0,
+                 {"rewarded-for-hint"},
+                 GameState::ACTION,
+                 0,
+                 {0},
+                 0,
+                 {}},
         FlowCase{"WatchedInterstitialChangesNothing",
                  {false, false},
                  0,

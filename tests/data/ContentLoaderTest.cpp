@@ -128,6 +128,7 @@ TEST(ContentLoader, SettingsMayBeLeftOut) {
     EXPECT_FLOAT_EQ(content->Settings().AdsSettings().interstitialAdCooldown, 40);
     EXPECT_FLOAT_EQ(content->Settings().PlayArea().top, 200);
     EXPECT_FLOAT_EQ(content->Settings().PlayArea().bottom, 900);
+    EXPECT_FALSE(content->Settings().Hints().rewardedAd) << "hints are free unless set";
 }
 
 TEST(ContentLoader, ReadsThePlayArea) {
@@ -136,6 +137,12 @@ TEST(ContentLoader, ReadsThePlayArea) {
     const auto content = folder.Load();
     EXPECT_FLOAT_EQ(content->Settings().PlayArea().top, 150);
     EXPECT_FLOAT_EQ(content->Settings().PlayArea().bottom, 880);
+}
+
+TEST(ContentLoader, ReadsWhetherHintsCostAVideo) {
+    ContentFolder folder;
+    folder.files().Set("content.json", "/settings/hints", json{{"rewardedAd", true}});
+    EXPECT_TRUE(folder.Load()->Settings().Hints().rewardedAd);
 }
 
 TEST(ContentLoader, LoadsOneLevelOnItsOwn) {
@@ -368,6 +375,8 @@ INSTANTIATE_TEST_SUITE_P(
                  json{{"top", 900}, {"bottom", 200}}, "",
                  "content.json: $.settings.playArea: top must be above bottom (a smaller number "
                  "of pixels)"},
+        Breakage{"HintPriceAsText", "content.json", "/settings/hints/rewardedAd", "yes", "",
+                 "content.json: $.settings.hints.rewardedAd: must be true or false"},
         Breakage{
             "FractionalLevelIndexSetting", "content.json",
             "/settings/adsSettings/interstitialFirstLevelIndex", 2.5, "",

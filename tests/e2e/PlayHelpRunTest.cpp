@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,93 @@ TEST_F(GameRun, LevelElevensStrandedSoldierIsToldAndRetried) {
               (Lines{"level_start 1", "level_stuck 1", "level_retry 1", "level_start 1"}))
         << "the merge after the retry leaves a line: nothing more is said";
 }
+
+// A paid hint on level 11, where the first hint is the merge player:1 -> player:2 and the
+// bottom soldier taking the first enemy strands the other: the ads stand-in as the row sets it,
+// the script, and what the run leaves behind.
+struct PaidHintRow {
+    const char* name;
+    const char* ads;
+    const char* script;
+    // The hint line, or empty when none may be written.
+    const char* hint;
+    // The rewarded video's analytics, as "event result", in order.
+    Lines videoEvents;
+    bool stuck = false;
+};
+
+void PrintTo(const PaidHintRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class GameRunPaidHint : public GameRun, public testing::WithParamInterface<PaidHintRow> {};
+
+// Where hints cost a rewarded video, the hint shows only once one has been watched to its
+// reward, under a placement of its own that skips nothing; without a video, or with one that
+// cannot be played, no hint shows; a level already lost asks for no video at all.
+TEST_P(GameRunPaidHint, ShowsTheHintOnlyForAWatchedVideo) {
+    const PaidHintRow& row = GetParam();
+    UseShippedLevel(*this, "011.json");
+    auto provider =
+        nlohmann::ordered_json::parse(TestSupport::ReadFile(content() / "content.json"));
+    provider["settings"]["hints"]["rewardedAd"] = true;
+    TestSupport::WriteFile(content() / "content.json", provider.dump(2));
+
+    auto result = RunScript(WriteScript(row.script), {"--ads", row.ads});
+    ASSERT_EQ(result.exitStatus, 0) << Describe(result);
+    const std::string hint = row.hint;
+    EXPECT_EQ(HintMoves(*this), hint.empty() ? Lines{} : Lines{hint});
+    EXPECT_EQ(CountLogLines("Skipping level"), 0);
+    EXPECT_EQ(CountLogLines("No winning line left"), row.stuck ? 1 : 0);
+    EXPECT_EQ(CallsNamed(*this, "isRewardedVideoAvailable").size(), row.stuck ? 0u : 1u);
+
+    Lines videoEvents;
+    Lines events;
+    for (const auto& line : ReadLines(data() / "analytics.jsonl")) {
+        const auto event = nlohmann::json::parse(line);
+        const std::string name = event.at("event").get<std::string>();
+        events.push_back(name);
+        const auto& params = event.at("params");
+        if (params.value("ad_type", "") != "REWARDED")
+            continue;
+        EXPECT_EQ(params.at("placement"), "hint") << line;
+        videoEvents.push_back(name + " " + params.at("result").get<std::string>());
+    }
+    EXPECT_EQ(videoEvents, row.videoEvents);
+    const auto shown = std::find(events.begin(), events.end(), "hint_shown");
+    EXPECT_EQ(shown != events.end(), !hint.empty());
+    if (shown != events.end()) {
+        EXPECT_LT(std::find(events.begin(), events.end(), "video_ads_watch"), shown)
+            << "the hint waits for the reward";
+    }
+    EXPECT_EQ(States(), (Lines{"START", "ACTION"})) << "the level stays in play";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GameRunPaidHint,
+    testing::Values(PaidHintRow{"Watched",
+                                "load-seconds=0,ad-seconds=1",
+                                "wait 0.5\ntap hint\nframes 3\nwait 1.2\ntap ad-close\nframes 2\n",
+                                "player:1 player:2",
+                                {"video_ads_available success", "video_ads_started success",
+                                 "video_ads_watch watched"}},
+                    PaidHintRow{"NoVideo",
+                                "rewarded=none,load-seconds=0",
+                                "wait 0.5\ntap hint\nframes 3\nwait 1\n",
+                                "",
+                                {"video_ads_available not_available"}},
+                    PaidHintRow{"VideoFails",
+                                "rewarded=fail,load-seconds=0",
+                                "wait 0.5\ntap hint\nframes 3\nwait 1\n",
+                                "",
+                                {"video_ads_available success", "video_ads_started failed"}},
+                    PaidHintRow{"Stuck",
+                                "load-seconds=0",
+                                "wait 0.5\ndrag player:1 enemy:0:1\ntap hint\nframes 3\nwait 1\n",
+                                "",
+                                {},
+                                true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Drags that follow each other at once: the unit gliding home after a refused drop, and the
 // winner still standing aside after a fight, are picked up by the very next drag from their
