@@ -7,6 +7,7 @@
 #include "engine/drawing/Camera.h"
 #include "engine/input/Physics.h"
 #include "engine/objects/Scheduler.h"
+#include "tutorial/HintArrow.h"
 
 namespace Game {
 
@@ -18,6 +19,9 @@ void TutorialView::Deserialize(Engine::FieldReader& fields) {
     arrowLength = fields.Float("arrowLength", arrowLength);
     if (!(arrowLength > 0))
         fields.Fail("arrowLength", "must be a positive number of pixels");
+    arrowHead = fields.Float("arrowHead", arrowHead);
+    if (!(arrowHead >= 0 && arrowHead < arrowLength))
+        fields.Fail("arrowHead", "must be a number of pixels from 0 to below arrowLength");
     bubbleAbove = fields.Float("bubbleAbove", bubbleAbove);
     for (auto [name, slot] : {std::pair{"from", &fromFloor}, std::pair{"to", &toFloor}}) {
         if (!fields.Has(name))
@@ -36,6 +40,11 @@ void TutorialView::SetCtx(Ctx ctx) {
     }),
                   *this);
     if (_ctx.dragFrom && _ctx.dragTo) {
+        if (arrow) {
+            _arrowShape = arrow->GetComponent<Engine::PolygonShape>();
+            if (_arrowShape)
+                _arrowDrawn = _arrowShape->points;
+        }
         FollowUnits();
         Engine::AddTo(Engine::EveryUpdate([this] {
                           if (IsShown())
@@ -65,12 +74,14 @@ void TutorialView::FollowUnits() {
     }
     const Engine::Vector2 middle = (from + to) * 0.5f;
     if (arrow) {
-        // The arrow is drawn level; it spans the drag from side to side, and a drag up or down
-        // a tower is left to the hand.
-        const float span = to.x - from.x;
         arrow->SetLocalPosition({middle.x, middle.y, arrow->localPosition().z});
-        const float sx = span / arrowLength;
-        arrow->SetLocalScale({sx, 1, 1});
+        // The outline itself is turned: shapes are drawn unrotated, so a turned transform
+        // would not show.
+        if (_arrowShape && _arrowLaidAlong != std::pair{from, to}) {
+            _arrowLaidAlong = std::pair{from, to};
+            _arrowShape->points = ArrowAlong(_arrowDrawn, {arrowLength, arrowHead}, from, to);
+            _arrowShape->Restyle();
+        }
     }
     if (bubble) {
         bubble->SetLocalPosition({bubble->localPosition().x, std::min(from.y, to.y) - bubbleAbove,

@@ -2,9 +2,12 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "data/BlockRef.h"
 
+#include "engine/drawing/Shapes.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Ref.h"
 #include "framework/ObservableValue.h"
@@ -29,8 +32,10 @@ public:
     void SetCtx(Ctx ctx);
 
     // Reads the "view" reference (the object that carries the hint's visuals) and the optional
-    // "hand" (its HintDragMotion), "arrow" (drawn pointing right, `arrowLength` pixels long,
-    // centred on its origin) and "bubble" (the words, set `bubbleAbove` pixels over the drag).
+    // "hand" (its HintDragMotion), "arrow" (a PolygonShape drawn pointing right, `arrowLength`
+    // pixels long, centred on its origin, its last `arrowHead` pixels the head kept at that
+    // size; laid along the drag whichever way it runs) and
+    // "bubble" (the words, set `bubbleAbove` pixels over the drag).
     void Deserialize(Engine::FieldReader& fields) override;
 
     // The floors the hint's drag runs between, when the template names them ("from", "to" in
@@ -49,9 +54,15 @@ private:
     Engine::Ref<HintDragMotion> hand;
     Engine::Ref<Engine::Transform> arrow;
     Engine::Ref<Engine::Transform> bubble;
+    // The arrow's outline and its points as the template draws them (pointing right), and the
+    // drag they were last laid along, so that a still drag leaves the shape untouched.
+    Engine::Ref<Engine::PolygonShape> _arrowShape;
+    std::vector<Engine::Vector2> _arrowDrawn;
+    std::optional<std::pair<Engine::Vector2, Engine::Vector2>> _arrowLaidAlong;
     std::optional<BlockRef> fromFloor;
     std::optional<BlockRef> toFloor;
     float arrowLength = 1;
+    float arrowHead = 0;
     float bubbleAbove = 0;
     Ctx _ctx;
 };
