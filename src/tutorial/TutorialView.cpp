@@ -20,7 +20,7 @@ void TutorialView::Deserialize(Engine::FieldReader& fields) {
     if (!(arrowLength > 0))
         fields.Fail("arrowLength", "must be a positive number of pixels");
     arrowHead = fields.Float("arrowHead", arrowHead);
-    if (!(arrowHead >= 0 && arrowHead < arrowLength))
+    if (arrowHead < 0 || arrowHead >= arrowLength)
         fields.Fail("arrowHead", "must be a number of pixels from 0 to below arrowLength");
     bubbleAbove = fields.Float("bubbleAbove", bubbleAbove);
     for (auto [name, slot] : {std::pair{"from", &fromFloor}, std::pair{"to", &toFloor}}) {
