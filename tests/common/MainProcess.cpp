@@ -12,6 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace MainTest {
@@ -31,8 +32,8 @@ long AnonymousKilobytes(const std::string& statusFile) {
 
 }  // namespace
 
-ProcessResult RunProcess(const std::filesystem::path& program,
-                         const std::vector<std::string>& args) {
+ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
+                         const std::vector<std::string>& environment) {
     TestSupport::TempFolder capture("process");
     const auto outFile = capture / "stdout";
     const auto errFile = capture / "stderr";
@@ -44,6 +45,23 @@ ProcessResult RunProcess(const std::filesystem::path& program,
     for (auto& arg : argvStrings)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
+    // Made before the fork: the child only execs.
+    std::vector<std::string> envStrings;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string_view whole(*entry);
+        const std::string_view name = whole.substr(0, whole.find('='));
+        const bool replaced =
+            std::any_of(environment.begin(), environment.end(), [&](const std::string& set) {
+                return set.starts_with(name) && set.size() > name.size() && set[name.size()] == '=';
+            });
+        if (!replaced)
+            envStrings.emplace_back(*entry);
+    }
+    envStrings.insert(envStrings.end(), environment.begin(), environment.end());
+    std::vector<char*> envp;
+    for (auto& entry : envStrings)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
 
     pid_t child = fork();
     if (child < 0)
@@ -55,7 +73,7 @@ ProcessResult RunProcess(const std::filesystem::path& program,
             _exit(127);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
-        execv(argv[0], argv.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     int status = 0;

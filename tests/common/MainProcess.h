@@ -26,8 +26,10 @@ struct ProcessResult {
     long peakAnonymousKilobytes = 0;
 };
 
-// Runs `program` with `args` to completion, capturing both output streams.
+// Runs `program` with `args` to completion, capturing both output streams. The child has this
+// process's environment with `environment` ("NAME=value" entries) on top.
 [[nodiscard]] ProcessResult RunProcess(const std::filesystem::path& program,
-                                       const std::vector<std::string>& args);
+                                       const std::vector<std::string>& args,
+                                       const std::vector<std::string>& environment = {});
 
 }  // namespace MainTest
