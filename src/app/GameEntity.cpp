@@ -48,6 +48,10 @@ GameEntity::GameEntity(Ctx ctx) : _ctx(std::move(ctx)) {
     _onLevelRetry = std::make_shared<Trigger>();
     _onHintShown = std::make_shared<Trigger>();
     _onLevelStuck = std::make_shared<Trigger>();
+    _onDailyChosen = std::make_shared<ReactiveEvent<GameData::CalendarDate>>();
+    _onDailyLevelChosen = std::make_shared<ReactiveEvent<const GameData::LevelInfo*>>(nullptr);
+    if (_ctx.progress == GameData::ProgressKeeping::Kept)
+        _dailyLevels = RunsDailyLevels();
 
     LoadProfile();
     CreatePM();
@@ -56,8 +60,11 @@ GameEntity::GameEntity(Ctx ctx) : _ctx(std::move(ctx)) {
     CreateAdsControllerEntity();
     // A won level is kept at once: the next start opens the next level even if the game is
     // closed on the win screen, before the next level is built (and saved again).
+    // The day's level played from the list keeps its result and leaves the list's progress.
     AddUnsafe(_onWin->Subscribe([this] {
         SaveDailyResult();
+        if (_dailyLevel)
+            return;
         SaveStars();
         SaveProfile(
             GameData::NextLevelIndex(_levelIndex->Value(), _ctx.contentProvider->Levels().size()));
@@ -86,10 +93,12 @@ GameEntity::GameEntity(Ctx ctx) : _ctx(std::move(ctx)) {
     // A retry is Try again without losing first: the same level from its start, at once.
     AddUnsafe(_playHelp->onRetryCalled->Subscribe([this] {
         _onLevelRetry->Notify();
-        _retrying = true;
+        _quietBuild = true;
         _onRestartCalled->Notify();
-        _retrying = false;
+        _quietBuild = false;
     }));
+    AddUnsafe(_onDailyChosen->SubscribeWithSkip(
+        [this](const GameData::CalendarDate& date) { PlayDaily(date); }));
     // The level named by the game flow is remembered by the channel, so this builds the
     // first level at once.
     AddUnsafe(_nextLevel->Subscribe(
@@ -98,14 +107,30 @@ GameEntity::GameEntity(Ctx ctx) : _ctx(std::move(ctx)) {
 
 GameEntity::~GameEntity() = default;
 
+namespace {
+
+// What the run registered under `name` among the engine's assets, or null.
+template <class T>
+T* RunsAsset(const char* name) {
+    if (!Engine::Runtime::HasCurrent())
+        return nullptr;
+    const std::any* asset = Engine::Runtime::Current().templates().FindAsset(name);
+    auto* const* found = asset ? std::any_cast<T*>(asset) : nullptr;
+    return found ? *found : nullptr;
+}
+
+}  // namespace
+
 LineFinder* GameEntity::RunsLineFinder() {
     // The run registers its finder with the engine's assets; a game built without one (in
     // tests) plays without hints and without the stuck check.
-    if (!Engine::Runtime::HasCurrent())
-        return nullptr;
-    const std::any* asset = Engine::Runtime::Current().templates().FindAsset(kLineFinderAssetName);
-    auto* const* finder = asset ? std::any_cast<LineFinder*>(asset) : nullptr;
-    return finder ? *finder : nullptr;
+    return RunsAsset<LineFinder>(kLineFinderAssetName);
+}
+
+DailyLevelSource* GameEntity::RunsDailyLevels() {
+    // The generator sits above the game, so the run hands its levels down as an asset; a game
+    // built without them has no "Daily" entry.
+    return RunsAsset<DailyLevelSource>(kDailyLevelSourceAssetName);
 }
 
 const GameData::LevelInfo* GameEntity::currentLevelInfo() const {
@@ -153,11 +178,24 @@ void GameEntity::SaveProfile(int levelIndex) {
 }
 
 void GameEntity::SaveDailyResult() {
-    const std::string& date = _ctx.contentProvider->dailyDate;
+    const std::string& date = _dailyLevel ? _dailyDate : _ctx.contentProvider->dailyDate;
     if (date.empty())
         return;
     UI::RecordDailyResult(Engine::PlayerPrefs::Current(), date, _movesMade->Value());
     SendDailyComplete(date, _movesMade->Value());
+}
+
+void GameEntity::PlayDaily(const GameData::CalendarDate& date) {
+    if (!_dailyLevels)
+        return;
+    const GameData::LevelInfo& level = _dailyLevels->LevelOf(date);
+    _dailyLevel = &level;
+    _dailyDate = date.ToString();
+    // Like a level picked from the list, the level left sends no loss; unlike it, no
+    // interstitial stands before the day's level.
+    _quietBuild = true;
+    _onDailyLevelChosen->Notify(&level);
+    _quietBuild = false;
 }
 
 void GameEntity::SaveStars() {
@@ -189,6 +227,8 @@ void GameEntity::CreatePM() {
     ctx.onPreviewRequested = _onPreviewRequested;
     ctx.contentProvider = _ctx.contentProvider;
     ctx.onLevelChosen = _onLevelChosen;
+    ctx.onDailyLevelChosen = _onDailyLevelChosen;
+    ctx.furthestLevelIndex = _furthestIndex;
     AddUnsafe(std::make_shared<GamePM>(std::move(ctx)));
 }
 
@@ -209,6 +249,8 @@ void GameEntity::CreateMainScreenUIEntity() {
     if (_ctx.progress == GameData::ProgressKeeping::Kept) {
         ctx.furthestLevelIndex = _furthestIndex;
         ctx.onLevelChosen = _onLevelChosen;
+        ctx.dailyLevels = _dailyLevels;
+        ctx.onDailyChosen = _onDailyChosen;
     }
     ctx.onVideoFailed = _onVideoFailed;
     ctx.playHelp = _playHelp;
@@ -236,7 +278,7 @@ void GameEntity::CreateAdsControllerEntity() {
     // the first level after start-up is skipped on purpose (the remembered value).
     auto onLevelLoad = std::make_shared<ReactiveEvent<int>>(0);
     AddUnsafe(_nextLevel->SubscribeWithSkip([this, onLevelLoad](const GameData::LevelInfo*) {
-        if (!_retrying)
+        if (!_quietBuild)
             onLevelLoad->Notify(_levelIndex->Value());
     }));
 
@@ -255,6 +297,11 @@ void GameEntity::LoadNewLevel(const GameData::LevelInfo* levelInfo) {
     // The channel's empty initial value is no level; the game flow always names a real one.
     if (!levelInfo)
         return;
+    // Any other level ends the day's level.
+    if (levelInfo != _dailyLevel) {
+        _dailyLevel = nullptr;
+        _dailyDate.clear();
+    }
     if (_levelEntity) {
         _levelEntity->Dispose();
         // A replaced level leaves the owned list, or every level played would stay there
@@ -283,7 +330,8 @@ void GameEntity::LoadNewLevel(const GameData::LevelInfo* levelInfo) {
     _levelPar->SetValue(levelInfo->par.value_or(0));
     _levelEntity = std::make_shared<LevelEntity>(std::move(ctx));
     AddUnsafe(_levelEntity);
-    SaveProfile(_levelIndex->Value());
+    if (!_dailyLevel)
+        SaveProfile(_levelIndex->Value());
 }
 
 }  // namespace Game

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "ads/AdCallbackInfo.h"
+#include "data/CalendarDate.h"
 #include "data/ContentProvider.h"
+#include "data/DailyLevelSource.h"
 #include "data/Enums.h"
 #include "data/LevelInfo.h"
 #include "data/WinningLine.h"
@@ -75,12 +78,15 @@ private:
     void SaveStars();
     // Keeps the moves of a won daily level and reports them.
     void SaveDailyResult();
+    // Plays the level of `date` from the level list in place of the level being played.
+    void PlayDaily(const GameData::CalendarDate& date);
     void CreatePM();
     void CreateMainScreenUIEntity();
     void CreateAnalyticsControllerEntity();
     void CreateAdsControllerEntity();
     void LoadNewLevel(const GameData::LevelInfo* levelInfo);
     [[nodiscard]] static LineFinder* RunsLineFinder();
+    [[nodiscard]] static DailyLevelSource* RunsDailyLevels();
 
     Ctx _ctx;
     std::shared_ptr<Orbant::Reactive::ReactiveEvent<const GameData::LevelInfo*>> _nextLevel;
@@ -119,9 +125,18 @@ private:
     std::shared_ptr<Trigger> _onLevelRetry;
     std::shared_ptr<Trigger> _onHintShown;
     std::shared_ptr<Trigger> _onLevelStuck;
-    // True while a retry rebuilds the level: advertising does not hear of that build, so no
-    // interstitial comes between the player and the level again.
-    bool _retrying = false;
+    // True while a retry rebuilds the level or the day's level is built: advertising does not
+    // hear of that build, so no interstitial comes between the player and the level.
+    bool _quietBuild = false;
+    // Makes the day's level for the list's "Daily" entry; null where the run has none.
+    DailyLevelSource* _dailyLevels = nullptr;
+    // The day the list tapped; its level is played (and built again by a restart) until
+    // another level is built. Its win keeps only the day's result.
+    std::shared_ptr<Orbant::Reactive::ReactiveEvent<GameData::CalendarDate>> _onDailyChosen;
+    std::shared_ptr<Orbant::Reactive::ReactiveEvent<const GameData::LevelInfo*>>
+        _onDailyLevelChosen;
+    const GameData::LevelInfo* _dailyLevel = nullptr;
+    std::string _dailyDate;
 };
 
 }  // namespace Game

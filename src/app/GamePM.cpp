@@ -35,6 +35,10 @@ GamePM::GamePM(Ctx ctx) : _ctx(std::move(ctx)) {
         AddUnsafe(_ctx.onLevelChosen->SubscribeWithSkip(
             [this](const int& levelIndex) { OnLevelChosen(levelIndex); }));
     }
+    if (_ctx.onDailyLevelChosen) {
+        AddUnsafe(_ctx.onDailyLevelChosen->SubscribeWithSkip(
+            [this](const GameData::LevelInfo* const& level) { OnDailyLevelChosen(level); }));
+    }
     AddUnsafe(_ctx.gameState->Subscribe(&LogGameState));
     _ctx.gameState->SetValue(GameState::START);
 }
@@ -45,6 +49,10 @@ void GamePM::SetTargetFrameRate() {
 
 void GamePM::LoadLevel() {
     ++_levelLoads;
+    if (_dailyLevel) {
+        _ctx.nextLevel->Notify(_dailyLevel);
+        return;
+    }
     const auto& levels = _ctx.contentProvider->Levels();
     // Content loading refuses an empty level list and the profile reader a negative index, so
     // both guards only keep a hand-made provider or index from reaching a bad position.
@@ -61,9 +69,21 @@ void GamePM::RaiseLevelIndex() {
         GameData::NextLevelIndex(_ctx.levelIndex->Value(), _ctx.contentProvider->Levels().size()));
 }
 
+void GamePM::MoveOn() {
+    if (!_dailyLevel) {
+        RaiseLevelIndex();
+        return;
+    }
+    // The day's level has no place in the list: the player goes back to where their own play
+    // stands, whichever earlier level they were replaying before it.
+    _dailyLevel = nullptr;
+    if (_ctx.furthestLevelIndex)
+        _ctx.levelIndex->SetValue(_ctx.furthestLevelIndex->Value());
+}
+
 void GamePM::SkipLevel() {
     DebugLog::Log("Skipping level");
-    RaiseLevelIndex();
+    MoveOn();
     _ctx.gameState->SetValue(GameState::START);
     LoadLevel();
 }
@@ -129,7 +149,7 @@ void GamePM::OnPreviewRequested() {
 }
 
 void GamePM::OnContinueCalled() {
-    RaiseLevelIndex();
+    MoveOn();
     _ctx.gameState->SetValue(GameState::START);
     LoadLevel();
 }
@@ -139,7 +159,18 @@ void GamePM::OnLevelChosen(int levelIndex) {
     // usual, so Continue plays the next level of the list.
     if (levelIndex < 0)
         return;
+    _dailyLevel = nullptr;
     _ctx.levelIndex->SetValue(levelIndex);
+    _ctx.gameState->SetValue(GameState::START);
+    LoadLevel();
+}
+
+void GamePM::OnDailyLevelChosen(const GameData::LevelInfo* level) {
+    // The level index stays where the player left the list, so the road map still shows
+    // where they are.
+    if (!level)
+        return;
+    _dailyLevel = level;
     _ctx.gameState->SetValue(GameState::START);
     LoadLevel();
 }

@@ -37,6 +37,12 @@ public:
         const GameData::ContentProvider* contentProvider = nullptr;
         // A level index picked from the level list: played at once. May be left empty.
         std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveEvent<int>> onLevelChosen;
+        // The day's level, picked from the level list though it is not on it: played at once,
+        // and Continue or a skip after it go back to the furthest level reached. May be left
+        // empty (then so may the furthest level).
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveEvent<const GameData::LevelInfo*>>
+            onDailyLevelChosen;
+        std::shared_ptr<const Orbant::Reactive::IReadOnlyObservableValue<int>> furthestLevelIndex;
     };
 
     // The frame rate the game asks the engine for.
@@ -65,9 +71,16 @@ private:
     void OnPreviewRequested();
     void OnContinueCalled();
     void OnLevelChosen(int levelIndex);
+    void OnDailyLevelChosen(const GameData::LevelInfo* level);
     void RaiseLevelIndex();
+    // Names the level that comes after the one played: the next of the list, or after the
+    // day's level the player's own.
+    void MoveOn();
 
     Ctx _ctx;
+    // The day's level while it is the one played, which a restart plays again; null while the
+    // list's levels are played.
+    const GameData::LevelInfo* _dailyLevel = nullptr;
     // How many times a level has been named; a win delay sets WIN only for the level it was
     // started in.
     unsigned _levelLoads = 0;

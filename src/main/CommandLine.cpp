@@ -244,7 +244,10 @@ std::string UsageText() {
            "                        unless the player turned it off)\n"
            "  --daily DATE          play the daily level of DATE (YYYY-MM-DD) instead of the\n"
            "                        content's levels; only its result is kept\n"
-           "  --help                print this text\n";
+           "  --help                print this text\n"
+           "\n"
+           "Environment: STACKSIEGE_TODAY=DATE fixes the day (YYYY-MM-DD) whose level the level\n"
+           "list's Daily entry plays (default: today on the machine's clock).\n";
 }
 
 }  // namespace Game

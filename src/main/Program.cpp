@@ -4,6 +4,7 @@
 #include <chrono>
 #include <exception>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -26,12 +27,14 @@
 #include "engine/storage/FlagSetting.h"
 #include "main/CommandLine.h"
 #include "main/Folders.h"
+#include "main/LocalDate.h"
 #include "play/Autoplay.h"
 #include "play/FrameDriver.h"
 #include "play/PlayTask.h"
 #include "play/ScriptRunner.h"
 #include "sdk/SdkSetup.h"
 #include "solver/DailyLevel.h"
+#include "solver/GeneratedDailyLevels.h"
 #include "solver/SolverLineFinder.h"
 
 namespace Game {
@@ -202,6 +205,8 @@ struct RunPlan {
     // The engine the game runs on, and the content loaded and checked into it.
     std::unique_ptr<Engine::Runtime> runtime;
     std::unique_ptr<GameData::ContentProvider> content;
+    // The day the level list's daily takes for today, when the environment fixes it.
+    std::optional<GameData::CalendarDate> fixedToday;
 };
 
 // Loads and checks every content file, once, into the engine the game will run on, before
@@ -247,6 +252,10 @@ RunPlan Prepare(const std::vector<std::string>& args, const ProgramHost& host) {
     plan.options = std::move(*options);
     if (plan.options.help)
         return plan;
+    std::string todayRefused;
+    plan.fixedToday = FixedToday(todayRefused);
+    if (!todayRefused.empty())
+        throw BadInput{todayRefused};
 
     if (plan.options.driver == ProgramOptions::Driver::Script) {
         plan.script = ReadScript(plan.options.scriptFile);
@@ -305,8 +314,8 @@ void TearDown(Engine::Runtime& runtime) {
 // The running program: everything a run holds, off any caller's stack, so that a desktop loop
 // and the browser's frame callback step the same run. Set up in this order and let go of in
 // the reverse one: the engine (with the content loaded into it), the log, the content, the
-// play help's searches, the SDKs, the platform, the sound, then the frames and the play that
-// drives them.
+// play help's searches, the daily levels, the SDKs, the platform, the sound, then the frames
+// and the play that drives them.
 class ProgramRun {
 public:
     ProgramRun(RunPlan plan, const ProgramHost& host) : _plan(std::move(plan)), _host(host) {}
@@ -334,6 +343,7 @@ private:
     std::unique_ptr<Engine::ScopedDebugLog> _log;
     std::unique_ptr<GameData::ContentProvider> _content;
     std::unique_ptr<SolverLineFinder> _lineFinder;
+    std::unique_ptr<GeneratedDailyLevels> _dailyLevels;
     bool _sdkInstalled = false;
     std::unique_ptr<Engine::Platform> _platform;
     std::shared_ptr<Audio::SoundSystem> _sound;
@@ -366,6 +376,17 @@ bool ProgramRun::Begin() {
     _lineFinder = std::make_unique<SolverLineFinder>(LimitsFor(*provider), pacing);
     runtime.templates().RegisterAsset(kLineFinderAssetName,
                                       std::any(static_cast<LineFinder*>(_lineFinder.get())));
+    // The level list offers the day's level; a run that plays one level of its own has no list.
+    if (provider->progress == GameData::ProgressKeeping::Kept) {
+        std::function<GameData::CalendarDate()> today = &LocalDate;
+        if (_plan.fixedToday)
+            today = [day = *_plan.fixedToday] { return day; };
+        _dailyLevels =
+            std::make_unique<GeneratedDailyLevels>(runtime.templates(), std::move(today));
+        runtime.templates().RegisterAsset(
+            kDailyLevelSourceAssetName,
+            std::any(static_cast<DailyLevelSource*>(_dailyLevels.get())));
+    }
 
     Sdk::Install({.ads = options.ads,
                   .offline = options.offline,
@@ -471,6 +492,7 @@ ProgramRun::~ProgramRun() {
     _platform.reset();
     if (_sdkInstalled)
         Sdk::Uninstall();
+    _dailyLevels.reset();
     _lineFinder.reset();
     _content.reset();
     _log.reset();

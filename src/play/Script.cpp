@@ -276,8 +276,8 @@ std::int64_t WaitFrames(double seconds) {
 
 const std::vector<std::string>& ScriptButtonNames() {
     static const std::vector<std::string> names = {
-        "play",  "continue", "restart",  "skip",  "ad-close", "ad-click", "mute",  "levels",
-        "retry", "hint",     "settings", "sound", "music",    "haptics",  "motion"};
+        "play",  "continue", "restart", "skip",     "ad-close", "ad-click", "mute",    "levels",
+        "daily", "retry",    "hint",    "settings", "sound",    "music",    "haptics", "motion"};
     return names;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/objects/Scheduler.h"
 #include "engine/storage/Prefs.h"
 #include "ui/LevelListCellView.h"
+#include "ui/LevelListDailyView.h"
 #include "ui/ProgressRecords.h"
 
 namespace Game::UI {
@@ -20,6 +21,7 @@ void LevelListUIView::Deserialize(Engine::FieldReader& fields) {
     cellTemplate = fields.TemplateRef("cellTemplate");
     top = fields.Float("top", top);
     bottom = fields.Float("bottom", bottom);
+    fields.ComponentRef("dailyEntry", dailyEntry);
     if (bottom - top < kCellPitchY)
         fields.FailAt(".bottom", "the window must be at least one row high");
 }
@@ -29,6 +31,11 @@ void LevelListUIView::SetCtx(Ctx ctx) {
     if (viewRoot)
         viewRoot->SetActive(false);
     Engine::AddTo(openButton->onClick().Subscribe([this] { SetOpen(!_open); }), *this);
+    if (auto entry = dailyEntry.Get()) {
+        entry->gameObject().SetActive(_ctx.dailyLevels != nullptr);
+        if (auto button = entry->button())
+            button->AddListener([this] { OnDailyClicked(); });
+    }
     // One row more than the window holds, so a row half out at each end still has cells.
     const int slots = (static_cast<int>(std::ceil((bottom - top) / kCellPitchY)) + 1) * kColumns;
     if (cellTemplate && cellsRoot) {
@@ -71,6 +78,8 @@ void LevelListUIView::SetOpen(bool open) {
         if (auto button = cell.IsAlive() ? cell->button() : nullptr)
             button->overlay = open;
     }
+    if (auto button = dailyEntry.IsAlive() ? dailyEntry->button() : nullptr)
+        button->overlay = open;
     if (viewRoot)
         viewRoot->SetActive(open);
     // Over the level's own screens (the road map), which are made after the list.
@@ -85,6 +94,7 @@ void LevelListUIView::SetOpen(bool open) {
         if (level <= _ctx.levelCount)
             _stars[static_cast<std::size_t>(level)] = stars;
     }
+    ShowDailyEntry();
     // Opened where the player is: the furthest level reached in view.
     const int furthest = _ctx.furthestLevelIndex ? _ctx.furthestLevelIndex->Value() : 0;
     _scroll = 0;
@@ -102,6 +112,16 @@ bool LevelListUIView::Reveal(int number) {
         _scroll = std::clamp(rowTop + kCellPitchY / 2 - height / 2, 0.0f, MaxScroll());
     Layout();
     return true;
+}
+
+void LevelListUIView::ShowDailyEntry() {
+    auto entry = dailyEntry.Get();
+    if (!entry || !_ctx.dailyLevels)
+        return;
+    _day = _ctx.dailyLevels->Today();
+    const DailyResults results = LoadDailyResults(Engine::PlayerPrefs::Current());
+    const auto result = results.find(_day.ToString());
+    entry->Show(result != results.end() ? std::optional<int>(result->second) : std::nullopt);
 }
 
 void LevelListUIView::Layout() {
@@ -163,6 +183,14 @@ void LevelListUIView::OnCellClicked(const LevelListCellView& cell) {
     SetOpen(false);
     if (_ctx.onLevelChosen)
         _ctx.onLevelChosen->Notify(number - 1);
+}
+
+void LevelListUIView::OnDailyClicked() {
+    if (!_open || !_ctx.dailyLevels)
+        return;
+    SetOpen(false);
+    if (_ctx.onDailyChosen)
+        _ctx.onDailyChosen->Notify(_day);
 }
 
 }  // namespace Game::UI

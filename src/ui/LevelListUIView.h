@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "data/CalendarDate.h"
+#include "data/DailyLevelSource.h"
 #include "engine/drawing/UI.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Ref.h"
@@ -16,10 +18,12 @@ class Template;
 namespace Game::UI {
 
 class LevelListCellView;
+class LevelListDailyView;
 
 // The level list: the `levels` button in the top band opens a window of every level of the
 // content's list, in rows, with its best stars. Levels up to the furthest reached are open and
-// played when tapped; the others are locked. A drag scrolls the rows; only as many cells exist
+// played when tapped; the others are locked. The header's "Daily" entry plays the day's level
+// and shows its result once won. A drag scrolls the rows; only as many cells exist
 // as fit in the window, and they take the levels that scroll into it. While the list is open it
 // holds the pointer, as an advertisement does, so nothing under it takes a press.
 class LevelListUIView final : public Engine::Component {
@@ -33,6 +37,10 @@ public:
         std::shared_ptr<Orbant::Reactive::ReactiveEvent<int>> onLevelChosen;
         // How many levels the content's list holds.
         int levelCount = 0;
+        // Tells the day whose level the "Daily" entry plays; without one the entry is hidden.
+        const DailyLevelSource* dailyLevels = nullptr;
+        // Notified with that day when the entry is tapped.
+        std::shared_ptr<Orbant::Reactive::ReactiveEvent<GameData::CalendarDate>> onDailyChosen;
     };
 
     // Geometry of the rows, in logical pixels.
@@ -43,8 +51,9 @@ public:
     static constexpr float kDragThreshold = 12;
 
     // Reads "openButton" (the `levels` button), "viewRoot" (the window, hidden while closed),
-    // "cellsRoot", "cellTemplate" (a template whose root carries LevelListCellView), and the
-    // window's band "top" and "bottom" (pixels from the top) that the cells scroll in.
+    // "cellsRoot", "cellTemplate" (a template whose root carries LevelListCellView), the
+    // window's band "top" and "bottom" (pixels from the top) that the cells scroll in, and
+    // "dailyEntry" (a LevelListDailyView; may be left out).
     void Deserialize(Engine::FieldReader& fields) override;
     void SetCtx(Ctx ctx);
     // Gives the pointer back if the list is destroyed while open.
@@ -63,6 +72,9 @@ private:
     void EveryUpdate();
     void Layout();
     void OnCellClicked(const LevelListCellView& cell);
+    void OnDailyClicked();
+    // Shows the day's entry with that day's result, read from the store as the list opens.
+    void ShowDailyEntry();
     [[nodiscard]] float MaxScroll() const;
     [[nodiscard]] int Rows() const;
 
@@ -70,6 +82,7 @@ private:
     Engine::Ref<Engine::GameObject> viewRoot;
     Engine::Ref<Engine::Transform> cellsRoot;
     const Engine::Template* cellTemplate = nullptr;
+    Engine::Ref<LevelListDailyView> dailyEntry;
     float top = 150;
     float bottom = 900;
 
@@ -77,6 +90,8 @@ private:
     std::vector<Engine::Ref<LevelListCellView>> _cells;
     // Best stars by level number, read from the store each time the list opens.
     std::vector<int> _stars;
+    // The day the entry showed when the list opened: the one it plays, even past midnight.
+    GameData::CalendarDate _day;
     bool _open = false;
     float _scroll = 0;
     // The press being followed: where it went down and the scroll at that moment.

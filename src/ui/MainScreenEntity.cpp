@@ -26,6 +26,8 @@ void MainScreenEntity::CreateLevelListUIEntity() {
     ctx.furthestLevelIndex = _ctx.furthestLevelIndex;
     ctx.onLevelChosen = _ctx.onLevelChosen;
     ctx.levelCount = static_cast<int>(_ctx.prefabsProvider->Levels().size());
+    ctx.dailyLevels = _ctx.dailyLevels;
+    ctx.onDailyChosen = _ctx.onDailyChosen;
     _levelList = std::make_shared<LevelListUIEntity>(std::move(ctx), *screen, _ctx.uiRoot);
     AddUnsafe(_levelList);
 }

@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "data/CalendarDate.h"
 #include "data/ContentProvider.h"
+#include "data/DailyLevelSource.h"
 #include "data/Enums.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Ref.h"
@@ -46,6 +48,10 @@ public:
         std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveTrigger> onVideoFailed;
         // For the bar's retry and hint buttons and the stuck panel.
         std::shared_ptr<const PlayHelpChannels> playHelp;
+        // For the list's "Daily" entry (hidden without a source): the day's level, and where
+        // the day is named when the entry is tapped.
+        const DailyLevelSource* dailyLevels = nullptr;
+        std::shared_ptr<Orbant::Reactive::ReactiveEvent<GameData::CalendarDate>> onDailyChosen;
     };
 
     // Creates the start, win, level-information and game-over screens, in that order; each

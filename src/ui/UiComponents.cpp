@@ -5,6 +5,7 @@
 #include "ui/GameOverScreenUIView.h"
 #include "ui/LevelInfoScreenUIView.h"
 #include "ui/LevelListCellView.h"
+#include "ui/LevelListDailyView.h"
 #include "ui/LevelListUIView.h"
 #include "ui/MuteButtonView.h"
 #include "ui/RoadMapUICellView.h"
@@ -31,6 +32,7 @@ void RegisterUiComponents(Engine::ComponentRegistry& registry) {
     registry.Register<ButtonSound>("ButtonSound");
     registry.Register<LevelListUIView>("LevelListUIView");
     registry.Register<LevelListCellView>("LevelListCellView");
+    registry.Register<LevelListDailyView>("LevelListDailyView");
     registry.Register<SettingsPanelView>("SettingsPanelView");
     registry.Register<SettingsToggleView>("SettingsToggleView");
 }

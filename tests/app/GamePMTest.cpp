@@ -49,6 +49,9 @@ public:
         ctx.onAdWatched = onAdWatched;
         ctx.onPreviewRequested = onPreviewRequested;
         ctx.contentProvider = &content;
+        ctx.onLevelChosen = onLevelChosen;
+        ctx.onDailyLevelChosen = onDailyLevelChosen;
+        ctx.furthestLevelIndex = furthestIndex;
         pm = std::make_shared<GamePM>(std::move(ctx));
 
         rewardedRequests = onRewardedAdRequested->Subscribe([this] { ++rewardedRequestCount; });
@@ -107,6 +110,10 @@ public:
     std::shared_ptr<ReactiveEvent<Orbant::Ads::AdCallbackInfoPtr>> onAdWatched =
         std::make_shared<ReactiveEvent<Orbant::Ads::AdCallbackInfoPtr>>();
     std::shared_ptr<ReactiveTrigger> onPreviewRequested = std::make_shared<ReactiveTrigger>();
+    std::shared_ptr<ReactiveEvent<int>> onLevelChosen = std::make_shared<ReactiveEvent<int>>(0);
+    std::shared_ptr<ReactiveEvent<const GameData::LevelInfo*>> onDailyLevelChosen =
+        std::make_shared<ReactiveEvent<const GameData::LevelInfo*>>(nullptr);
+    std::shared_ptr<ObservableValue<int>> furthestIndex = std::make_shared<ObservableValue<int>>(0);
 
     std::shared_ptr<GamePM> pm;
     std::vector<const GameData::LevelInfo*> built;
@@ -359,6 +366,62 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  {"START", "ACTION"}}),
     [](const testing::TestParamInfo<FlowCase>& info) { return info.param.name; });
+
+// What the player does on the day's level, picked from the list while replaying level 2 with
+// level 5 the furthest reached, and what is played next: the day's level again (-1) or a
+// position in the list, with the level index after it.
+struct DailyCase {
+    const char* name;
+    std::vector<std::string> actions;
+    std::vector<int> builtAfter;
+    int levelIndex;
+};
+
+class DailyFlowTable : public testing::TestWithParam<DailyCase> {};
+
+TEST_P(DailyFlowTable, PlaysTheDayThenTheOwnLevel) {
+    const DailyCase& row = GetParam();
+    GameFlow flow({false, false, false, false, false, false, false}, 4);
+    flow.furthestIndex->SetValue(4);
+    flow.onLevelChosen->Notify(1);
+    GameData::LevelInfo daily;
+    flow.onDailyLevelChosen->Notify(&daily);
+    ASSERT_EQ(flow.built.back(), &daily);
+    EXPECT_EQ(flow.levelIndex->Value(), 1) << "the road map stays where the player was";
+    EXPECT_EQ(flow.gameState->Value(), GameState::ACTION);
+
+    const std::size_t before = flow.built.size();
+    for (const std::string& action : row.actions) {
+        if (action == "continue")
+            flow.onContinueCalled->Notify();
+        else if (action == "restart")
+            flow.onRestartCalled->Notify();
+        else if (action == "skip")
+            flow.Watch(AdCallbackInfo::AdType::REWARDED, "watched");
+        else if (action == "level:1")
+            flow.onLevelChosen->Notify(0);
+    }
+    std::vector<int> builtAfter;
+    for (std::size_t i = before; i < flow.built.size(); ++i) {
+        int position = -1;
+        for (std::size_t p = 0; p < flow.content.levels.size(); ++p) {
+            if (flow.content.levels[p].get() == flow.built[i])
+                position = static_cast<int>(p);
+        }
+        builtAfter.push_back(position);
+    }
+    EXPECT_EQ(builtAfter, row.builtAfter);
+    EXPECT_EQ(flow.levelIndex->Value(), row.levelIndex);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DailyFlowTable,
+    testing::Values(DailyCase{"ContinueGoesToTheFurthest", {"continue"}, {4}, 4},
+                    DailyCase{"SkipGoesToTheFurthest", {"skip"}, {4}, 4},
+                    DailyCase{"RestartPlaysTheDayAgain", {"restart", "restart"}, {-1, -1}, 1},
+                    DailyCase{"RestartThenContinue", {"restart", "continue"}, {-1, 4}, 4},
+                    DailyCase{"AListLevelEndsTheDay", {"level:1", "continue"}, {0, 1}, 1}),
+    [](const testing::TestParamInfo<DailyCase>& info) { return std::string(info.param.name); });
 
 TEST(GamePM, NamesNoLevelFromAnEmptyList) {
     GameFlow flow({}, 0);

@@ -56,7 +56,8 @@ MainTest::ProcessResult GameRun::Run(std::vector<std::string> args) {
                                     "--data-dir",   data().string(), "--log",
                                     log().string(), "--seed",        "7"};
     all.insert(all.end(), args.begin(), args.end());
-    return MainTest::RunProcess(STACKSIEGE_BINARY, all);
+    // Unset, the run takes the machine's own day; an empty value counts as unset.
+    return MainTest::RunProcess(STACKSIEGE_BINARY, all, {"STACKSIEGE_TODAY=" + _today});
 }
 
 MainTest::ProcessResult GameRun::RunScript(const fs::path& script, std::vector<std::string> args) {

@@ -33,6 +33,8 @@ public:
     void SaveProfileText(const std::string& profile);
 
     fs::path WriteScript(const std::string& text);
+    // Runs the game as if it were that day (YYYY-MM-DD) where the player is.
+    void SetToday(const std::string& date) { _today = date; }
 
     // A headless run on this test's content and data with a fixed seed; the debug log goes to
     // log.txt so that it can be read back.
@@ -58,6 +60,7 @@ public:
 private:
     MainTest::TempFolder _folder;
     int _scripts = 0;
+    std::string _today;
 };
 
 [[nodiscard]] std::string Describe(const MainTest::ProcessResult& result);

@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "enemy:T:F or X,Y)"},
         BadScript{"UnknownButton", "tap start",
                   "s.txt:1: tap: no button named 'start' (play, continue, restart, skip, "
-                  "ad-close, ad-click, mute, levels, retry, hint, settings, sound, music, "
+                  "ad-close, ad-click, mute, levels, daily, retry, hint, settings, sound, music, "
                   "haptics, motion, level:N)"},
         BadScript{"UnknownState", "expect-state win",
                   "s.txt:1: expect-state: no state named 'win' (START, PREVIEW, ACTION, WIN, "

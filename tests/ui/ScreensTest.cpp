@@ -55,7 +55,7 @@ protected:
         screens = std::make_unique<Game::UI::MainScreenEntity>(Game::UI::MainScreenEntity::Ctx{
             onStartCalled, onContinueCalled, onRestartCalled, onSkipLevelCalled, gameState,
             levelIndex, uiRoot, &content, &content.Settings().GameSettings(), nullptr, nullptr,
-            nullptr, nullptr, nullptr, nullptr, nullptr});
+            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr});
         ASSERT_EQ(uiRoot->childCount(), 4);
     }
 

@@ -34,7 +34,7 @@ protected:
         screens = std::make_unique<Game::UI::MainScreenEntity>(Game::UI::MainScreenEntity::Ctx{
             trigger(), trigger(), trigger(), trigger(), gameState, levelIndex, uiRoot, &content,
             &content.Settings().GameSettings(), movesMade, levelPar, onNoVideoAvailable, nullptr,
-            nullptr, onVideoFailed, playHelp});
+            nullptr, onVideoFailed, playHelp, nullptr, nullptr});
     }
 
     std::shared_ptr<ObservableValue<GameState>> gameState =

@@ -89,9 +89,10 @@ function fixtureContent(levels) {
 }
 
 // The desktop game's headless run of a script on a content folder, with a data folder of its
-// own (holding `prefs` as prefs.json when given): its exit status, standard error, and the
-// lines of its debug log, analytics and SDK calls.
-function runDesktop({ content, script, seed = 7, prefs = null, extraArgs = [] }) {
+// own (holding `prefs` as prefs.json when given) and `env` on top of this process's
+// environment: its exit status, standard error, and the lines of its debug log, analytics and
+// SDK calls.
+function runDesktop({ content, script, seed = 7, prefs = null, extraArgs = [], env = {} }) {
   const data = fs.mkdtempSync(path.join(os.tmpdir(), 'stacksiege-web-desktop-'));
   if (prefs !== null) fs.writeFileSync(path.join(data, 'prefs.json'), prefs);
   const log = path.join(data, 'log.txt');
@@ -103,7 +104,7 @@ function runDesktop({ content, script, seed = 7, prefs = null, extraArgs = [] })
     return fs.readFileSync(full, 'utf8').split('\n').filter((line) => line !== '');
   };
   return new Promise((resolve) => {
-    execFile(DESKTOP_BINARY, args, { env: { ...process.env, SDL_VIDEODRIVER: 'dummy' } },
+    execFile(DESKTOP_BINARY, args, { env: { ...process.env, SDL_VIDEODRIVER: 'dummy', ...env } },
              (error, stdout, stderr) => {
                resolve({
                  status: error ? error.code : 0,
