@@ -32,7 +32,9 @@ void Mixer::PlayUnder(float ceiling, std::shared_ptr<const SampleBuffer> samples
     if (!samples || samples->empty() || rate <= 0)
         return;
     // The voices already sounding, rendered ahead on copies: the very sum Render will make.
-    Voice newcomer{samples, 0, rate, 1, 0, 0};
+    // The newcomer is measured at the gain it asks for, so a sound meant to be quiet is only
+    // lowered as far as its own level needs.
+    Voice newcomer{samples, 0, rate, gain, 0, 0};
     const auto length = static_cast<std::size_t>(
         std::ceil(static_cast<double>(samples->size()) / static_cast<double>(rate)));
     std::vector<float> added(length, 0.0F);

@@ -28,9 +28,9 @@ public:
     // Starts `samples` at `gain` (1: as synthesised), played `rate` times faster (a higher
     // pitch, shorter). When every voice is busy the oldest one fades out to make room.
     void Play(std::shared_ptr<const SampleBuffer> samples, float gain = 1, float rate = 1);
-    // Plays like Play, but so that the new sound and the effects already sounding peak at or
-    // below `ceiling` together: it may wait up to kLongestWait samples to miss their loudest
-    // moment, and its gain is lowered as far as still needed. The music is not counted.
+    // Plays like Play, but so that the new sound (at `gain`) and the effects already sounding
+    // peak at or below `ceiling` together: it may wait up to kLongestWait samples to miss their
+    // loudest moment, and its gain is lowered as far as still needed. The music is not counted.
     void PlayUnder(float ceiling, std::shared_ptr<const SampleBuffer> samples, float gain = 1,
                    float rate = 1);
     // 40 ms at most, tried in steps of 2 ms: too short a wait to be heard as late.

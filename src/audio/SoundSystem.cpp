@@ -48,22 +48,11 @@ bool SoundSystem::silent() const {
 
 namespace {
 
-// A move's sound and the floor it wins or loses come in the same moment: whichever starts
-// second fits under the first, so the pair peaks no louder than −6 dBFS.
-constexpr float kCoincidenceCeiling = 0.5F;
-
-bool SharesTheMoment(SoundEffect effect) {
-    switch (effect) {
-        case SoundEffect::Drop:
-        case SoundEffect::Merge:
-        case SoundEffect::FightWon:
-        case SoundEffect::FloorLost:
-        case SoundEffect::FloorGained:
-            return true;
-        default:
-            return false;
-    }
-}
+// Whatever sounds together peaks no louder than −6 dBFS. A move's sound and the floor it wins
+// or loses come in the same moment, and a quick player picks the next unit up while a merge or
+// the win jingle still rings: whichever starts later fits under what already sounds, waiting a
+// few milliseconds or playing softer, and a sound alone plays as synthesised.
+constexpr float kMixCeiling = 0.5F;
 
 }  // namespace
 
@@ -71,11 +60,7 @@ void SoundSystem::Play(SoundEffect effect, float rate, float gain) {
     if (_outputs.empty() || silent())
         return;
     _mixer.SetOpen(true);
-    if (SharesTheMoment(effect)) {
-        _mixer.PlayUnder(kCoincidenceCeiling, _bank.Samples(effect), gain, rate);
-    } else {
-        _mixer.Play(_bank.Samples(effect), gain, rate);
-    }
+    _mixer.PlayUnder(kMixCeiling, _bank.Samples(effect), gain, rate);
 }
 
 void SoundSystem::AllowMusic(bool allowed) {

@@ -31,7 +31,8 @@ public:
     [[nodiscard]] bool hasOutput() const { return !_outputs.empty(); }
 
     // Starts an effect now, `rate` times faster than written (a higher pitch), at `gain`
-    // times its written level (an accent under another sound).
+    // times its written level (an accent under another sound); over other effects it may wait
+    // a few milliseconds or play softer, so that together they stay at or below −6 dBFS.
     void Play(SoundEffect effect, float rate = 1, float gain = 1);
 
     // Whether this run plays music at all; off, the mix holds the effects alone.

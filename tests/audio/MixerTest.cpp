@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "audio/Mixer.h"
@@ -158,5 +159,42 @@ TEST(MixerMusic, LoopsWithoutASeamAndGoesQuietWithTheMaster) {
     (void)Render(mixer, Mixer::kMasterRampSamples);
     EXPECT_EQ(Peak(Render(mixer, 1000)), 0.0F) << "muted, paused or under an advertisement";
 }
+
+}  // namespace
+
+namespace {
+
+// A sound fitted under another is measured at the gain it asks for: it is lowered only as far
+// as its own level needs, never silenced for the level it would have at full gain.
+struct FitRow {
+    const char* name;
+    float newcomerLevel;
+    float newcomerGain;
+    // The newcomer's level in the mix once fitted.
+    float fitted;
+};
+
+class MixerPlayUnder : public testing::TestWithParam<FitRow> {};
+
+TEST_P(MixerPlayUnder, FitsTheNewcomerUnderTheCeilingAtItsOwnGain) {
+    const FitRow& row = GetParam();
+    Mixer mixer;
+    // Steady under the newcomer's whole length and every wait it may try.
+    mixer.Play(Constant(0.4F, 20000));
+    mixer.PlayUnder(0.5F, Constant(row.newcomerLevel, 1000), row.newcomerGain);
+    const auto out = Render(mixer, 1000);
+    EXPECT_NEAR(out.front(), 0.4F + row.fitted, 1e-5F);
+    EXPECT_LE(Peak(out), 0.5F + 1e-5F);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MixerPlayUnder,
+    testing::Values(
+        // 0.25 × 0.4 leaves 0.1 of room: the quiet accent fits at the gain it asked for.
+        FitRow{"QuietAccentFitsWhole", 0.4F, 0.25F, 0.1F},
+        FitRow{"QuieterThanTheRoom", 0.4F, 0.1F, 0.04F},
+        // At full gain it is lowered to the room left.
+        FitRow{"LoudSoundIsLowered", 0.4F, 1, 0.1F}),
+    [](const testing::TestParamInfo<FitRow>& info) { return std::string(info.param.name); });
 
 }  // namespace

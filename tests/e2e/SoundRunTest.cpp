@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,8 @@ constexpr int kFightFrame = 17;
 // Headless runs of the shipped game on a data folder of their own, recording the sound.
 class SoundRun : public testing::Test {
 protected:
+    // An empty script runs none, for a run that --autoplay drives.
     ProcessResult Run(const std::string& script, std::vector<std::string> args = {}) {
-        const fs::path file = _folder / ("script-" + std::to_string(++_runs) + ".txt");
-        WriteFile(file, script);
         std::vector<std::string> all = {"--headless",
                                         "--content",
                                         STACKSIEGE_CONTENT_DIR,
@@ -47,10 +47,13 @@ protected:
                                         (_folder / "log.txt").string(),
                                         "--seed",
                                         "7",
-                                        "--script",
-                                        file.string(),
                                         "--audio-out",
                                         wav().string()};
+        if (!script.empty()) {
+            const fs::path file = _folder / ("script-" + std::to_string(++_runs) + ".txt");
+            WriteFile(file, script);
+            all.insert(all.end(), {"--script", file.string()});
+        }
         all.insert(all.end(), args.begin(), args.end());
         return RunProcess(STACKSIEGE_BINARY, all);
     }
@@ -100,6 +103,55 @@ TEST_F(SoundRun, ADragIsSilentBeforeItsPressAndHeardAsItsReleaseResolvesTheFight
     // Every frame stays at or below −6 dBFS with one effect sounding at a time.
     EXPECT_LE(*std::max_element(peaks.begin(), peaks.end()), 16422);
 }
+
+// A whole run of play, as a player or autoplay plays it: fights won and lost, floors gained
+// and lost with them, the win jingle and its stars, a Continue and a pick-up while the jingle
+// still rings. Together the effects stay at or below −6 dBFS and nothing reaches the limiter.
+struct WholeRun {
+    const char* name;
+    // The level index the run starts at.
+    int levelIndex;
+    std::vector<std::string> args;
+    std::string script;
+};
+
+void PrintTo(const WholeRun& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class SoundWholeRun : public SoundRun, public testing::WithParamInterface<WholeRun> {};
+
+TEST_P(SoundWholeRun, StaysAtOrBelowMinus6DbfsAndNeverClips) {
+    const WholeRun& row = GetParam();
+    fs::create_directories(_folder / "data");
+    WriteFile(_folder / "data" / "prefs.json", R"({"GameProfile":"{\"levelIndex\":)" +
+                                                   std::to_string(row.levelIndex) +
+                                                   R"(,\"userLevelAttempts\":0}"})");
+    auto result = Run(row.script, row.args);
+    ASSERT_EQ(result.exitStatus, 0) << result.standardError;
+    const auto peaks = FramePeaks();
+    const int loudest = *std::max_element(peaks.begin(), peaks.end());
+    EXPECT_LE(loudest, 16422) << "frame "
+                              << (std::max_element(peaks.begin(), peaks.end()) - peaks.begin() + 1);
+    EXPECT_GT(loudest, 12000) << "the effects are heard at their own level";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, SoundWholeRun,
+    testing::Values(
+        // Level 2 won by chaining through the enemy's floors, Continue on the jingle, level 3
+        // lost at its first fight, tried again and won.
+        WholeRun{"PlayersPace",
+                 1,
+                 {},
+                 "wait 0.5\ndrag player:1 enemy:0:2\nwait 0.5\ndrag enemy:0:2 enemy:0:1\n"
+                 "wait 1\nexpect-state WIN\ntap continue\nwait 0.5\nexpect-state ACTION\n"
+                 "drag player:1 enemy:0:1\nwait 1\nexpect-state GAMEOVER\ntap restart\n"
+                 "wait 0.5\ndrag player:1 enemy:0:2\nwait 0.5\ndrag enemy:0:2 enemy:0:1\n"
+                 "wait 1.5\nexpect-state WIN\n"},
+        // Autoplay continues at once and picks the next unit up under the jingle.
+        WholeRun{"Autoplay", 0, {"--autoplay", "--frames", "1800"}, ""}),
+    [](const testing::TestParamInfo<WholeRun>& info) { return std::string(info.param.name); });
 
 TEST_F(SoundRun, StartedWithMuteWritesSilence) {
     auto result = Run(std::string(kFightScript) + "frames 20\n", {"--mute"});
