@@ -603,6 +603,15 @@ struct SolverSearch::State {
         done = true;
     }
 
+    // Whether the caller gives the search up where it stands now.
+    bool GivesUp() {
+        if (!giveUp || !giveUp({static_cast<int>(estimate), result.statesExplored}))
+            return false;
+        result.gaveUp = true;
+        Finish(false, false);
+        return true;
+    }
+
     // Expands the next waiting position; false once the search has ended.
     bool ExpandNext() {
         while (estimate < waiting.size() && waiting[estimate].empty())
@@ -610,6 +619,11 @@ struct SolverSearch::State {
         if (estimate >= waiting.size()) {
             Finish(true, false);
             return false;
+        }
+        if (giveUp && static_cast<int>(estimate) != askedMoves) {
+            askedMoves = static_cast<int>(estimate);
+            if (GivesUp())
+                return false;
         }
         const std::int64_t at = waiting[estimate].back();
         waiting[estimate].pop_back();
@@ -663,6 +677,11 @@ struct SolverSearch::State {
                         return false;
                     }
                     ++result.statesExplored;
+                    if (giveUp && result.statesExplored >= nextAskAt) {
+                        nextAskAt *= 2;
+                        if (GivesUp())
+                            return false;
+                    }
                     next.fewestMoves = &fewestMoves.emplace(canonical, moves + 1).first->second;
                 }
                 next.storage = StorageOf(child);
@@ -685,6 +704,11 @@ struct SolverSearch::State {
     std::vector<std::vector<std::int64_t>> waiting;
     std::size_t estimate = 0;
     std::int64_t bytesPerState = 0;
+    // The caller's give-up, with the least moves it was last asked at and the positions seen
+    // at which it is asked next.
+    SearchGiveUp giveUp;
+    int askedMoves = -1;
+    std::int64_t nextAskAt = 2;
     // Room kept from one expansion to the next: the position expanded, a child of it, the
     // locations in reach and a canonical key with the cells it sorts.
     Position position;
@@ -736,12 +760,11 @@ SolveResult SolveFrom(const rules::Level& position, const SolverLimits& limits) 
     return search.Result();
 }
 
-SolveResult SolveLevel(const LevelInfo& level, const SolverLimits& limits) {
-    return SolveLevelAfter(level, {}, limits);
-}
+namespace {
 
-SolveResult SolveLevelAfter(const LevelInfo& level, const std::vector<SolverMove>& opening,
-                            const SolverLimits& limits) {
+// A shortest winning line after `opening`, the search given up when `giveUp` says so.
+SolveResult SearchAfter(const LevelInfo& level, const std::vector<SolverMove>& opening,
+                        const SolverLimits& limits, const SearchGiveUp& giveUp) {
     const Rules rules(&level, limits);
     Position position = StartOf(level);
     const LineResult played = Play(rules, position, opening);
@@ -760,6 +783,7 @@ SolveResult SolveLevelAfter(const LevelInfo& level, const std::vector<SolverMove
         return result;
     }
     SolverSearch::State search(&level, limits);
+    search.giveUp = giveUp;
     search.Start(position);
     while (!search.done && search.ExpandNext()) {
     }
@@ -767,6 +791,22 @@ SolveResult SolveLevelAfter(const LevelInfo& level, const std::vector<SolverMove
     if (result.winnable)
         result.moves.insert(result.moves.begin(), opening.begin(), opening.end());
     return result;
+}
+
+}  // namespace
+
+SolveResult SolveLevel(const LevelInfo& level, const SolverLimits& limits) {
+    return SearchAfter(level, {}, limits, {});
+}
+
+SolveResult SolveLevel(const LevelInfo& level, const SolverLimits& limits,
+                       const SearchGiveUp& giveUp) {
+    return SearchAfter(level, {}, limits, giveUp);
+}
+
+SolveResult SolveLevelAfter(const LevelInfo& level, const std::vector<SolverMove>& opening,
+                            const SolverLimits& limits) {
+    return SearchAfter(level, opening, limits, {});
 }
 
 LineResult PlayLine(const LevelInfo& level, const std::vector<SolverMove>& moves,

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,12 +72,30 @@ struct SolveResult {
     std::int64_t statesExplored = 0;
     bool exhausted = true;  // false when the state limit stopped the search
     bool tooLarge = false;  // true when the memory bound stopped it: "too large to solve"
+    bool gaveUp = false;    // true when the caller's give-up stopped it
 };
+
+// How far a search has come. Both figures only grow as it goes on: every winning line it can
+// still find has at least `leastMoves` moves, and it has seen at least `statesExplored`
+// positions by the time it finds one.
+struct SearchProgress {
+    int leastMoves = 0;
+    std::int64_t statesExplored = 0;
+};
+
+// Asked before the search's first step, each time `leastMoves` grows and each time the
+// positions seen reach a power of two; true stops the search there.
+using SearchGiveUp = std::function<bool(const SearchProgress&)>;
 
 // Searches the level's rules (moves, merges, fights, floors lost and gained, the current enemy
 // tower and what is in reach) breadth first for a shortest winning line.
 [[nodiscard]] SolveResult SolveLevel(const GameData::LevelInfo& level,
                                      const SolverLimits& limits = {});
+// The same search, given up as soon as `giveUp` says so: a caller that only wants a level
+// whose line and search stay small stops looking at one that has already grown too large.
+// A search given up is not winnable and not exhausted.
+[[nodiscard]] SolveResult SolveLevel(const GameData::LevelInfo& level, const SolverLimits& limits,
+                                     const SearchGiveUp& giveUp);
 
 // The same search, starting from where `opening` leaves the level. The result's moves continue
 // the opening; a lost or impossible opening is not winnable.

@@ -85,6 +85,32 @@ TEST_P(LevelSolverSolves, FindsAShortestWinningLineOrNone) {
 
     ASSERT_EQ(result.winnable, row.winnable);
     EXPECT_TRUE(result.exhausted);
+
+    // A give-up that never gives up changes nothing, and what it is told only ever grows and
+    // never passes what the search ends with.
+    std::vector<Game::SearchProgress> told;
+    const Game::SolveResult watched =
+        Game::SolveLevel(*level, limits, [&told](const Game::SearchProgress& progress) {
+            told.push_back(progress);
+            return false;
+        });
+    EXPECT_EQ(watched.winnable, result.winnable);
+    EXPECT_EQ(watched.moves, result.moves);
+    EXPECT_EQ(watched.statesExplored, result.statesExplored);
+    EXPECT_EQ(watched.exhausted, result.exhausted);
+    EXPECT_FALSE(watched.gaveUp);
+    ASSERT_FALSE(told.empty());
+    for (std::size_t i = 0; i < told.size(); ++i) {
+        EXPECT_LE(told[i].statesExplored, result.statesExplored);
+        if (row.winnable) {
+            EXPECT_LE(told[i].leastMoves, static_cast<int>(row.moves));
+        }
+        if (i > 0) {
+            EXPECT_GE(told[i].leastMoves, told[i - 1].leastMoves);
+            EXPECT_GE(told[i].statesExplored, told[i - 1].statesExplored);
+        }
+    }
+
     if (!row.winnable) {
         EXPECT_TRUE(result.moves.empty());
         return;
@@ -309,6 +335,29 @@ TEST(LevelSolver, PlaysEveryDropAsTheRulesDo) {
                           after.moves.end()));
         }
     }
+}
+
+// A search given up where the caller says: at its first step, or once it has seen a few
+// positions; a give-up past the shortest line leaves the line.
+TEST(LevelSolver, GiveUpStopsTheSearch) {
+    const auto level = Level({"S4"}, {{"s9", "s3", "s5"}});
+    const std::vector<Game::SearchGiveUp> stops = {
+        [](const Game::SearchProgress&) { return true; },
+        [](const Game::SearchProgress& progress) { return progress.statesExplored >= 2; },
+    };
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+        SCOPED_TRACE("give-up " + std::to_string(i));
+        const auto result = Game::SolveLevel(*level, {}, stops[i]);
+        EXPECT_FALSE(result.winnable);
+        EXPECT_TRUE(result.moves.empty());
+        EXPECT_FALSE(result.exhausted);
+        EXPECT_TRUE(result.gaveUp);
+    }
+    const auto beyond = Game::SolveLevel(
+        *level, {}, [](const Game::SearchProgress& progress) { return progress.leastMoves > 3; });
+    EXPECT_TRUE(beyond.winnable);
+    EXPECT_EQ(beyond.moves.size(), 3u);
+    EXPECT_FALSE(beyond.gaveUp);
 }
 
 TEST(LevelSolver, StateLimitStopsTheSearch) {
