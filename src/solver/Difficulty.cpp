@@ -53,8 +53,20 @@ int DifficultyScore(const DifficultyFigures& figures) {
     // fit, Spearman rho 0.980): the par, how far the search branches and the towers to take.
     // The share of safe first moves added nothing to the order, so it is a filter of the
     // generator rather than a part of the score.
+    // LeastScore counts on the score taking nothing else from the search, and on it never
+    // falling as the par or the search grows.
     const int raw = 40 * figures.par + 20 * figures.searchBits + 40 * figures.enemyTowers;
     return std::clamp((raw - kScoreFloor) * 100 / kScoreSpan, 0, 100);
+}
+
+int LeastScore(int enemyTowers, const SearchProgress& progress) {
+    DifficultyFigures least;
+    least.winnable = true;
+    least.enemyTowers = enemyTowers;
+    least.par = progress.leastMoves;
+    least.statesExplored = progress.statesExplored;
+    least.searchBits = CeilLog2(progress.statesExplored);
+    return DifficultyScore(least);
 }
 
 DifficultyFigures FiguresOfSolution(const GameData::LevelInfo& level, const SolveResult& solved) {
@@ -73,20 +85,36 @@ DifficultyFigures FiguresOfSolution(const GameData::LevelInfo& level, const Solv
 
 void MeasureFirstMoves(const GameData::LevelInfo& level, const SolverLimits& limits,
                        DifficultyFigures& figures) {
+    MeasureFirstMoves(level, limits, figures, nullptr);
+}
+
+bool MeasureFirstMoves(const GameData::LevelInfo& level, const SolverLimits& limits,
+                       DifficultyFigures& figures, const FirstMovesSettled& settled) {
     figures.firstMoves = figures.winningFirstMoves = figures.losingFirstMoves = 0;
+    // The drops decided by their own fight are counted first, so that the solves can stop
+    // as soon as the rest no longer matter.
+    std::vector<SolverMove> unsolved;
     for (const SolverMove& drop : FirstDrops(level)) {
         const LineResult played = PlayLine(level, {drop}, limits);
         if (played.outcome == LineResult::Outcome::Invalid)
             continue;
         ++figures.firstMoves;
-        if (played.outcome == LineResult::Outcome::Lost) {
+        if (played.outcome == LineResult::Outcome::Lost)
             ++figures.losingFirstMoves;
-            continue;
-        }
-        if (played.outcome == LineResult::Outcome::Won ||
-            SolveLevelAfter(level, {drop}, limits).winnable)
+        else if (played.outcome == LineResult::Outcome::Won)
             ++figures.winningFirstMoves;
+        else
+            unsolved.push_back(drop);
     }
+    auto left = static_cast<int>(unsolved.size());
+    for (const SolverMove& drop : unsolved) {
+        if (settled && settled(figures, left))
+            return false;
+        if (SolveLevelAfter(level, {drop}, limits).winnable)
+            ++figures.winningFirstMoves;
+        --left;
+    }
+    return true;
 }
 
 DifficultyFigures MeasureDifficulty(const GameData::LevelInfo& level, const SolverLimits& limits,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "data/LevelInfo.h"
@@ -55,6 +56,15 @@ struct DifficultyFigures {
 void MeasureFirstMoves(const GameData::LevelInfo& level, const SolverLimits& limits,
                        DifficultyFigures& figures);
 
+// Asked before each first move's solve with the figures so far (every first move and those
+// that lose at once counted, the winning ones as far as solved) and the first moves still to
+// solve; true when those can no longer change what the caller wants to know.
+using FirstMovesSettled = std::function<bool(const DifficultyFigures&, int unsolved)>;
+// MeasureFirstMoves, stopped as soon as `settled` says so: false then, with the figures as far
+// as they got.
+bool MeasureFirstMoves(const GameData::LevelInfo& level, const SolverLimits& limits,
+                       DifficultyFigures& figures, const FirstMovesSettled& settled);
+
 // Adds the figures of the solver's winning line: its merges and close fights, and one search
 // from each drop the rules allow before each of its moves (with the same limits; a search the
 // limits stop does not count as a dead end).
@@ -66,6 +76,11 @@ void MeasureWinningLine(const GameData::LevelInfo& level, const SolveResult& sol
 
 // The score of a set of figures; integer arithmetic only.
 [[nodiscard]] int DifficultyScore(const DifficultyFigures& figures);
+
+// The least score a winnable level of `enemyTowers` enemy towers can still come out at while
+// its search stands at `progress`: the par and the positions searched only grow from there,
+// and the score never falls as they grow.
+[[nodiscard]] int LeastScore(int enemyTowers, const SearchProgress& progress);
 
 // Spearman's rank correlation of scores with their order (ties take their mean rank): 1 when
 // every score is above the one before it; 0 for fewer than two. For reports, not for the

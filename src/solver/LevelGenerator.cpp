@@ -186,23 +186,30 @@ bool InWindow(const DifficultyFigures& figures, int low, int high) {
     return figures.winnable && figures.score >= low && figures.score <= high;
 }
 
-// Whether a scored candidate is worth keeping for a level aiming at the window.
-bool Acceptable(const DifficultyFigures& figures, int low, int high) {
-    if (!InWindow(figures, low, high))
-        return false;
-    // A level of one move has nothing to find; past the first levels, a first move that any
-    // drop gets right is no puzzle either.
-    if (figures.par < 2 && high > 10)
-        return false;
+// What the first moves say of a candidate with `unsolved` of them still to solve: whether it
+// is worth keeping, or nothing yet while those could tip it. A first move that any drop gets
+// right is no puzzle.
+std::optional<bool> FirstMovesPass(const DifficultyFigures& figures, int unsolved) {
     if (figures.firstMoves == 0)
         return false;
-    if (figures.par >= 3 && figures.winningFirstMoves * 100 > figures.firstMoves * 60)
+    if (figures.par < 3)
+        return true;
+    if (figures.winningFirstMoves * 100 > figures.firstMoves * 60)
         return false;
-    return true;
+    if ((figures.winningFirstMoves + unsolved) * 100 <= figures.firstMoves * 60)
+        return true;
+    return std::nullopt;
+}
+
+// Whether a solved candidate has a line worth finding for a level aiming at the window: a
+// level of one move has nothing to find, past the first levels.
+bool LineAcceptable(const DifficultyFigures& figures, int low, int high) {
+    return InWindow(figures, low, high) && (figures.par >= 2 || high <= 10);
 }
 
 // Interest among acceptable candidates: fewer first moves that still win (a more unique
-// line), then a wider search; larger is better.
+// line), then a wider search; larger is better. It only falls as more first moves are found to
+// win, so figures solved part of the way give the most a candidate can still reach.
 std::int64_t Interest(const DifficultyFigures& figures) {
     const std::int64_t unique =
         figures.firstMoves > 0
@@ -339,42 +346,71 @@ std::vector<GeneratedLevel> GenerateLevels(
             if (best)
                 ++polish;
             plan.scenery = scenery;
+            // Every test below depends on the candidate alone, so they run cheapest first:
+            // the line and its framing before the first moves' solves, which cost the most.
             auto level = LevelOfPlan(plan);
-            SolveResult solved = SolveLevel(*level, options.limits);
+            // A candidate whose score can only come out above the window is given up as soon
+            // as its search shows it.
+            const int towers = static_cast<int>(plan.enemies.size());
+            const SearchGiveUp aboveWindow = [towers, high](const SearchProgress& progress) {
+                return LeastScore(towers, progress) > high;
+            };
+            SolveResult solved = SolveLevel(*level, options.limits, aboveWindow);
             DifficultyFigures figures = FiguresOfSolution(*level, solved);
-            // The score needs only the solution: the first moves are solved only for a
-            // candidate in the window.
-            if (!InWindow(figures, low, high))
+            if (!LineAcceptable(figures, low, high) ||
+                !FrameCamera(plan, PlayLine(*level, solved.moves, options.limits)))
                 continue;
-            MeasureFirstMoves(*level, options.limits, figures);
-            if (!Acceptable(figures, low, high))
-                continue;
-            if (!FrameCamera(plan, PlayLine(*level, solved.moves, options.limits)))
-                continue;
+            // The candidate as first solved, through the camera it came with, when the camera
+            // that frames it is another: its first moves must pass there too.
+            std::unique_ptr<GameData::LevelInfo> firstView;
+            DifficultyFigures firstFigures;
             if (plan.camera != 0) {
                 // A camera further back shows more: what is in reach, and so the par, may
                 // change with it.
+                firstView = std::move(level);
+                firstFigures = figures;
                 level = LevelOfPlan(plan);
                 const int camera = plan.camera;
-                figures = MeasureDifficulty(*level, options.limits, &solved);
-                if (!Acceptable(figures, low, high) ||
+                solved = SolveLevel(*level, options.limits, aboveWindow);
+                figures = FiguresOfSolution(*level, solved);
+                if (!LineAcceptable(figures, low, high) ||
                     !FrameCamera(plan, PlayLine(*level, solved.moves, options.limits)) ||
                     plan.camera > camera)
                     continue;
                 plan.camera = camera;
             }
-            plan.par = figures.par;
-            level = LevelOfPlan(plan);
+            LevelPlan kept = plan;
+            kept.par = figures.par;
+            const auto keptLevel = LevelOfPlan(kept);
             if (options.accept &&
-                !options.accept(*level, PlayLine(*level, solved.moves, options.limits)))
+                !options.accept(*keptLevel, PlayLine(*keptLevel, solved.moves, options.limits)))
                 continue;
-            std::string text = RenderLevelFile(plan);
-            if (seen.count(text) > 0)
+            if (seen.count(RenderLevelFile(kept)) > 0)
+                continue;
+            if (firstView) {
+                // Solved only until they pass or fail for certain.
+                std::optional<bool> pass;
+                const auto settled = [&pass](const DifficultyFigures& soFar, int unsolved) {
+                    pass = FirstMovesPass(soFar, unsolved);
+                    return pass.has_value();
+                };
+                if (MeasureFirstMoves(*firstView, options.limits, firstFigures, settled))
+                    pass = FirstMovesPass(firstFigures, 0);
+                if (!pass.value_or(false))
+                    continue;
+            }
+            // Solved only as far as the candidate could still pass and beat the best so far.
+            const auto hopeless = [bestInterest](const DifficultyFigures& soFar, int unsolved) {
+                const std::optional<bool> pass = FirstMovesPass(soFar, unsolved);
+                return (pass && !*pass) || Interest(soFar) <= bestInterest;
+            };
+            if (!MeasureFirstMoves(*level, options.limits, figures, hopeless) ||
+                !FirstMovesPass(figures, 0).value_or(false))
                 continue;
             const std::int64_t interest = Interest(figures);
             if (interest > bestInterest) {
                 bestInterest = interest;
-                best = GeneratedLevel{std::move(plan), figures};
+                best = GeneratedLevel{std::move(kept), figures};
             }
         }
         seen.insert(RenderLevelFile(best->plan));

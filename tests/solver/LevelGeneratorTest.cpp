@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,60 @@ TEST(LevelGenerator, ScoresGrowWithParSearchAndTowers) {
     }
     figures.winnable = false;
     EXPECT_EQ(Game::DifficultyScore(figures), 100);
+}
+
+// The generator gives a candidate up once its search shows the score can only come out above
+// the window: the least score at any point of a search is never above the level's own.
+TEST(LevelGenerator, TheLeastScoreOfASearchNeverPassesTheLevelsScore) {
+    const auto levels = Game::GenerateLevels(Options(3, 20, 70, 6));
+    for (const auto& made : levels) {
+        const auto level = Game::LevelOfPlan(made.plan);
+        const int towers = static_cast<int>(made.plan.enemies.size());
+        int highest = 0;
+        const Game::SolveResult solved =
+            Game::SolveLevel(*level, {}, [&highest, towers](const Game::SearchProgress& progress) {
+                highest = std::max(highest, Game::LeastScore(towers, progress));
+                return false;
+            });
+        ASSERT_TRUE(solved.winnable);
+        EXPECT_LE(highest, Game::FiguresOfSolution(*level, solved).score);
+        EXPECT_GT(highest, 0);
+    }
+}
+
+// The first moves are solved one after another until the caller has what it asks: every
+// first move and those lost at once are counted before the first solve, and a caller that
+// never settles gets what MeasureFirstMoves gives.
+TEST(LevelGenerator, FirstMovesStopWhereTheCallerSettles) {
+    const auto levels = Game::GenerateLevels(Options(5, 40, 60, 3));
+    for (const auto& made : levels) {
+        const auto level = Game::LevelOfPlan(made.plan);
+        Game::DifficultyFigures whole;
+        Game::MeasureFirstMoves(*level, {}, whole);
+
+        Game::DifficultyFigures watched;
+        std::vector<int> unsolved;
+        EXPECT_TRUE(Game::MeasureFirstMoves(*level, {}, watched,
+                                            [&unsolved](const Game::DifficultyFigures&, int left) {
+                                                unsolved.push_back(left);
+                                                return false;
+                                            }));
+        EXPECT_EQ(watched.firstMoves, whole.firstMoves);
+        EXPECT_EQ(watched.winningFirstMoves, whole.winningFirstMoves);
+        EXPECT_EQ(watched.losingFirstMoves, whole.losingFirstMoves);
+        ASSERT_FALSE(unsolved.empty());
+        for (std::size_t i = 0; i < unsolved.size(); ++i)
+            EXPECT_EQ(unsolved[i], static_cast<int>(unsolved.size() - i));
+
+        Game::DifficultyFigures stopped;
+        EXPECT_FALSE(Game::MeasureFirstMoves(
+            *level, {}, stopped, [](const Game::DifficultyFigures&, int) { return true; }));
+        EXPECT_EQ(stopped.firstMoves, whole.firstMoves);
+        EXPECT_EQ(stopped.losingFirstMoves, whole.losingFirstMoves);
+        EXPECT_LE(stopped.winningFirstMoves, whole.winningFirstMoves);
+        EXPECT_EQ(stopped.winningFirstMoves + unsolved.front(),
+                  whole.firstMoves - whole.losingFirstMoves);
+    }
 }
 
 }  // namespace

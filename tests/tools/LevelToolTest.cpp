@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -284,6 +285,46 @@ TEST(LevelTool, GenerateWritesTheSameLevelsEachTimeAndCheckAcceptsThem) {
     TestSupport::WriteFile(content / "content.json", provider.dump(2));
     run = RunTool({"check", "--content", content.string()});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
+}
+
+// The command the content notes give for the shipped generated levels makes every one of
+// them again, byte for byte, and no other.
+TEST(LevelTool, TheContentNotesCommandMakesEveryShippedGeneratedLevel) {
+    const std::filesystem::path content = STACKSIEGE_CONTENT_DIR;
+    std::ifstream notes(content / "README.md");
+    std::string line;
+    while (std::getline(notes, line) && line.rfind("stacksiege-levels generate ", 0) != 0) {
+    }
+    ASSERT_EQ(line.rfind("stacksiege-levels generate ", 0), 0u) << "no generate command";
+    std::istringstream words(line);
+    std::vector<std::string> args;
+    std::string word;
+    words >> word;
+    while (words >> word)
+        args.push_back(word);
+    const auto out = std::find(args.begin(), args.end(), "--out");
+    ASSERT_NE(out, args.end());
+    ASSERT_NE(out + 1, args.end());
+    const std::filesystem::path shipped = content.parent_path() / *(out + 1);
+    TestSupport::TempFolder folder("shipped-command");
+    *(out + 1) = folder.path().string();
+
+    const ToolRun run = RunTool(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> made;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        made.push_back(entry.path().filename().string());
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(shipped))
+        kept.push_back(entry.path().filename().string());
+    std::sort(made.begin(), made.end());
+    std::sort(kept.begin(), kept.end());
+    ASSERT_EQ(made, kept);
+    for (const auto& name : kept) {
+        EXPECT_EQ(TestSupport::ReadFile(folder.path() / name),
+                  TestSupport::ReadFile(shipped / name))
+            << name;
+    }
 }
 
 TEST(LevelTool, CheckStopsAtRefusedContent) {
