@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/JsonReader.h"
+#include "data/PlainLevelReader.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentFile.h"
 #include "engine/content/MessageText.h"
@@ -23,22 +24,22 @@ namespace {
 constexpr const char* kContentFile = "content.json";
 constexpr const char* kStartScene = "start";
 
+// The scenery scenes a load has checked, by name.
+using SceneryChecked = std::set<std::string, std::less<>>;
+
 // Names and paths from content files can hold anything; a message stays one line.
 std::string Quoted(std::string_view text) {
     return Engine::QuoteForMessage(text);
 }
 
-// Reads a content file named relative to the content folder. `asker` is the place that named
-// it, so that a missing file, or one outside the folder, is reported where the name is written.
-nlohmann::json ReadContentFile(Engine::TemplateLibrary& templates, const std::string& relativePath,
+// Refuses a content file that could not be read. `asker` is the place that named it, so that a
+// missing file, or one outside the folder, is reported where the name is written.
+[[noreturn]] void RefuseUnread(const Engine::TemplateLibrary& templates,
+                               const Engine::ContentFileText& read, const std::string& relativePath,
                                const JsonNode* asker) {
-    // Without an asker the program or its user named the file, not content.
-    Engine::ParsedContentFile file = templates.ReadParsed(
-        relativePath, asker ? Engine::NamedBy::Content : Engine::NamedBy::User);
-    const Engine::ContentFileText& read = file.read;
     switch (read.problem) {
         case Engine::ContentFileText::Problem::None:
-            return file.TakeJson();
+            break;
         case Engine::ContentFileText::Problem::Missing:
             if (asker)
                 asker->Fail("file not found " + Quoted(relativePath));
@@ -52,6 +53,20 @@ nlohmann::json ReadContentFile(Engine::TemplateLibrary& templates, const std::st
             break;
     }
     throw Engine::ContentError(relativePath, "$", read.why);
+}
+
+// Without an asker the program or its user named the file, not content.
+Engine::NamedBy NamedByAsker(const JsonNode* asker) {
+    return asker ? Engine::NamedBy::Content : Engine::NamedBy::User;
+}
+
+// Reads a content file named relative to the content folder, and parses it.
+nlohmann::json ReadContentFile(Engine::TemplateLibrary& templates, const std::string& relativePath,
+                               const JsonNode* asker) {
+    Engine::ParsedContentFile file = templates.ReadParsed(relativePath, NamedByAsker(asker));
+    if (file.read.problem != Engine::ContentFileText::Problem::None)
+        RefuseUnread(templates, file.read, relativePath, asker);
+    return file.TakeJson();
 }
 
 // Loads the template a member names and checks that its root carries the component the slot
@@ -178,9 +193,27 @@ void CheckFloorsInAll(const JsonNode& root) {
                   " floors in all; a level holds at most " + std::to_string(kMaxFloorsPerLevel));
 }
 
+// Checks the scenery scene a level names (none when `name` is empty) at `node`, once a load:
+// most levels share one of a few.
+void CheckScenery(Engine::TemplateLibrary& templates, const JsonNode& node, const std::string& name,
+                  SceneryChecked& sceneryChecked) {
+    if (name.empty() || sceneryChecked.count(name) != 0)
+        return;
+    const std::string sceneFile = "scenes/" + name + ".json";
+    if (auto outside = Engine::OutsideContentFolder(templates.contentFolder(), sceneFile);
+        !outside.empty()) {
+        node.Fail("scene " + Quoted(name) + " " + outside);
+    }
+    if (!Engine::SceneManager::Exists(templates, name))
+        node.Fail("scene " + Quoted(name) + " not found (scenes/" + name + ".json)");
+    Engine::SceneManager::Check(templates, name);
+    sceneryChecked.insert(name);
+}
+
 std::unique_ptr<LevelInfo> ReadLevelJson(Engine::TemplateLibrary& templates,
                                          const nlohmann::json& json,
-                                         const std::string& relativePath) {
+                                         const std::string& relativePath,
+                                         SceneryChecked& sceneryChecked) {
     const JsonNode root(json, relativePath, "$");
     root.ExpectObject({"playerTower", "enemyTowers", "gameplayCameraSettings", "showPreview",
                        "previewCameraSettings", "tutorial", "environmentSceneName", "par"});
@@ -216,18 +249,7 @@ std::unique_ptr<LevelInfo> ReadLevelJson(Engine::TemplateLibrary& templates,
 
     if (auto scene = root.OptionalMember("environmentSceneName")) {
         level->environmentSceneName = scene->AsString();
-        if (!level->environmentSceneName.empty()) {
-            const std::string sceneFile = "scenes/" + level->environmentSceneName + ".json";
-            if (auto outside = Engine::OutsideContentFolder(templates.contentFolder(), sceneFile);
-                !outside.empty()) {
-                scene->Fail("scene " + Quoted(level->environmentSceneName) + " " + outside);
-            }
-            if (!Engine::SceneManager::Exists(templates, level->environmentSceneName)) {
-                scene->Fail("scene " + Quoted(level->environmentSceneName) + " not found (scenes/" +
-                            level->environmentSceneName + ".json)");
-            }
-            Engine::SceneManager::Check(templates, level->environmentSceneName);
-        }
+        CheckScenery(templates, *scene, level->environmentSceneName, sceneryChecked);
     }
     // Health only ever moves between units (merges and won fights add one unit's health to
     // another), so no sum can pass the total of all units: bounding it keeps every sum in
@@ -254,9 +276,45 @@ std::unique_ptr<LevelInfo> ReadLevelJson(Engine::TemplateLibrary& templates,
     return level;
 }
 
+// Finishes a level read from plain text: its tutorial and scenery, named by the file at the
+// paths the full reader names them by.
+std::unique_ptr<LevelInfo> LinkPlainLevel(Engine::TemplateLibrary& templates, PlainLevel plain,
+                                          const std::string& relativePath,
+                                          SceneryChecked& sceneryChecked) {
+    std::unique_ptr<LevelInfo> level = std::move(plain.level);
+    level->sourceFile = relativePath;
+    if (plain.tutorial) {
+        const nlohmann::json name = *plain.tutorial;
+        level->tutorial =
+            LoadTemplate(templates, JsonNode(name, relativePath, "$.tutorial"), {"TutorialView"});
+    }
+    if (!level->environmentSceneName.empty()) {
+        const nlohmann::json name = level->environmentSceneName;
+        CheckScenery(templates, JsonNode(name, relativePath, "$.environmentSceneName"),
+                     level->environmentSceneName, sceneryChecked);
+    }
+    return level;
+}
+
+// A level from its file's text: read as plain text when it is, through the JSON tree when not
+// (which takes every other level and gives every refusal its message).
+std::unique_ptr<LevelInfo> ReadLevelText(Engine::TemplateLibrary& templates,
+                                         const std::string& text, const std::string& relativePath,
+                                         SceneryChecked& sceneryChecked) {
+    if (auto plain = ReadPlainLevel(text))
+        return LinkPlainLevel(templates, std::move(*plain), relativePath, sceneryChecked);
+    return ReadLevelJson(templates, Engine::ParseContentJson(text, relativePath), relativePath,
+                         sceneryChecked);
+}
+
 std::unique_ptr<LevelInfo> ReadLevel(Engine::TemplateLibrary& templates,
-                                     const std::string& relativePath, const JsonNode* asker) {
-    return ReadLevelJson(templates, ReadContentFile(templates, relativePath, asker), relativePath);
+                                     const std::string& relativePath, const JsonNode* asker,
+                                     SceneryChecked& sceneryChecked) {
+    const Engine::ContentFileText read =
+        Engine::ReadContentFile(templates.contentFolder(), relativePath, NamedByAsker(asker));
+    if (read.problem != Engine::ContentFileText::Problem::None)
+        RefuseUnread(templates, read, relativePath, asker);
+    return ReadLevelText(templates, read.text, relativePath, sceneryChecked);
 }
 
 void ReadTowerContent(Engine::TemplateLibrary& templates, const JsonNode& node,
@@ -352,9 +410,10 @@ void ReadSettings(const std::optional<JsonNode>& node, SettingsContent& settings
     }
 }
 
-// The files content.json names, once each, in the order the load reads them: the levels, the
-// templates of the tower, units and screens, and the start scene. Anything not a name is left
-// for the load to refuse.
+// The files content.json names, once each, in the order the load reads them after the levels:
+// the templates of the tower, units and screens, and the start scene. Anything not a name is
+// left for the load to refuse. The levels themselves are read as text on the loading thread,
+// which takes them faster than another thread can hand them over.
 std::vector<std::string> FilesToReadAhead(const nlohmann::json& root) {
     std::vector<std::string> files;
     std::set<std::string, std::less<>> named;
@@ -378,7 +437,6 @@ std::vector<std::string> FilesToReadAhead(const nlohmann::json& root) {
                 add(&element);
         }
     };
-    addEach(member(&root, "levels"));
     const nlohmann::json* tower = member(&root, "tower");
     for (const char* name : {"towerViewPlayer", "towerViewEnemy", "towerBase"})
         add(member(tower, name));
@@ -398,23 +456,6 @@ std::vector<std::string> FilesToReadAhead(const nlohmann::json& root) {
     return files;
 }
 
-// The files a level names, which its load reads next: its tutorial and its scenery.
-std::vector<std::string> FilesALevelNames(const nlohmann::json& level) {
-    std::vector<std::string> files;
-    if (!level.is_object())
-        return files;
-    if (const auto tutorial = level.find("tutorial");
-        tutorial != level.end() && tutorial->is_string()) {
-        files.push_back(tutorial->get<std::string>());
-    }
-    if (const auto scene = level.find("environmentSceneName");
-        scene != level.end() && scene->is_string() &&
-        !scene->get_ref<const std::string&>().empty()) {
-        files.push_back(Engine::TemplateLibrary::SceneFile(scene->get<std::string>()));
-    }
-    return files;
-}
-
 }  // namespace
 
 std::unique_ptr<ContentProvider> LoadContent(Engine::TemplateLibrary& templates) {
@@ -422,19 +463,8 @@ std::unique_ptr<ContentProvider> LoadContent(Engine::TemplateLibrary& templates)
     const JsonNode root(json, kContentFile, "$");
     root.ExpectObject({"levels", "tower", "units", "settings", "uiContent", "cameraView",
                        "dropHint", "hintMove"});
-    // The files are parsed ahead on other threads while this one checks them in turn.
-    std::set<std::string, std::less<>> levelFiles;
-    if (const auto levels = json.find("levels"); levels != json.end() && levels->is_array()) {
-        for (const auto& level : *levels) {
-            if (level.is_string())
-                levelFiles.insert(level.get<std::string>());
-        }
-    }
-    templates.Prefetch(FilesToReadAhead(json), [levelFiles = std::move(levelFiles)](
-                                                   const std::string& path,
-                                                   const nlohmann::json& parsed) {
-        return levelFiles.count(path) != 0 ? FilesALevelNames(parsed) : std::vector<std::string>();
-    });
+    // The templates are parsed ahead on other threads while this one checks the levels.
+    templates.Prefetch(FilesToReadAhead(json), nullptr);
     struct PrefetchEnd {
         explicit PrefetchEnd(Engine::TemplateLibrary& library) : templates(library) {}
         PrefetchEnd(const PrefetchEnd&) = delete;
@@ -448,6 +478,7 @@ std::unique_ptr<ContentProvider> LoadContent(Engine::TemplateLibrary& templates)
         root.Fail("missing member \"levels\"");
     const JsonNode levels = root.Member("levels");
     levels.ExpectArray();
+    SceneryChecked sceneryChecked;
     if (levels.Size() == 0)
         levels.Fail("must name at least one level");
     for (size_t i = 0; i < levels.Size(); ++i) {
@@ -455,7 +486,7 @@ std::unique_ptr<ContentProvider> LoadContent(Engine::TemplateLibrary& templates)
         const std::string path = entry.AsString();
         if (path.empty())
             entry.Fail("must name a level file");
-        content->levels.push_back(ReadLevel(templates, path, &entry));
+        content->levels.push_back(ReadLevel(templates, path, &entry, sceneryChecked));
     }
 
     ReadTowerContent(templates, root.Member("tower"), content->tower);
@@ -477,7 +508,8 @@ std::unique_ptr<ContentProvider> LoadContent(Engine::TemplateLibrary& templates)
 
 std::unique_ptr<LevelInfo> LoadLevel(Engine::TemplateLibrary& templates,
                                      const std::string& relativePath) {
-    return ReadLevel(templates, relativePath, nullptr);
+    SceneryChecked sceneryChecked;
+    return ReadLevel(templates, relativePath, nullptr, sceneryChecked);
 }
 
 SettingsContent LoadContentSettings(Engine::TemplateLibrary& templates) {
@@ -495,7 +527,8 @@ std::unique_ptr<LevelInfo> LoadLevelFile(Engine::TemplateLibrary& templates,
     // The loader reads relative to the content folder; an absolute path stands for itself.
     const std::string read = std::filesystem::absolute(file).lexically_normal().string();
     try {
-        auto level = ReadLevel(templates, read, nullptr);
+        SceneryChecked sceneryChecked;
+        auto level = ReadLevel(templates, read, nullptr, sceneryChecked);
         level->sourceFile = file.string();
         return level;
     } catch (const Engine::ContentError& refused) {
@@ -510,7 +543,8 @@ std::unique_ptr<LevelInfo> LoadLevelText(Engine::TemplateLibrary& templates,
     const auto json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded())
         throw Engine::ContentError(name, "$", "not valid JSON");
-    return ReadLevelJson(templates, json, name);
+    SceneryChecked sceneryChecked;
+    return ReadLevelJson(templates, json, name, sceneryChecked);
 }
 
 void PlayOneLevel(ContentProvider& provider, std::unique_ptr<LevelInfo> level) {
