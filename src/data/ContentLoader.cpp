@@ -1,8 +1,10 @@
 #include "data/ContentLoader.h"
 
+#include <any>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -296,25 +298,37 @@ std::unique_ptr<LevelInfo> LinkPlainLevel(Engine::TemplateLibrary& templates, Pl
     return level;
 }
 
-// A level from its file's text: read as plain text when it is, through the JSON tree when not
+// The files a level read as plain text names, which its load reads next: its tutorial and its
+// scenery.
+std::vector<std::string> FilesAPlainLevelNames(const PlainLevel& plain) {
+    std::vector<std::string> files;
+    if (plain.tutorial)
+        files.push_back(*plain.tutorial);
+    if (!plain.level->environmentSceneName.empty())
+        files.push_back(Engine::TemplateLibrary::SceneFile(plain.level->environmentSceneName));
+    return files;
+}
+
+// Reads a level file's text as plain text when it is, leaving it to the JSON tree when not
 // (which takes every other level and gives every refusal its message).
-std::unique_ptr<LevelInfo> ReadLevelText(Engine::TemplateLibrary& templates,
-                                         const std::string& text, const std::string& relativePath,
-                                         SceneryChecked& sceneryChecked) {
-    if (auto plain = ReadPlainLevel(text))
-        return LinkPlainLevel(templates, std::move(*plain), relativePath, sceneryChecked);
-    return ReadLevelJson(templates, Engine::ParseContentJson(text, relativePath), relativePath,
-                         sceneryChecked);
+Engine::TextReading ReadLevelAsText(const std::string& /*path*/, const std::string& text) {
+    auto plain = ReadPlainLevel(text);
+    if (!plain)
+        return {};
+    std::vector<std::string> names = FilesAPlainLevelNames(*plain);
+    return {std::make_shared<PlainLevel>(std::move(*plain)), std::move(names)};
 }
 
 std::unique_ptr<LevelInfo> ReadLevel(Engine::TemplateLibrary& templates,
                                      const std::string& relativePath, const JsonNode* asker,
                                      SceneryChecked& sceneryChecked) {
-    const Engine::ContentFileText read =
-        Engine::ReadContentFile(templates.contentFolder(), relativePath, NamedByAsker(asker));
-    if (read.problem != Engine::ContentFileText::Problem::None)
-        RefuseUnread(templates, read, relativePath, asker);
-    return ReadLevelText(templates, read.text, relativePath, sceneryChecked);
+    Engine::ParsedContentFile file =
+        templates.ReadParsed(relativePath, NamedByAsker(asker), ReadLevelAsText);
+    if (file.read.problem != Engine::ContentFileText::Problem::None)
+        RefuseUnread(templates, file.read, relativePath, asker);
+    if (auto* plain = std::any_cast<std::shared_ptr<PlainLevel>>(&file.readAsText.value))
+        return LinkPlainLevel(templates, std::move(**plain), relativePath, sceneryChecked);
+    return ReadLevelJson(templates, file.TakeJson(), relativePath, sceneryChecked);
 }
 
 void ReadTowerContent(Engine::TemplateLibrary& templates, const JsonNode& node,
@@ -410,10 +424,9 @@ void ReadSettings(const std::optional<JsonNode>& node, SettingsContent& settings
     }
 }
 
-// The files content.json names, once each, in the order the load reads them after the levels:
-// the templates of the tower, units and screens, and the start scene. Anything not a name is
-// left for the load to refuse. The levels themselves are read as text on the loading thread,
-// which takes them faster than another thread can hand them over.
+// The files content.json names, once each, in the order the load reads them: the levels, the
+// templates of the tower, units and screens, and the start scene. Anything not a name is left
+// for the load to refuse.
 std::vector<std::string> FilesToReadAhead(const nlohmann::json& root) {
     std::vector<std::string> files;
     std::set<std::string, std::less<>> named;
@@ -437,6 +450,7 @@ std::vector<std::string> FilesToReadAhead(const nlohmann::json& root) {
                 add(&element);
         }
     };
+    addEach(member(&root, "levels"));
     const nlohmann::json* tower = member(&root, "tower");
     for (const char* name : {"towerViewPlayer", "towerViewEnemy", "towerBase"})
         add(member(tower, name));
@@ -456,6 +470,23 @@ std::vector<std::string> FilesToReadAhead(const nlohmann::json& root) {
     return files;
 }
 
+// The files a level's JSON names, which its load reads next: its tutorial and its scenery.
+std::vector<std::string> FilesALevelNames(const nlohmann::json& level) {
+    std::vector<std::string> files;
+    if (!level.is_object())
+        return files;
+    if (const auto tutorial = level.find("tutorial");
+        tutorial != level.end() && tutorial->is_string()) {
+        files.push_back(tutorial->get<std::string>());
+    }
+    if (const auto scene = level.find("environmentSceneName");
+        scene != level.end() && scene->is_string() &&
+        !scene->get_ref<const std::string&>().empty()) {
+        files.push_back(Engine::TemplateLibrary::SceneFile(scene->get<std::string>()));
+    }
+    return files;
+}
+
 }  // namespace
 
 std::unique_ptr<ContentProvider> LoadContent(Engine::TemplateLibrary& templates) {
@@ -463,8 +494,25 @@ std::unique_ptr<ContentProvider> LoadContent(Engine::TemplateLibrary& templates)
     const JsonNode root(json, kContentFile, "$");
     root.ExpectObject({"levels", "tower", "units", "settings", "uiContent", "cameraView",
                        "dropHint", "hintMove"});
-    // The templates are parsed ahead on other threads while this one checks the levels.
-    templates.Prefetch(FilesToReadAhead(json), nullptr);
+    // The files are read ahead on other threads (the levels as plain text, the rest parsed)
+    // while this one checks them in turn.
+    auto levelFiles = std::make_shared<std::set<std::string, std::less<>>>();
+    if (const auto levels = json.find("levels"); levels != json.end() && levels->is_array()) {
+        for (const auto& level : *levels) {
+            if (level.is_string())
+                levelFiles->insert(level.get<std::string>());
+        }
+    }
+    templates.Prefetch(
+        FilesToReadAhead(json),
+        [levelFiles](const std::string& path, const nlohmann::json& parsed) {
+            return levelFiles->count(path) != 0 ? FilesALevelNames(parsed)
+                                                : std::vector<std::string>();
+        },
+        [levelFiles](const std::string& path, const std::string& text) {
+            return levelFiles->count(path) != 0 ? ReadLevelAsText(path, text)
+                                                : Engine::TextReading();
+        });
     struct PrefetchEnd {
         explicit PrefetchEnd(Engine::TemplateLibrary& library) : templates(library) {}
         PrefetchEnd(const PrefetchEnd&) = delete;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <any>
 #include <exception>
 #include <string>
 #include <vector>
@@ -90,6 +91,39 @@ TEST_P(PrefetchWorkers, ReadAheadWhatTheFilesName) {
         EXPECT_EQ(taken->TakeJson().at("next").get<std::string>().size(), 12u);
     }
     EXPECT_FALSE(prefetch.Take("chain/a.json").has_value()) << "named again, read once";
+}
+
+// A text reader takes the texts it reads instead of the parser, and what they name is read
+// ahead as well; a text it leaves is parsed, and its refusal kept, as without it.
+TEST_P(PrefetchWorkers, LetATextReaderTakeTheTextsItReads) {
+    TestSupport::WriteFile(_folder / "plain/a.txt", "next plain/b.txt");
+    TestSupport::WriteFile(_folder / "plain/b.txt", "next plain/c.json");
+    TestSupport::WriteFile(_folder / "plain/c.json", R"({"n": 3})");
+    const Engine::TextReader reader = [](const std::string& path, const std::string& text) {
+        Engine::TextReading reading;
+        if (text.rfind("next ", 0) == 0) {
+            reading.value = path + " -> " + text.substr(5);
+            reading.names.push_back(text.substr(5));
+        }
+        return reading;
+    };
+    ContentPrefetch prefetch(ContentFolder(_folder.path()), {"plain/a.txt", "broken.json"},
+                             GetParam(), nullptr, reader);
+    for (const char* name : {"plain/a.txt", "plain/b.txt"}) {
+        auto taken = prefetch.Take(name);
+        ASSERT_TRUE(taken.has_value()) << name;
+        EXPECT_TRUE(taken->json.is_null());
+        EXPECT_EQ(std::any_cast<std::string>(taken->readAsText.value),
+                  name + std::string(" -> plain/") + (name[6] == 'a' ? "b.txt" : "c.json"));
+    }
+    auto parsed = prefetch.Take("plain/c.json");
+    ASSERT_TRUE(parsed.has_value()) << "named by a text the reader took, so read ahead";
+    EXPECT_FALSE(parsed->readAsText.value.has_value());
+    EXPECT_EQ(Outcome(std::move(*parsed)), R"({"n":3})");
+    auto broken = prefetch.Take("broken.json");
+    ASSERT_TRUE(broken.has_value());
+    EXPECT_EQ(Outcome(std::move(*broken)), Outcome(Engine::ReadAndParseContentFile(
+                                               ContentFolder(_folder.path()), "broken.json")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, PrefetchWorkers, testing::Values(0u, 1u, 3u),

@@ -335,14 +335,19 @@ nlohmann::json ParsedContentFile::TakeJson() {
 }
 
 ParsedContentFile ReadAndParseContentFile(const ContentFolder& folder,
-                                          const std::string& relativePath, NamedBy namedBy) {
+                                          const std::string& relativePath, NamedBy namedBy,
+                                          const TextReader& textReader) {
     ParsedContentFile file;
     // Whatever reading or parsing throws is kept, to be thrown where the file is used: it may
     // be read on another thread.
     try {
         file.read = ReadContentFile(folder, relativePath, namedBy);
-        if (file.read.problem == ContentFileText::Problem::None)
-            file.json = ParseContentJson(file.read.text, relativePath);
+        if (file.read.problem == ContentFileText::Problem::None) {
+            if (textReader)
+                file.readAsText = textReader(relativePath, file.read.text);
+            if (!file.readAsText.value.has_value())
+                file.json = ParseContentJson(file.read.text, relativePath);
+        }
     } catch (...) {
         file.read.problem = ContentFileText::Problem::None;
         file.failure = std::current_exception();

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <any>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -90,11 +93,22 @@ enum class NamedBy { Content, User };
 // with a ContentError.
 [[nodiscard]] nlohmann::json ParseContentJson(const std::string& text, const std::string& file);
 
+// What a file's reader made of its text instead of a JSON tree (a level read as plain text),
+// and the further files it names; an empty value leaves the text to the JSON parser.
+struct TextReading {
+    std::any value;
+    std::vector<std::string> names;
+};
+// Reads the text of the content file named (its path, its text), or leaves it to the parser.
+using TextReader = std::function<TextReading(const std::string&, const std::string&)>;
+
 // A content file read and, when it could be read, parsed; or why not.
 struct ParsedContentFile {
     // What reading found; its text is gone once parsed.
     ContentFileText read;
     nlohmann::json json;
+    // What the text reader made of the text, when it took it: then there is no JSON tree.
+    TextReading readAsText;
     // What reading or parsing threw (the parser's refusal, or worse), kept to be thrown where
     // the file is used; the problem is then None.
     std::exception_ptr failure;
@@ -103,9 +117,11 @@ struct ParsedContentFile {
     [[nodiscard]] nlohmann::json TakeJson();
 };
 
-// ReadContentFile, then ParseContentJson when the file could be read.
+// ReadContentFile, then `textReader` (when given) and ParseContentJson when the reader did not
+// take the text.
 [[nodiscard]] ParsedContentFile ReadAndParseContentFile(const ContentFolder& folder,
                                                         const std::string& relativePath,
-                                                        NamedBy namedBy = NamedBy::Content);
+                                                        NamedBy namedBy = NamedBy::Content,
+                                                        const TextReader& textReader = nullptr);
 
 }  // namespace Engine

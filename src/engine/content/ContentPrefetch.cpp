@@ -20,8 +20,10 @@ unsigned ContentPrefetch::WorkersToUse() {
 
 ContentPrefetch::ContentPrefetch(ContentFolder folder,
                                  const std::vector<std::string>& relativePaths, unsigned workers,
-                                 FollowUp followUp)
-    : _folder(std::move(folder)), _followUp(std::move(followUp)) {
+                                 FollowUp followUp, TextReader textReader)
+    : _folder(std::move(folder)),
+      _followUp(std::move(followUp)),
+      _textReader(std::move(textReader)) {
     for (const auto& path : relativePaths)
         AddLocked(path, false);
     workers = std::min<unsigned>(workers, static_cast<unsigned>(_slots.size()));
@@ -60,7 +62,11 @@ void ContentPrefetch::AddLocked(const std::string& path, bool first) {
 
 std::vector<std::string> ContentPrefetch::NamedBy(const std::string& path,
                                                   const ParsedContentFile& file) const {
-    if (!_followUp || file.read.problem != ContentFileText::Problem::None || file.failure)
+    if (file.read.problem != ContentFileText::Problem::None || file.failure)
+        return {};
+    if (file.readAsText.value.has_value())
+        return file.readAsText.names;
+    if (!_followUp)
         return {};
     return _followUp(path, file.json);
 }
@@ -79,7 +85,8 @@ ContentPrefetch::Slot* ContentPrefetch::ClaimNextLocked() {
 
 void ContentPrefetch::ReadUnlocked(Slot& slot, std::unique_lock<std::mutex>& lock) {
     lock.unlock();
-    ParsedContentFile file = ReadAndParseContentFile(_folder, slot.path);
+    ParsedContentFile file =
+        ReadAndParseContentFile(_folder, slot.path, NamedBy::Content, _textReader);
     const std::vector<std::string> named = NamedBy(slot.path, file);
     lock.lock();
     for (auto it = named.rbegin(); it != named.rend(); ++it)

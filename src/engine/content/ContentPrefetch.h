@@ -31,9 +31,10 @@ public:
 
     // Starts up to `workers` threads on `relativePaths` (each named by content), in the order
     // the load will ask for them; with none, or where threads cannot start, the load reads
-    // every file itself.
+    // every file itself. Each text goes to `textReader` first (when given), and the files it
+    // names are read ahead as the follow-up's are.
     ContentPrefetch(ContentFolder folder, const std::vector<std::string>& relativePaths,
-                    unsigned workers, FollowUp followUp = nullptr);
+                    unsigned workers, FollowUp followUp = nullptr, TextReader textReader = nullptr);
     // Stops the workers after the files they are reading.
     ~ContentPrefetch();
     ContentPrefetch(const ContentPrefetch&) = delete;
@@ -66,6 +67,7 @@ private:
 
     const ContentFolder _folder;
     const FollowUp _followUp;
+    const TextReader _textReader;
     std::mutex _mutex;
     std::condition_variable _finished;
     // A deque, so that a slot stays where it is while others are added.

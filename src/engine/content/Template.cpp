@@ -623,21 +623,27 @@ const Template* TemplateLibrary::Find(const std::string& relativePath) const {
     return found == _templates.end() ? nullptr : found->second.get();
 }
 
-void TemplateLibrary::Prefetch(const std::vector<std::string>& relativePaths, NamedFiles followUp) {
-    _prefetch = std::make_unique<ContentPrefetch>(
-        _content, relativePaths, ContentPrefetch::WorkersToUse(), std::move(followUp));
+void TemplateLibrary::Prefetch(const std::vector<std::string>& relativePaths, NamedFiles followUp,
+                               TextReader textReader) {
+    _prefetch =
+        std::make_unique<ContentPrefetch>(_content, relativePaths, ContentPrefetch::WorkersToUse(),
+                                          std::move(followUp), std::move(textReader));
 }
 
 void TemplateLibrary::EndPrefetch() {
     _prefetch.reset();
 }
 
-ParsedContentFile TemplateLibrary::ReadParsed(const std::string& relativePath, NamedBy namedBy) {
+ParsedContentFile TemplateLibrary::ReadParsed(const std::string& relativePath, NamedBy namedBy,
+                                              const TextReader& textReader) {
     if (_prefetch && namedBy == NamedBy::Content) {
-        if (auto file = _prefetch->Take(relativePath))
+        // A file the prefetch's text reader took is read again for a caller that wants its
+        // JSON (a level's file named as a template too).
+        if (auto file = _prefetch->Take(relativePath);
+            file && (textReader || !file->readAsText.value.has_value()))
             return std::move(*file);
     }
-    return ReadAndParseContentFile(_content, relativePath, namedBy);
+    return ReadAndParseContentFile(_content, relativePath, namedBy, textReader);
 }
 
 nlohmann::json TemplateLibrary::ReadJson(const std::string& relativePath,

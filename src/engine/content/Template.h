@@ -311,11 +311,14 @@ public:
     // for.
     using NamedFiles =
         std::function<std::vector<std::string>(const std::string&, const nlohmann::json&)>;
-    void Prefetch(const std::vector<std::string>& relativePaths, NamedFiles followUp);
+    void Prefetch(const std::vector<std::string>& relativePaths, NamedFiles followUp,
+                  TextReader textReader = nullptr);
     void EndPrefetch();
-    // A content file read and parsed, taken from the prefetch when it holds it.
+    // A content file read and parsed, taken from the prefetch when it holds it (and read by the
+    // prefetch's text reader then); otherwise read here, by `textReader` first when given.
     [[nodiscard]] ParsedContentFile ReadParsed(const std::string& relativePath,
-                                               NamedBy namedBy = NamedBy::Content);
+                                               NamedBy namedBy = NamedBy::Content,
+                                               const TextReader& textReader = nullptr);
     [[nodiscard]] const ComponentRegistry& registry() const { return _registry; }
 
     // Builds an object tree from template JSON (a template, or an object of a scene) into the
