@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/sdl/FontFile.h"
 #include "engine/sdl/SdlHandles.h"
 #include "engine/sdl/TtfLibrary.h"
 
@@ -22,7 +23,7 @@ struct HeadlessStart {
     // SDL's reason when the surface or the renderer could not be made.
     std::string failure;
     // The font files that could be read, by path.
-    std::map<std::filesystem::path, std::vector<unsigned char>> fontFiles;
+    std::map<std::filesystem::path, FontFileBytes> fontFiles;
     // SDL_ttf, loaded for the letters.
     TtfLoad ttf;
 };

@@ -86,7 +86,7 @@ bool FillsInSoftware(SDL_Renderer& renderer) {
 }  // namespace
 
 Painter::Painter(SDL_Renderer& renderer, const std::filesystem::path& fontDir,
-                 std::map<std::filesystem::path, std::vector<unsigned char>> fontFiles,
+                 std::map<std::filesystem::path, FontFileBytes> fontFiles,
                  std::optional<TtfLoad> ttf)
     : _renderer(renderer), _fillsInSoftware(FillsInSoftware(renderer)) {
     _text.emplace(renderer, fontDir, std::move(fontFiles), std::move(ttf));

@@ -29,7 +29,7 @@ public:
     // of `fontFiles` already read (by path), through SDL_ttf as `ttf` loaded it ahead (when
     // none is given, it is loaded here).
     Painter(SDL_Renderer& renderer, const std::filesystem::path& fontDir,
-            std::map<std::filesystem::path, std::vector<unsigned char>> fontFiles = {},
+            std::map<std::filesystem::path, FontFileBytes> fontFiles = {},
             std::optional<TtfLoad> ttf = std::nullopt);
     // Draws shapes only, on `renderer`: Text commands are not for it.
     explicit Painter(SDL_Renderer& renderer);

@@ -35,7 +35,7 @@ bool IsReadableFile(const std::filesystem::path& file) {
 }  // namespace
 
 TextPainter::TextPainter(SDL_Renderer& renderer, const std::filesystem::path& fontDir,
-                         std::map<std::filesystem::path, std::vector<unsigned char>> fontFiles,
+                         std::map<std::filesystem::path, FontFileBytes> fontFiles,
                          std::optional<TtfLoad> ttf)
     : _renderer(renderer),
       _regularFile(RegularFontFile(fontDir)),
@@ -65,7 +65,7 @@ TextPainter::TextPainter(SDL_Renderer& renderer, const std::filesystem::path& fo
     }
 }
 
-const std::vector<unsigned char>* TextPainter::FontBytes(const std::filesystem::path& file) {
+const FontFileBytes* TextPainter::FontBytes(const std::filesystem::path& file) {
     if (auto found = _fontFiles.find(file); found != _fontFiles.end())
         return &found->second;
     auto bytes = ReadFontFile(file);
@@ -81,7 +81,7 @@ TTF_Font* TextPainter::FontFor(bool bold, int pixelSize) {
     const std::filesystem::path& file = bold ? _boldFile : _regularFile;
     // Every size of a face opens from one copy of its file in memory: the font engine reads
     // a face in many small pieces, which from the file would be a system call each.
-    const std::vector<unsigned char>* bytes = FontBytes(file);
+    const FontFileBytes* bytes = FontBytes(file);
     const TtfFunctions& ttf = _library->functions();
     FontHandle font(nullptr, FontCloser{ttf.TTF_CloseFont});
     if (bytes != nullptr) {

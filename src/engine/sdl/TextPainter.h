@@ -15,6 +15,7 @@
 
 #include "engine/drawing/DrawList.h"
 #include "engine/input/Letterbox.h"
+#include "engine/sdl/FontFile.h"
 #include "engine/sdl/SdlHandles.h"
 #include "engine/sdl/TtfLibrary.h"
 
@@ -30,7 +31,7 @@ public:
     // the font files of `fontDir`; fonts open on first use, from `fontFiles` where those were
     // read already (by path).
     TextPainter(SDL_Renderer& renderer, const std::filesystem::path& fontDir,
-                std::map<std::filesystem::path, std::vector<unsigned char>> fontFiles = {},
+                std::map<std::filesystem::path, FontFileBytes> fontFiles = {},
                 std::optional<TtfLoad> ttf = std::nullopt);
     ~TextPainter() = default;
     TextPainter(const TextPainter&) = delete;
@@ -78,7 +79,7 @@ private:
     // null when the command draws nothing.
     const Texture* LettersFor(const DrawCommand& command, float& fit);
     // The whole font file, read once; null when it cannot be read.
-    const std::vector<unsigned char>* FontBytes(const std::filesystem::path& file);
+    const FontFileBytes* FontBytes(const std::filesystem::path& file);
     const Texture* TextureFor(const std::string& text, bool bold, int pixelSize, TextAlign align);
 
     SDL_Renderer& _renderer;
@@ -91,7 +92,7 @@ private:
     bool _disabled = false;
     Letterbox _placement = WholeLogicalScreen();
     // Declared before the fonts, which read from them until they close.
-    std::map<std::filesystem::path, std::vector<unsigned char>> _fontFiles;
+    std::map<std::filesystem::path, FontFileBytes> _fontFiles;
     std::map<FontKey, FontHandle> _fonts;
     std::map<TextKey, Texture> _textures;
 };
