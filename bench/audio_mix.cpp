@@ -55,6 +55,28 @@ void BM_SoundSystemFrameEightVoices(benchmark::State& state) {
 }
 BENCHMARK(BM_SoundSystemFrameEightVoices)->Unit(benchmark::kMicrosecond);
 
+// The same with the music alone, no effect sounding: what the game mixes in most frames of
+// play at a window or in the page.
+void BM_SoundSystemFrameMusicAlone(benchmark::State& state) {
+    class Discard final : public Audio::SoundOutput {
+    public:
+        void Write(std::span<const std::int16_t> samples) override {
+            benchmark::DoNotOptimize(samples.data());
+        }
+        [[nodiscard]] bool live() const override { return false; }
+    };
+    Audio::SoundSystem sound(false);
+    sound.AllowMusic(true);
+    sound.SetMusicOn(true);
+    sound.AddOutput(std::make_unique<Discard>());
+    // Past the music's fade-in: the level it keeps.
+    for (int frame = 0; frame < 60; ++frame)
+        sound.AdvanceFrame(1.0 / 60.0);
+    for (auto _ : state)
+        sound.AdvanceFrame(1.0 / 60.0);
+}
+BENCHMARK(BM_SoundSystemFrameMusicAlone)->Unit(benchmark::kMicrosecond);
+
 // Synthesising every effect from its recipe (each is synthesised when first played).
 void BM_SynthesizeAllEffects(benchmark::State& state) {
     for (auto _ : state) {

@@ -163,10 +163,69 @@ var StackSiegePage = (function () {
 var StackSiegeCanvas = (function () {
   var context = null;
   var drawStart = 0;
+  // What the context was last set to within the frame, so that a style the next shape shares
+  // is not parsed again: the fill's and the stroke's colour (0xRRGGBBAA, null after a
+  // gradient or at a frame's start), the line width, the font and the alignment.
+  var fill = null, stroke = null, lineWidth = null, font = null, align = null;
+  // CSS colours by their 0xRRGGBBAA, line widths by font and text, and the font's ascent and
+  // descent: the same few of each come back in every frame. Each is emptied when it grows
+  // past a bound no frame needs.
+  var CACHE_BOUND = 4096;
+  var colors = new Map(), widths = new Map(), metricsByFont = new Map();
+  // The game's texts by id (see paint), each with its lines.
+  var texts = [];
+  // A face that arrives late (or a fallback replaced) measures differently.
+  if (typeof document !== 'undefined' && document.fonts && document.fonts.addEventListener) {
+    document.fonts.addEventListener('loadingdone', function () {
+      widths.clear();
+      metricsByFont.clear();
+    });
+  }
 
   function css(color) {
-    return 'rgba(' + (color >>> 24) + ',' + ((color >>> 16) & 255) + ',' + ((color >>> 8) & 255) +
-           ',' + (color & 255) / 255 + ')';
+    var text = colors.get(color);
+    if (text === undefined) {
+      if (colors.size >= CACHE_BOUND) colors.clear();
+      text = 'rgba(' + (color >>> 24) + ',' + ((color >>> 16) & 255) + ',' +
+             ((color >>> 8) & 255) + ',' + (color & 255) / 255 + ')';
+      colors.set(color, text);
+    }
+    return text;
+  }
+
+  function setFill(color) {
+    if (fill === color) return;
+    context.fillStyle = css(color);
+    fill = color;
+  }
+
+  function setFont(text) {
+    if (font === text) return;
+    context.font = text;
+    font = text;
+  }
+
+  function lineWidthOf(line) {
+    var key = font + '\n' + line;
+    var width = widths.get(key);
+    if (width === undefined) {
+      if (widths.size >= CACHE_BOUND) widths.clear();
+      width = context.measureText(line).width;
+      widths.set(key, width);
+    }
+    return width;
+  }
+
+  function fontMetrics(pixels) {
+    var metrics = metricsByFont.get(font);
+    if (metrics === undefined) {
+      if (metricsByFont.size >= CACHE_BOUND) metricsByFont.clear();
+      var measured = context.measureText('Hg');
+      metrics = { ascent: measured.fontBoundingBoxAscent || pixels * 0.928,
+                  descent: measured.fontBoundingBoxDescent || pixels * 0.236 };
+      metricsByFont.set(font, metrics);
+    }
+    return metrics;
   }
 
   function roundedPath(left, top, width, height, radius) {
@@ -183,103 +242,177 @@ var StackSiegeCanvas = (function () {
     context.closePath();
   }
 
-  return {
-    beginFrame: function (scale, left, top, width, height, clear) {
-      drawStart = performance.now();
-      context = context || Module.canvas.getContext('2d');
-      context.setTransform(1, 0, 0, 1, 0, 0);
-      // The world is drawn to every edge of the canvas, around the layout centred in it.
-      context.save();
-      context.fillStyle = css(clear);
-      context.fillRect(0, 0, Module.canvas.width, Module.canvas.height);
-      context.setTransform(scale, 0, 0, scale, left, top);
-      context.lineJoin = 'round';
-    },
-    endFrame: function () {
-      context.restore();
-      if (Module.onFrameDrawn) Module.onFrameDrawn(performance.now() - drawStart);
-    },
-    rect: function (cx, cy, width, height, radius, outline, top, bottom) {
-      if (!(width > 0 && height > 0)) return;
-      var left = cx - width / 2, upper = cy - height / 2;
-      var half = Math.min(width, height) / 2;
-      radius = Math.min(Math.max(radius, 0), half);
-      if (top === bottom) {
-        context.fillStyle = css(top);
-      } else {
-        var gradient = context.createLinearGradient(0, upper, 0, upper + height);
-        gradient.addColorStop(0, css(top));
-        gradient.addColorStop(1, css(bottom));
-        context.fillStyle = gradient;
-      }
-      context.beginPath();
-      roundedPath(left, upper, width, height, radius);
-      // An outline lies inside the shape; one as wide as the shape fills it.
-      if (outline > 0 && outline < half) {
-        roundedPath(left + outline, upper + outline, width - 2 * outline, height - 2 * outline,
-                    Math.max(radius - outline, 0));
-        context.fill('evenodd');
-      } else {
-        context.fill();
-      }
-    },
-    circle: function (cx, cy, radius, outline, color) {
-      if (!(radius > 0)) return;
-      context.fillStyle = css(color);
-      context.beginPath();
-      context.arc(cx, cy, radius, 0, 2 * Math.PI);
-      if (outline > 0 && outline < radius) {
-        context.moveTo(cx + radius - outline, cy);
-        context.arc(cx, cy, radius - outline, 0, 2 * Math.PI);
-        context.fill('evenodd');
-      } else {
-        context.fill();
-      }
-    },
-    polygon: function (points, outline, color) {
-      context.beginPath();
-      context.moveTo(points[0], points[1]);
-      for (var i = 2; i + 1 < points.length; i += 2) context.lineTo(points[i], points[i + 1]);
-      context.closePath();
-      if (outline > 0) {
-        // Centred on the edges with round joints, as the window draws it.
+  function beginFrame(scale, left, top, width, height, clear) {
+    drawStart = performance.now();
+    context = context || Module.canvas.getContext('2d');
+    context.setTransform(1, 0, 0, 1, 0, 0);
+    // The world is drawn to every edge of the canvas, around the layout centred in it.
+    context.save();
+    fill = stroke = lineWidth = font = align = null;
+    setFill(clear);
+    context.fillRect(0, 0, Module.canvas.width, Module.canvas.height);
+    context.setTransform(scale, 0, 0, scale, left, top);
+    context.lineJoin = 'round';
+    context.textBaseline = 'alphabetic';
+  }
+
+  function endFrame() {
+    context.restore();
+    fill = stroke = lineWidth = font = align = null;
+    if (Module.onFrameDrawn) Module.onFrameDrawn(performance.now() - drawStart);
+  }
+
+  function rect(cx, cy, width, height, radius, outline, top, bottom) {
+    if (!(width > 0 && height > 0)) return;
+    var left = cx - width / 2, upper = cy - height / 2;
+    var half = Math.min(width, height) / 2;
+    radius = Math.min(Math.max(radius, 0), half);
+    if (top === bottom) {
+      setFill(top);
+    } else {
+      var gradient = context.createLinearGradient(0, upper, 0, upper + height);
+      gradient.addColorStop(0, css(top));
+      gradient.addColorStop(1, css(bottom));
+      context.fillStyle = gradient;
+      fill = null;
+    }
+    context.beginPath();
+    roundedPath(left, upper, width, height, radius);
+    // An outline lies inside the shape; one as wide as the shape fills it.
+    if (outline > 0 && outline < half) {
+      roundedPath(left + outline, upper + outline, width - 2 * outline, height - 2 * outline,
+                  Math.max(radius - outline, 0));
+      context.fill('evenodd');
+    } else {
+      context.fill();
+    }
+  }
+
+  function circle(cx, cy, radius, outline, color) {
+    if (!(radius > 0)) return;
+    setFill(color);
+    context.beginPath();
+    context.arc(cx, cy, radius, 0, 2 * Math.PI);
+    if (outline > 0 && outline < radius) {
+      context.moveTo(cx + radius - outline, cy);
+      context.arc(cx, cy, radius - outline, 0, 2 * Math.PI);
+      context.fill('evenodd');
+    } else {
+      context.fill();
+    }
+  }
+
+  // `points` holds x and y of each corner in turn, `count` of them from `at`.
+  function polygon(points, outline, color, at, count) {
+    at = at || 0;
+    var end = at + 2 * (count === undefined ? points.length / 2 : count);
+    context.beginPath();
+    context.moveTo(points[at], points[at + 1]);
+    for (var i = at + 2; i + 1 < end; i += 2) context.lineTo(points[i], points[i + 1]);
+    context.closePath();
+    if (outline > 0) {
+      // Centred on the edges with round joints, as the window draws it.
+      if (stroke !== color) {
         context.strokeStyle = css(color);
+        stroke = color;
+      }
+      if (lineWidth !== outline) {
         context.lineWidth = outline;
-        context.stroke();
-      } else {
-        context.fillStyle = css(color);
-        context.fill();
+        lineWidth = outline;
       }
+      context.stroke();
+    } else {
+      setFill(color);
+      context.fill();
+    }
+  }
+
+  function textLines(text, lines, x, y, size, bold, alignCode, color, maxWidth) {
+    var pixels = Math.round(Math.min(size, 400));
+    var face = bold ? 'bold ' : '';
+    setFont(face + pixels + 'px "StackSiege Sans"');
+    var widest = 0;
+    for (var w = 0; w < lines.length; ++w) widest = Math.max(widest, lineWidthOf(lines[w]));
+    if (maxWidth > 0 && widest > maxWidth) {
+      // A line too wide for its badge is set again in a smaller size, as the window does;
+      // what rounding leaves over is squeezed by fillText's own limit below.
+      pixels = Math.max(1, Math.floor(pixels * maxWidth / widest));
+      setFont(face + pixels + 'px "StackSiege Sans"');
+    }
+    var textAlign = alignCode === 0 ? 'left' : alignCode === 2 ? 'right' : 'center';
+    if (align !== textAlign) {
+      context.textAlign = textAlign;
+      align = textAlign;
+    }
+    setFill(color);
+    var metrics = fontMetrics(pixels);
+    var lineSkip = metrics.ascent + metrics.descent;
+    // The block of lines is centred on the point, as the window's text textures are.
+    var baseline = y - lines.length * lineSkip / 2 + metrics.ascent;
+    for (var i = 0; i < lines.length; ++i) {
+      if (maxWidth > 0)
+        context.fillText(lines[i], x, baseline + i * lineSkip, maxWidth);
+      else
+        context.fillText(lines[i], x, baseline + i * lineSkip);
+    }
+  }
+
+  function text(value, x, y, size, bold, alignCode, color, maxWidth) {
+    textLines(value, value.split('\n'), x, y, size, bold, alignCode, color, maxWidth);
+  }
+
+  // Shape kinds in the game's command list (src/engine/web/CanvasPainter.cpp).
+  var RECT = 0, CIRCLE = 1, POLYGON = 2, TEXT = 3;
+
+  return {
+    beginFrame: beginFrame,
+    endFrame: endFrame,
+    rect: rect,
+    circle: circle,
+    polygon: polygon,
+    text: text,
+    // A text the game's commands name by `id` from now on (UTF-8 at `at`, `length` bytes).
+    defineText: function (id, at, length) {
+      var value = UTF8ToString(at, length);
+      texts[id] = { value: value, lines: value.split('\n') };
     },
-    text: function (text, x, y, size, bold, align, color, maxWidth) {
-      var pixels = Math.round(Math.min(size, 400));
-      var face = bold ? 'bold ' : '';
-      context.font = face + pixels + 'px "StackSiege Sans"';
-      var lines = text.split('\n');
-      var widest = 0;
-      for (var w = 0; w < lines.length; ++w)
-        widest = Math.max(widest, context.measureText(lines[w]).width);
-      if (maxWidth > 0 && widest > maxWidth) {
-        // A line too wide for its badge is set again in a smaller size, as the window does;
-        // what rounding leaves over is squeezed by fillText's own limit below.
-        pixels = Math.max(1, Math.floor(pixels * maxWidth / widest));
-        context.font = face + pixels + 'px "StackSiege Sans"';
+    forgetTexts: function () { texts = []; },
+    // A whole frame in one call: the layout's placement and the clear colour, then `words`
+    // 32-bit words of commands from `at` (a word index), each its kind and then its numbers,
+    // colours as 0xRRGGBBAA.
+    paint: function (scale, left, top, width, height, clear, at, words) {
+      beginFrame(scale, left, top, width, height, clear >>> 0);
+      var f32 = HEAPF32, u32 = HEAPU32;
+      var end = at + words;
+      while (at < end) {
+        switch (u32[at]) {
+          case RECT:
+            rect(f32[at + 1], f32[at + 2], f32[at + 3], f32[at + 4], f32[at + 5], f32[at + 6],
+                 u32[at + 7], u32[at + 8]);
+            at += 9;
+            break;
+          case CIRCLE:
+            circle(f32[at + 1], f32[at + 2], f32[at + 3], f32[at + 4], u32[at + 5]);
+            at += 6;
+            break;
+          case POLYGON: {
+            var count = u32[at + 1];
+            polygon(f32, f32[at + 2], u32[at + 3], at + 4, count);
+            at += 4 + 2 * count;
+            break;
+          }
+          case TEXT: {
+            var shown = texts[u32[at + 1]];
+            textLines(shown.value, shown.lines, f32[at + 2], f32[at + 3], f32[at + 4],
+                      u32[at + 5], u32[at + 6], u32[at + 7], f32[at + 8]);
+            at += 9;
+            break;
+          }
+          default:
+            throw new Error('stacksiege: unknown drawing command ' + u32[at]);
+        }
       }
-      context.textAlign = align === 0 ? 'left' : align === 2 ? 'right' : 'center';
-      context.textBaseline = 'alphabetic';
-      context.fillStyle = css(color);
-      var metrics = context.measureText('Hg');
-      var ascent = metrics.fontBoundingBoxAscent || pixels * 0.928;
-      var descent = metrics.fontBoundingBoxDescent || pixels * 0.236;
-      var lineSkip = ascent + descent;
-      // The block of lines is centred on the point, as the window's text textures are.
-      var baseline = y - lines.length * lineSkip / 2 + ascent;
-      for (var i = 0; i < lines.length; ++i) {
-        if (maxWidth > 0)
-          context.fillText(lines[i], x, baseline + i * lineSkip, maxWidth);
-        else
-          context.fillText(lines[i], x, baseline + i * lineSkip);
-      }
+      endFrame();
     },
   };
 })();

@@ -107,17 +107,35 @@ void Mixer::MixMusic(std::span<float> out, bool effectsSounding) {
     const float target = !playing ? 0.0F : effectsSounding ? kMusicDuckedGain : kMusicGain;
     const float step = kMusicGain / static_cast<float>(kMusicRampSamples);
     const SampleBuffer* loop = _music.get();
-    for (float& sample : out) {
+    const bool looping = loop != nullptr && !loop->empty();
+    std::size_t i = 0;
+    for (; i < out.size() && _musicLevel != target; ++i) {
         if (_musicLevel < target) {
             _musicLevel = std::min(target, _musicLevel + step);
-        } else if (_musicLevel > target) {
+        } else {
             _musicLevel = std::max(target, _musicLevel - step);
         }
-        if (loop == nullptr || loop->empty())
+        if (!looping)
             continue;
         if (_musicPosition >= loop->size())
             _musicPosition = 0;
-        sample += (*loop)[_musicPosition++] * _musicLevel;
+        out[i] += (*loop)[_musicPosition++] * _musicLevel;
+    }
+    if (!looping)
+        return;
+    // At its level the music is the loop added at one gain, a run at a time up to its end:
+    // nearly every frame of play, mixed without a test per sample.
+    while (i < out.size()) {
+        if (_musicPosition >= loop->size())
+            _musicPosition = 0;
+        const std::size_t run = std::min(out.size() - i, loop->size() - _musicPosition);
+        const float* from = loop->data() + _musicPosition;
+        float* into = out.data() + i;
+        const float level = _musicLevel;
+        for (std::size_t k = 0; k < run; ++k)
+            into[k] += from[k] * level;
+        i += run;
+        _musicPosition += run;
     }
 }
 
@@ -158,14 +176,19 @@ void Mixer::Render(std::span<float> out) {
 
     const float target = _open ? _masterTarget : 0.0F;
     const float step = 1.0F / static_cast<float>(kMasterRampSamples);
-    for (float& sample : out) {
+    std::size_t i = 0;
+    for (; i < out.size() && _master != target; ++i) {
         if (_master < target) {
             _master = std::min(target, _master + step);
-        } else if (_master > target) {
+        } else {
             _master = std::max(target, _master - step);
         }
-        sample *= _master;
+        out[i] *= _master;
     }
+    // The rest of the frame at the level reached: one gain for every sample.
+    const float master = _master;
+    for (; i < out.size(); ++i)
+        out[i] *= master;
     // Silent and closed: what was sounding is over, not merely held.
     if (!_open && _master == 0.0F) {
         for (Voice& voice : _voices)

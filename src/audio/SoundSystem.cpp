@@ -19,7 +19,9 @@ std::shared_ptr<SoundSystem>& Installed() {
 
 std::int16_t ToPcm(float sample) {
     const float scaled = std::clamp(sample, -1.0F, 1.0F) * 32767.0F;
-    return static_cast<std::int16_t>(std::lround(scaled));
+    // Rounded half away from zero, as std::lround does, without its call per sample: adding
+    // the half in double precision is exact for any float, and the conversion truncates.
+    return static_cast<std::int16_t>(static_cast<double>(scaled) + (scaled < 0 ? -0.5 : 0.5));
 }
 
 }  // namespace

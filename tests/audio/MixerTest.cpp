@@ -197,4 +197,43 @@ INSTANTIATE_TEST_SUITE_P(
         FitRow{"LoudSoundIsLowered", 0.4F, 1, 0.1F}),
     [](const testing::TestParamInfo<FitRow>& info) { return std::string(info.param.name); });
 
+// The music under the master's ramps and the limiter, mixed once in frames of the fixed step
+// and once a sample at a time: with no effect sounding nothing depends on where a frame ends,
+// so both give the same samples, through fades, the loop's end and peaks the limiter takes.
+TEST(MixerMusic, FramesOfAnyLengthMixTheSameSamples) {
+    std::vector<float> loud(997);
+    for (std::size_t i = 0; i < loud.size(); ++i)
+        loud[i] = (i % 97 == 0 ? 6.0F : 0.3F) * (i % 2 == 0 ? 1.0F : -1.0F);
+    const auto mix = [&loud](std::size_t frame) {
+        Mixer mixer;
+        mixer.SetMusic(std::make_shared<const SampleBuffer>(loud));
+        std::vector<float> all;
+        const auto run = [&](std::size_t count) {
+            for (std::size_t done = 0; done < count; done += frame) {
+                auto part = Render(mixer, std::min(frame, count - done));
+                all.insert(all.end(), part.begin(), part.end());
+            }
+        };
+        mixer.SetMusicOn(true);
+        run(3000);
+        mixer.SetMasterVolume(0.4F);
+        run(2000);
+        mixer.SetOpen(false);
+        run(1000);
+        mixer.SetOpen(true);
+        mixer.SetMasterVolume(1.0F);
+        run(3000);
+        mixer.SetMusicOn(false);
+        run(2000);
+        return all;
+    };
+    const auto framed = mix(735);
+    const auto sampled = mix(1);
+    ASSERT_EQ(framed.size(), sampled.size());
+    for (std::size_t i = 0; i < framed.size(); ++i)
+        ASSERT_EQ(framed[i], sampled[i]) << "at sample " << i;
+    EXPECT_GT(Peak(framed), 0.2F);
+    EXPECT_LE(Peak(framed), Audio::Limiter::kCeiling);
+}
+
 }  // namespace
