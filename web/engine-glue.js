@@ -27,8 +27,16 @@ var StackSiegePage = (function () {
              bottom: parseFloat(style.paddingBottom) || 0 };
   }
 
+  // Where the game reads how many events wait (a word of its memory, 0 until it says where),
+  // so that a frame with none makes no call to ask.
+  var countAt = 0;
+  function counted() {
+    if (countAt) HEAP32[countAt >> 2] = queue.length;
+  }
+
   function push(kind, id, touch, x, y) {
     queue.push([kind, id, touch, x, y]);
+    counted();
     if (kind === HIDDEN && hiddenTurn) hiddenTurn();
   }
 
@@ -78,9 +86,15 @@ var StackSiegePage = (function () {
   }
 
   return {
+    countEventsAt: function (at) {
+      install();
+      countAt = at;
+      counted();
+    },
     nextEvent: function (at) {
       install();
       var event = queue.shift() || [0, 0, 0, 0, 0];
+      counted();
       for (var i = 0; i < 5; ++i) HEAPF64[at + i] = event[i];
     },
     // Runs the game's turns: one from every animation frame, and one at once when the page

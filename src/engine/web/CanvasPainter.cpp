@@ -13,9 +13,7 @@
 EM_JS(void, ss_paint,
       (double scale, double left, double top, double width, double height, std::uint32_t clear,
        const std::uint32_t* commands, int words),
-      {
-          StackSiegeCanvas.paint(scale, left, top, width, height, clear, commands >> 2, words);
-      });
+      { StackSiegeCanvas.paint(scale, left, top, width, height, clear, commands >> 2, words); });
 EM_JS(void, ss_define_text, (std::uint32_t id, const char* text, int length),
       { StackSiegeCanvas.defineText(id, text, length); });
 EM_JS(void, ss_forget_texts, (), { StackSiegeCanvas.forgetTexts(); });

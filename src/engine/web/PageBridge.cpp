@@ -5,6 +5,7 @@
 // The page script's side of these calls is web/engine-glue.js.
 // The event is written as five doubles: kind, pointer id, touch, x, y.
 EM_JS(void, ss_next_event, (double* out), { StackSiegePage.nextEvent(out >> 3); });
+EM_JS(void, ss_count_events_at, (const int* count), { StackSiegePage.countEventsAt(count); });
 EM_JS(int, ss_page_hidden, (), { return document.hidden ? 1 : 0; });
 EM_JS(void, ss_run_turns, (), { StackSiegePage.runTurns(); });
 EM_JS(void, ss_fit_canvas, (double* out), { StackSiegePage.fitCanvas(out >> 3); });
@@ -20,7 +21,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE int ss_page_turn();
 
 namespace Engine::Web::Page {
 
+namespace {
+
+// How many events the page has queued, which the page's script keeps up to date here.
+int gQueuedEvents = 0;
+bool gCounted = false;
+
+}  // namespace
+
 QueuedEvent NextEvent() {
+    if (!gCounted) {
+        gCounted = true;
+        ss_count_events_at(&gQueuedEvents);
+    }
+    if (gQueuedEvents == 0)
+        return {};
     double out[5] = {};
     ss_next_event(out);
     QueuedEvent event;
