@@ -133,17 +133,17 @@ TEST_P(LevelListRefusal, ExitsWithItsStatus) {
     EXPECT_NE(result.standardError.find(row.lastError), std::string::npos) << Describe(result);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, LevelListRefusal,
-                         testing::Values(RefusedTap{"LockedLevel", 1, "tap levels\ntap level:3\n",
-                                                    3, "no button 'level:3' is active"},
-                                         RefusedTap{"MissingLevel", 9, "tap levels\ntap level:4\n",
-                                                    3, "no button 'level:4' is active"},
-                                         RefusedTap{"ListClosed", 2, "tap level:1\n", 3,
-                                                    "no button 'level:1' is active"},
-                                         RefusedTap{"LevelZero", 0, "tap level:0\n", 2,
-                                                    "no button named 'level:0'"},
-                                         RefusedTap{"LeadingZero", 0, "tap level:01\n", 2,
-                                                    "no button named 'level:01'"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LevelListRefusal,
+    testing::Values(
+        RefusedTap{"LockedLevel", 1, "tap levels\ntap level:3\n", 3,
+                   "no button 'level:3' is active"},
+        RefusedTap{"MissingLevel", 9, "tap levels\ntap level:4\n", 3,
+                   "no button 'level:4' is active"},
+        RefusedTap{"ListClosed", 2, "tap level:1\n", 3, "no button 'level:1' is active"},
+        RefusedTap{"DailyWithTheListClosed", 2, "tap daily\n", 3, "no button 'daily' is active"},
+        RefusedTap{"LevelZero", 0, "tap level:0\n", 2, "no button named 'level:0'"},
+        RefusedTap{"LeadingZero", 0, "tap level:01\n", 2, "no button named 'level:01'"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
