@@ -42,9 +42,13 @@ void CountLevels(benchmark::State& state, int count) {
                                                     benchmark::Counter::kIsRate);
 }
 
+// Seeds a run of BM_GenerateLevels goes through, one an iteration: how long a level takes
+// depends on the seed, so every build is timed on the same ones.
+constexpr int kSeeds = 5;
+
 // Levels accepted a second on one core for a window of the shipped sizes: the generator's
 // whole work (candidates, solves, first moves, mutations) over ten levels of a window 20 wide,
-// a new seed each iteration. 60..80 holds the largest shipped generated levels.
+// for each of the seeds 1 to kSeeds. 60..80 holds the largest shipped generated levels.
 void BM_GenerateLevels(benchmark::State& state) {
     const auto from = static_cast<int>(state.range(0));
     GeneratorRun run(10, from, from + 20, state.range(1) == 1);
@@ -59,6 +63,7 @@ void BM_GenerateLevels(benchmark::State& state) {
 BENCHMARK(BM_GenerateLevels)
     ->ArgsProduct({{10, 40, 60}, {0, 1}})
     ->ArgNames({"from", "framing"})
+    ->Iterations(kSeeds)
     ->Unit(benchmark::kMillisecond);
 
 // The shipped levels' own run, as content/README.md gives it (`generate --count 170

@@ -124,21 +124,15 @@ public:
     [[nodiscard]] Sight SightOf(const Position& position, int slot) const {
         if (_limits.reach == Reach::AnyBlock)
             return Sight::InView;
-        const int slots = static_cast<int>(position.towers.size());
-        if (position.current < 0 || slot < 0 || slot >= slots)
-            return SightFrom(position.current, slot);
-        if (_sightSlots != slots) {
-            _sightSlots = slots;
-            _sight.clear();
+        const auto slots = static_cast<int>(position.towers.size());
+        if (slots == _sightSlots && position.current >= 0 && slot >= 0 && slot < slots) {
+            const auto at =
+                static_cast<std::size_t>(position.current) * static_cast<std::size_t>(slots) +
+                static_cast<std::size_t>(slot);
+            if (at < _sight.size() && _sight[at] != kUnknown)
+                return static_cast<Sight>(_sight[at]);
         }
-        const auto at =
-            static_cast<std::size_t>(position.current) * static_cast<std::size_t>(slots) +
-            static_cast<std::size_t>(slot);
-        if (at >= _sight.size())
-            _sight.resize(at + 1, kUnknown);
-        if (_sight[at] == kUnknown)
-            _sight[at] = static_cast<std::uint8_t>(SightFrom(position.current, slot));
-        return static_cast<Sight>(_sight[at]);
+        return NoteSight(position, slot);
     }
 
     // Whether a block at this index of its tower (0 the lowest standing floor) has its centre
@@ -218,6 +212,24 @@ private:
     static constexpr float kWidth = Engine::Camera::kScreenWidth;
     // Not yet worked out, in the caches below.
     static constexpr std::uint8_t kUnknown = 0xFF;
+
+    // SightOf's first answer for a pair, kept for the next time.
+    Sight NoteSight(const Position& position, int slot) const {
+        const auto slots = static_cast<int>(position.towers.size());
+        if (position.current < 0 || slot < 0 || slot >= slots)
+            return SightFrom(position.current, slot);
+        if (_sightSlots != slots) {
+            _sightSlots = slots;
+            _sight.clear();
+        }
+        const auto at =
+            static_cast<std::size_t>(position.current) * static_cast<std::size_t>(slots) +
+            static_cast<std::size_t>(slot);
+        if (at >= _sight.size())
+            _sight.resize(at + 1, kUnknown);
+        _sight[at] = static_cast<std::uint8_t>(SightFrom(position.current, slot));
+        return static_cast<Sight>(_sight[at]);
+    }
 
     [[nodiscard]] Sight SightFrom(int current, int slot) const {
         const float gap = _limits.layout.towersGap;
