@@ -35,6 +35,34 @@ void BM_MixFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MixFrame)->Arg(1)->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
 
+// Starting one effect while eight sound, plain (range 0) and fitted under them as the game starts
+// every effect (range 1): the fitting renders what sounds ahead over the newcomer's length and
+// every wait it may try. The eight are jingles at full voice, so the pick-up always needs it.
+void BM_StartEffectOverEight(benchmark::State& state) {
+    const Audio::SoundBank bank;
+    const bool fitted = state.range(0) == 1;
+    Audio::Mixer mixer;
+    const auto& jingle = bank.Samples(Audio::SoundEffect::LevelWon);
+    const auto& pickUp = bank.Samples(Audio::SoundEffect::PickUp);
+    for (int i = 0; i < 8; ++i)
+        mixer.Play(jingle, 1, 1.0F + 0.05F * static_cast<float>(i));
+    std::vector<float> frame(kFrameSamples);
+    mixer.Render(frame);
+    for (auto _ : state) {
+        // Each start is made on the same eight, untimed.
+        state.PauseTiming();
+        Audio::Mixer eight = mixer;
+        state.ResumeTiming();
+        if (fitted) {
+            eight.PlayUnder(0.5F, pickUp);
+        } else {
+            eight.Play(pickUp);
+        }
+        benchmark::DoNotOptimize(eight.activeVoices());
+    }
+}
+BENCHMARK(BM_StartEffectOverEight)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // What the game does after every frame with eight voices sounding: mix, convert to 16 bits
 // and hand the frame to an output (one that keeps nothing, to measure the game's own work).
 void BM_SoundSystemFrameEightVoices(benchmark::State& state) {

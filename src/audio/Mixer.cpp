@@ -46,12 +46,22 @@ void Mixer::PlayUnder(float ceiling, std::shared_ptr<const SampleBuffer> samples
     }
     for (Voice voice : _fading)
         (void)MixVoice(voice, under);
+    // The music as it will ride under the newcomer: ducked from its next sample on, since an
+    // effect then sounds.
+    if (_musicLevel > 0.0F || (_musicOn && _music && !_music->empty())) {
+        std::size_t position = _musicPosition;
+        float level = _musicLevel;
+        const bool playing = _musicOn && _music && !_music->empty();
+        AddMusic(under, _music.get(), position, level, playing ? kMusicDuckedGain : 0.0F);
+    }
     // A few milliseconds' wait often lets the newcomer miss the loudest moment of what sounds,
     // so it needs little lowering: the first wait that keeps it within kGoodFit, else the best.
     std::size_t bestWait = 0;
     float bestFit = -1;
     for (std::size_t wait = 0; wait <= kLongestWait; wait += kWaitStep) {
-        const float fit = FittingGain(ceiling, std::span(under).subspan(wait, length), added);
+        // A wait that cannot beat the best one so far is given up on at once.
+        const float fit =
+            FittingGain(ceiling, std::span(under).subspan(wait, length), added, bestFit);
         if (fit > bestFit) {
             bestFit = fit;
             bestWait = wait;
@@ -68,8 +78,8 @@ void Mixer::PlayUnder(float ceiling, std::shared_ptr<const SampleBuffer> samples
         started->wait = bestWait;
 }
 
-float Mixer::FittingGain(float ceiling, std::span<const float> under,
-                         std::span<const float> added) {
+float Mixer::FittingGain(float ceiling, std::span<const float> under, std::span<const float> added,
+                         float giveUpAt) {
     // Sample by sample, |under + g·added| <= ceiling bounds g by the room left on the side the
     // newcomer swings to.
     float fit = 1;
@@ -79,6 +89,8 @@ float Mixer::FittingGain(float ceiling, std::span<const float> under,
             continue;
         const float room = ceiling - (added[i] > 0 ? under[i] : -under[i]);
         fit = std::min(fit, std::max(0.0F, room) / level);
+        if (fit <= giveUpAt)
+            break;
     }
     return fit;
 }
@@ -105,37 +117,41 @@ void Mixer::MixMusic(std::span<float> out, bool effectsSounding) {
     if (!playing && _musicLevel == 0.0F)
         return;
     const float target = !playing ? 0.0F : effectsSounding ? kMusicDuckedGain : kMusicGain;
+    AddMusic(out, _music.get(), _musicPosition, _musicLevel, target);
+}
+
+void Mixer::AddMusic(std::span<float> out, const SampleBuffer* loop, std::size_t& position,
+                     float& level, float target) {
     const float step = kMusicGain / static_cast<float>(kMusicRampSamples);
-    const SampleBuffer* loop = _music.get();
     const bool looping = loop != nullptr && !loop->empty();
     std::size_t i = 0;
-    for (; i < out.size() && _musicLevel != target; ++i) {
-        if (_musicLevel < target) {
-            _musicLevel = std::min(target, _musicLevel + step);
+    for (; i < out.size() && level != target; ++i) {
+        if (level < target) {
+            level = std::min(target, level + step);
         } else {
-            _musicLevel = std::max(target, _musicLevel - step);
+            level = std::max(target, level - step);
         }
         if (!looping)
             continue;
-        if (_musicPosition >= loop->size())
-            _musicPosition = 0;
-        out[i] += (*loop)[_musicPosition++] * _musicLevel;
+        if (position >= loop->size())
+            position = 0;
+        out[i] += (*loop)[position++] * level;
     }
     if (!looping)
         return;
     // At its level the music is the loop added at one gain, a run at a time up to its end:
     // nearly every frame of play, mixed without a test per sample.
     while (i < out.size()) {
-        if (_musicPosition >= loop->size())
-            _musicPosition = 0;
-        const std::size_t run = std::min(out.size() - i, loop->size() - _musicPosition);
-        const float* from = loop->data() + _musicPosition;
+        if (position >= loop->size())
+            position = 0;
+        const std::size_t run = std::min(out.size() - i, loop->size() - position);
+        const float* from = loop->data() + position;
         float* into = out.data() + i;
-        const float level = _musicLevel;
+        const float gain = level;
         for (std::size_t k = 0; k < run; ++k)
-            into[k] += from[k] * level;
+            into[k] += from[k] * gain;
         i += run;
-        _musicPosition += run;
+        position += run;
     }
 }
 

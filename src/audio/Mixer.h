@@ -28,9 +28,9 @@ public:
     // Starts `samples` at `gain` (1: as synthesised), played `rate` times faster (a higher
     // pitch, shorter). When every voice is busy the oldest one fades out to make room.
     void Play(std::shared_ptr<const SampleBuffer> samples, float gain = 1, float rate = 1);
-    // Plays like Play, but so that the new sound (at `gain`) and the effects already sounding
-    // peak at or below `ceiling` together: it may wait up to kLongestWait samples to miss their
-    // loudest moment, and its gain is lowered as far as still needed. The music is not counted.
+    // Plays like Play, but so that the new sound (at `gain`), the effects already sounding and
+    // the music under them peak at or below `ceiling` together: it may wait up to kLongestWait
+    // samples to miss their loudest moment, and its gain is lowered as far as still needed.
     void PlayUnder(float ceiling, std::shared_ptr<const SampleBuffer> samples, float gain = 1,
                    float rate = 1);
     // 40 ms at most, tried in steps of 2 ms: too short a wait to be heard as late.
@@ -82,11 +82,16 @@ private:
 
     // Adds the music into `out` at its ramped level.
     void MixMusic(std::span<float> out, bool effectsSounding);
+    // Adds `loop` into `out` from `position` at `level`, which ramps towards `target` sample by
+    // sample; both move on as Render moves the music's own.
+    static void AddMusic(std::span<float> out, const SampleBuffer* loop, std::size_t& position,
+                         float& level, float target);
     // Adds one voice into `out`; false once it has finished.
     static bool MixVoice(Voice& voice, std::span<float> out);
-    // The largest gain, at most 1, at which `added` over `under` keeps within `ceiling`.
+    // The largest gain, at most 1, at which `added` over `under` keeps within `ceiling`; once
+    // it is known to be at or below `giveUpAt`, some value at or below that.
     [[nodiscard]] static float FittingGain(float ceiling, std::span<const float> under,
-                                           std::span<const float> added);
+                                           std::span<const float> added, float giveUpAt = -1);
 
     std::vector<Voice> _voices;
     // Voices cut short, finishing their fade-out.

@@ -52,8 +52,8 @@ namespace {
 
 // Whatever sounds together peaks no louder than −6 dBFS. A move's sound and the floor it wins
 // or loses come in the same moment, and a quick player picks the next unit up while a merge or
-// the win jingle still rings: whichever starts later fits under what already sounds, waiting a
-// few milliseconds or playing softer, and a sound alone plays as synthesised.
+// the win jingle still rings: whichever starts later fits under what already sounds, the music
+// included, waiting a few milliseconds or playing softer; a sound alone plays as synthesised.
 constexpr float kMixCeiling = 0.5F;
 
 }  // namespace

@@ -143,6 +143,20 @@ TEST(MixerMusic, FadesInToItsLevelDucksUnderAnEffectAndFadesOutHoldingItsPlace) 
     EXPECT_LE(SteepestStep(fadingOut), Mixer::kMusicGain / Mixer::kMusicRampSamples + 1e-6F);
 }
 
+// An effect started over the music fits under the ceiling with the music counted, the music
+// ducking under it.
+TEST(MixerMusic, CountsUnderAnEffectFittedUnderTheCeiling) {
+    Mixer mixer;
+    mixer.SetMusic(Constant(1.0F, 1000));
+    mixer.SetMusicOn(true);
+    (void)Render(mixer, Mixer::kMusicRampSamples + 10);
+    mixer.PlayUnder(0.5F, Constant(0.5F, 4000));
+    const auto out = Render(mixer, 4000);
+    EXPECT_LE(Peak(out), 0.5F + 1e-5F);
+    // Waiting for the music to duck, it needs lowering only by what the ducked music takes.
+    EXPECT_GT(out.back(), 0.45F);
+}
+
 TEST(MixerMusic, LoopsWithoutASeamAndGoesQuietWithTheMaster) {
     Mixer mixer;
     std::vector<float> ramp(1000);

@@ -150,7 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "wait 0.5\ndrag player:1 enemy:0:2\nwait 0.5\ndrag enemy:0:2 enemy:0:1\n"
                  "wait 1.5\nexpect-state WIN\n"},
         // Autoplay continues at once and picks the next unit up under the jingle.
-        WholeRun{"Autoplay", 0, {"--autoplay", "--frames", "1800"}, ""}),
+        WholeRun{"Autoplay", 0, {"--autoplay", "--frames", "1800"}, ""},
+        // The music rides under every effect and is counted with them.
+        WholeRun{"AutoplayWithMusic", 0, {"--autoplay", "--frames", "1800", "--music"}, ""}),
     [](const testing::TestParamInfo<WholeRun>& info) { return std::string(info.param.name); });
 
 TEST_F(SoundRun, StartedWithMuteWritesSilence) {
