@@ -16,7 +16,8 @@ void LevelInfoScreenUIEntity::CreateView() {
                                                        _ctx.uiRoot.Get());
     // The view's record puts the trigger first, then the state, then the level index.
     _view->SetCtx({_ctx.onSkipLevelCalled, _ctx.gameState, _ctx.levelIndex, _ctx.onNoVideoAvailable,
-                   _ctx.onVideoFailed, _ctx.playHelp});
+                   _ctx.onVideoFailed, _ctx.playHelp,
+                   _ctx.prefabsProvider->Settings().Hints().rewardedAd});
 }
 
 void LevelInfoScreenUIEntity::OnDispose() {

@@ -13,6 +13,7 @@ void LevelInfoScreenUIView::Deserialize(Engine::FieldReader& fields) {
     fields.ObjectRef("videoFailedNotice", videoFailedNotice);
     fields.ComponentRef("retryButton", retryButton);
     fields.ComponentRef("hintButton", hintButton);
+    fields.ObjectRef("hintVideoMark", hintVideoMark);
     fields.ObjectRef("stuckPanel", stuckPanel);
     fields.ComponentRef("stuckRetryButton", stuckRetryButton);
 }
@@ -25,6 +26,9 @@ void LevelInfoScreenUIView::SetCtx(Ctx ctx) {
         if (notice)
             notice->SetActive(false);
     }
+    // The player sees before pressing that this hint plays a video, as Skip level shows.
+    if (hintVideoMark)
+        hintVideoMark->SetActive(_ctx.hintCostsVideo);
     if (_ctx.playHelp) {
         for (const auto& button : {retryButton, stuckRetryButton}) {
             if (button) {

@@ -32,6 +32,8 @@ public:
         std::shared_ptr<const Orbant::Reactive::IReadOnlyReactiveTrigger> onVideoFailed;
         // The retry and hint buttons and the stuck panel; without it they stay hidden.
         std::shared_ptr<const PlayHelpChannels> playHelp;
+        // Each hint is paid for with a rewarded video: the hint button wears the video mark.
+        bool hintCostsVideo = false;
     };
 
     // How long the no-video notice stays, in seconds of game time.
@@ -41,8 +43,8 @@ public:
     void SetCtx(Ctx ctx);
 
     // Reads the "skipLevelButton" reference and the optional "noVideoNotice" and
-    // "videoFailedNotice" objects, "retryButton", "hintButton", "stuckPanel" and the panel's
-    // "stuckRetryButton".
+    // "videoFailedNotice" objects, "retryButton", "hintButton" with its "hintVideoMark",
+    // "stuckPanel" and the panel's "stuckRetryButton".
     void Deserialize(Engine::FieldReader& fields) override;
 
     // Whether the skip-level button is switched on, for tools and checks.
@@ -56,6 +58,10 @@ public:
     // Whether the video-failed notice is showing.
     [[nodiscard]] bool IsVideoFailedNoticeShown() const {
         return videoFailedNotice.IsAlive() && videoFailedNotice->activeSelf();
+    }
+    // Whether the hint button shows that its hint costs a video.
+    [[nodiscard]] bool IsHintVideoMarkShown() const {
+        return hintVideoMark.IsAlive() && hintVideoMark->activeSelf();
     }
     // Whether the "No way to win from here" panel is showing.
     [[nodiscard]] bool IsStuckPanelShown() const {
@@ -74,6 +80,7 @@ private:
     Engine::Ref<Engine::GameObject> videoFailedNotice;
     Engine::Ref<Engine::Button> retryButton;
     Engine::Ref<Engine::Button> hintButton;
+    Engine::Ref<Engine::GameObject> hintVideoMark;
     Engine::Ref<Engine::GameObject> stuckPanel;
     Engine::Ref<Engine::Button> stuckRetryButton;
     // The notice's pending hide; a new notice starts the wait again.

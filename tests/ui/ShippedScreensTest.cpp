@@ -180,6 +180,23 @@ TEST_F(ShippedScreensTest, PlayHelpButtonsFollowTheLevel) {
         EXPECT_EQ(Engine::FindActiveButton(id), nullptr) << id;
 }
 
+class ShippedHintPriceTest : public ShippedScreensTest,
+                             public ::testing::WithParamInterface<bool> {};
+
+// Where each hint costs a rewarded video, the hint button says so with Skip level's video mark
+// before it is pressed; where hints are free it wears none.
+TEST_P(ShippedHintPriceTest, HintButtonWearsTheVideoMarkOnlyWhereHintsCostAVideo) {
+    content.settings.hints.rewardedAd = GetParam();
+    CreateScreens(GameState::ACTION);
+    auto bar = uiRoot->GetChild(2)->gameObject().GetComponent<Game::UI::LevelInfoScreenUIView>();
+    ASSERT_TRUE(bar);
+    ASSERT_NE(Engine::FindActiveButton("hint"), nullptr);
+    EXPECT_EQ(bar->IsHintVideoMarkShown(), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Prices, ShippedHintPriceTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Video" : "Free"; });
+
 struct ActiveRow {
     const char* name;
     GameState state;
