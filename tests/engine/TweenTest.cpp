@@ -29,8 +29,26 @@ INSTANTIATE_TEST_SUITE_P(Tween, EaseCurve,
                                          EaseRow{"linear", Engine::Ease::Linear, 0.25f},
                                          EaseRow{"in_quad", Engine::Ease::InQuad, 0.0625f},
                                          EaseRow{"out_quad", Engine::Ease::OutQuad, 0.4375f},
-                                         EaseRow{"in_out_quad", Engine::Ease::InOutQuad, 0.125f}),
+                                         EaseRow{"in_out_quad", Engine::Ease::InOutQuad, 0.125f},
+                                         EaseRow{"out_back", Engine::Ease::OutBack, 0.8174098f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A landing that settles goes past its end by a little, never far, and comes back to it.
+TEST(Tween, OutBackGoesALittlePastTheEndAndComesBack) {
+    float furthest = 0;
+    float at = 0;
+    for (int step = 0; step <= 100; ++step) {
+        const float t = static_cast<float>(step) / 100;
+        if (Engine::Evaluate(Engine::Ease::OutBack, t) > furthest) {
+            furthest = Engine::Evaluate(Engine::Ease::OutBack, t);
+            at = t;
+        }
+    }
+    EXPECT_GT(furthest, 1.05f);
+    EXPECT_LT(furthest, 1.15f);
+    EXPECT_GT(at, 0.5f);
+    EXPECT_LT(at, 0.9f);
+}
 
 TEST(Tween, TwoTweensOnOneTransformRunSideBySideAndLandExactly) {
     Engine::Runtime runtime(TestOptions(), TestRegistry());

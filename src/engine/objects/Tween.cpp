@@ -15,6 +15,12 @@ float Evaluate(Ease ease, float t) {
             return t * t;
         case Ease::InOutQuad:
             return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+        case Ease::OutBack: {
+            // The usual overshoot constant: about 10% past the end at its furthest.
+            constexpr float kBack = 1.70158f;
+            const float u = t - 1;
+            return 1 + (kBack + 1) * u * u * u + kBack * u * u;
+        }
         case Ease::Default:
         case Ease::OutQuad:
             break;

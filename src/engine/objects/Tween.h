@@ -13,6 +13,8 @@ enum class Ease {
     InQuad,
     OutQuad,
     InOutQuad,
+    // Past the end by about a tenth of the way and back: a thing that lands and settles.
+    OutBack,
 };
 
 [[nodiscard]] float Evaluate(Ease ease, float t);
