@@ -25,6 +25,7 @@ void GameOverScreenUIView::SetCtx(Ctx ctx) {
 void GameOverScreenUIView::OnGameStateChanged(GameData::GameState state) {
     // Hidden first in every case, so that a screen created during GAMEOVER also waits its
     // half second whatever the template's own active flag says.
+    _exit.Hiding(*viewRoot);
     viewRoot->SetActive(false);
     if (_fade) {
         _fade->Dispose();
@@ -39,6 +40,7 @@ void GameOverScreenUIView::OnGameStateChanged(GameData::GameState state) {
 void GameOverScreenUIView::ShowScreen() {
     if (auto root = viewRoot.Get()) {
         root->SetActive(true);
+        _exit.Shown();
         Audio::Sounds::Play(Audio::SoundEffect::LevelLost);
         // Faded in where it stands: its button is pressable from the first frame.
         if (_fade)

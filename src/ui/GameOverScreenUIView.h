@@ -9,6 +9,7 @@
 #include "framework/Disposable.h"
 #include "framework/ObservableValue.h"
 #include "framework/ReactiveTrigger.h"
+#include "ui/ScreenExit.h"
 
 namespace Game::UI {
 
@@ -44,6 +45,7 @@ private:
     Engine::Ref<Engine::GameObject> viewRoot;
     Ctx _ctx;
     Orbant::Framework::DisposablePtr _fade;
+    ScreenExit _exit;
     static constexpr float kFadeSeconds = 0.3F;
 };
 

@@ -4,8 +4,16 @@
 
 #include "engine/content/Template.h"
 #include "engine/objects/Scheduler.h"
+#include "ui/ShapeFade.h"
 
 namespace Game::UI {
+
+namespace {
+
+// How long the stuck panel takes to fade in, in seconds.
+constexpr float kStuckFadeSeconds = 0.25F;
+
+}  // namespace
 
 void LevelInfoScreenUIView::Deserialize(Engine::FieldReader& fields) {
     fields.ComponentRef("skipLevelButton", skipLevelButton);
@@ -93,8 +101,20 @@ void LevelInfoScreenUIView::ShowPlayHelp() {
     const bool help = inPlay && _ctx.playHelp;
     const bool stuck = help && _ctx.playHelp->levelStuck->Value();
     // One retry at a time: the panel's own while it shows, the band's otherwise.
-    if (stuckPanel)
-        stuckPanel->SetActive(stuck);
+    if (stuckPanel && stuck != stuckPanel->activeSelf()) {
+        if (_stuckFade) {
+            _stuckFade->Dispose();
+            _stuckFade = nullptr;
+        }
+        if (stuck) {
+            stuckPanel->SetActive(true);
+            _stuckExit.Shown();
+            _stuckFade = FadeInShapes(*stuckPanel, kStuckFadeSeconds);
+        } else {
+            _stuckExit.Hiding(*stuckPanel);
+            stuckPanel->SetActive(false);
+        }
+    }
     if (retryButton)
         retryButton->gameObject().SetActive(help && !stuck);
     if (hintButton)

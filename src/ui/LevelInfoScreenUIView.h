@@ -9,6 +9,7 @@
 #include "framework/ObservableValue.h"
 #include "framework/ReactiveTrigger.h"
 #include "ui/PlayHelpChannels.h"
+#include "ui/ScreenExit.h"
 
 namespace Game::UI {
 
@@ -85,6 +86,9 @@ private:
     Engine::Ref<Engine::Button> stuckRetryButton;
     // The notice's pending hide; a new notice starts the wait again.
     Orbant::Framework::DisposablePtr _noticeTimer;
+    // The stuck panel fades in where it stands and leaves through its copy.
+    Orbant::Framework::DisposablePtr _stuckFade;
+    ScreenExit _stuckExit;
     Ctx _ctx;
 };
 

@@ -11,6 +11,7 @@
 #include "ui/LevelListCellView.h"
 #include "ui/LevelListDailyView.h"
 #include "ui/ProgressRecords.h"
+#include "ui/ShapeFade.h"
 
 namespace Game::UI {
 
@@ -80,8 +81,17 @@ void LevelListUIView::SetOpen(bool open) {
     }
     if (auto button = dailyEntry.IsAlive() ? dailyEntry->button() : nullptr)
         button->overlay = open;
-    if (viewRoot)
-        viewRoot->SetActive(open);
+    if (_fade) {
+        _fade->Dispose();
+        _fade = nullptr;
+    }
+    if (viewRoot && !open) {
+        _exit.Hiding(*viewRoot);
+        viewRoot->SetActive(false);
+    } else if (viewRoot) {
+        viewRoot->SetActive(true);
+        _exit.Shown();
+    }
     // Over the level's own screens (the road map), which are made after the list.
     if (open)
         transform().SetAsLastSibling();
@@ -100,6 +110,9 @@ void LevelListUIView::SetOpen(bool open) {
     _scroll = 0;
     if (!Reveal(std::min(furthest, std::max(_ctx.levelCount - 1, 0)) + 1))
         Layout();
+    // Faded in where it stands: its cells are pressable from the first frame.
+    if (viewRoot)
+        _fade = FadeInShapes(*viewRoot, kScreenExitSeconds);
 }
 
 bool LevelListUIView::Reveal(int number) {

@@ -10,6 +10,7 @@
 #include "engine/objects/Ref.h"
 #include "framework/ObservableValue.h"
 #include "framework/ReactiveEvent.h"
+#include "ui/ScreenExit.h"
 
 namespace Engine {
 class Template;
@@ -93,6 +94,9 @@ private:
     // The day the entry showed when the list opened: the one it plays, even past midnight.
     GameData::CalendarDate _day;
     bool _open = false;
+    // The window fades in where it stands and leaves through its copy.
+    Orbant::Framework::DisposablePtr _fade;
+    ScreenExit _exit;
     float _scroll = 0;
     // The press being followed: where it went down and the scroll at that moment.
     bool _following = false;

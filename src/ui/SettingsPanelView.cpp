@@ -49,6 +49,7 @@ void SettingsPanelView::Open() {
             toggle->Refresh();
     }
     panel->SetActive(true);
+    _exit.Shown();
     Engine::Runtime::Current().pointer().SetCapturedByOverlay(true);
     if (_fade)
         _fade->Dispose();
@@ -63,8 +64,10 @@ void SettingsPanelView::Close() {
         _fade->Dispose();
         _fade = nullptr;
     }
-    if (panel)
+    if (panel) {
+        _exit.Hiding(*panel);
         panel->SetActive(false);
+    }
     Engine::Runtime::Current().pointer().SetCapturedByOverlay(false);
 }
 

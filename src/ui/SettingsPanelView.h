@@ -6,6 +6,7 @@
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Ref.h"
 #include "framework/Disposable.h"
+#include "ui/ScreenExit.h"
 
 namespace Game::UI {
 
@@ -34,6 +35,7 @@ private:
     Engine::Ref<Engine::Button> closeButton;
     std::vector<Engine::Ref<SettingsToggleView>> toggles;
     Orbant::Framework::DisposablePtr _fade;
+    ScreenExit _exit;
     bool _open = false;
 };
 

@@ -21,7 +21,13 @@ void StartScreenUIView::SetCtx(Ctx ctx) {
 }
 
 void StartScreenUIView::OnGameStateChanged(GameData::GameState state) {
-    viewRoot->SetActive(state == GameData::GameState::START);
+    if (state == GameData::GameState::START) {
+        viewRoot->SetActive(true);
+        _exit.Shown();
+        return;
+    }
+    _exit.Hiding(*viewRoot);
+    viewRoot->SetActive(false);
 }
 
 }  // namespace Game::UI::StartScreenUI

@@ -8,6 +8,7 @@
 #include "engine/objects/Ref.h"
 #include "framework/ObservableValue.h"
 #include "framework/ReactiveTrigger.h"
+#include "ui/ScreenExit.h"
 
 namespace Game::UI::StartScreenUI {
 
@@ -36,6 +37,7 @@ private:
     Engine::Ref<Engine::GameObject> viewRoot;
     Engine::Ref<Engine::Button> playButton;
     Ctx _ctx;
+    ScreenExit _exit;
 };
 
 }  // namespace Game::UI::StartScreenUI

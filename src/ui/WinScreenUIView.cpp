@@ -38,6 +38,7 @@ void WinScreenUIView::SetCtx(Ctx ctx) {
 void WinScreenUIView::OnGameStateChanged(GameData::GameState state) {
     // Hidden first in every case, so that a screen created during WIN also waits its frame
     // whatever the template's own active flag says.
+    _exit.Hiding(*viewRoot);
     viewRoot->SetActive(false);
     if (_entrance) {
         _entrance->Dispose();
@@ -85,6 +86,7 @@ void WinScreenUIView::EnableScreenWithDelay() {
     Engine::StartOneFrameCoroutine(*this, [this] {
         if (auto root = viewRoot.Get()) {
             root->SetActive(true);
+            _exit.Shown();
             Audio::Sounds::Play(Audio::SoundEffect::LevelWon);
             PlayEntrance(*root);
         }

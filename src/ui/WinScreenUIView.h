@@ -10,6 +10,7 @@
 #include "engine/objects/Ref.h"
 #include "framework/ObservableValue.h"
 #include "framework/ReactiveTrigger.h"
+#include "ui/ScreenExit.h"
 
 namespace Game::UI::WinScreenUI {
 
@@ -58,6 +59,7 @@ private:
     Engine::Ref<Engine::TextShape> movesText;
     Ctx _ctx;
     Orbant::Framework::DisposablePtr _entrance;
+    ScreenExit _exit;
     // Each lit star's own scale, which its pop ends on.
     std::vector<Engine::Vector3> _starScales;
 };

@@ -11,6 +11,7 @@
 #include "ui/GameOverScreenUIView.h"
 #include "ui/LevelInfoScreenUIView.h"
 #include "ui/MainScreenEntity.h"
+#include "ui/ScreenExit.h"
 #include "ui/StartScreenUIView.h"
 #include "ui/UiTestRuntime.h"
 #include "ui/WinScreenUIView.h"
@@ -205,6 +206,68 @@ TEST_F(ScreensTest, LeavingWinOrGameOverHidesTheScreenAtOnce) {
     ASSERT_TRUE(GameOver().IsShown());
     gameState->SetValue(GameState::START);
     EXPECT_EQ(Visible(), kStart);
+}
+
+struct LeavingRow {
+    const char* name;
+    GameState state;
+    int screen;
+};
+
+class ScreenLeavingTest : public ScreensTest, public ::testing::WithParamInterface<LeavingRow> {
+protected:
+    // The objects under the screen's own that are shown, and the buttons among them.
+    [[nodiscard]] int ShownParts() const {
+        int shown = 0;
+        for (Engine::Transform* part : uiRoot->GetChild(GetParam().screen)->children()) {
+            if (part->gameObject().activeSelf() && !part->gameObject().IsDestroyed())
+                ++shown;
+        }
+        return shown;
+    }
+    [[nodiscard]] int ActiveButtons() const {
+        int active = 0;
+        for (const auto& button : uiRoot->GetChild(GetParam().screen)
+                                      ->gameObject()
+                                      .GetComponentsInChildren<Engine::Button>()) {
+            if (button->IsActive())
+                ++active;
+        }
+        return active;
+    }
+};
+
+// The next level's START hides the screen in the same call, as the game flow wants; what
+// stays on the screen for a moment is a copy of its look with no button in it.
+TEST_P(ScreenLeavingTest, LeavesThroughACopyThatCannotBePressed) {
+    CreateScreens(GameState::ACTION);
+    gameState->SetValue(GetParam().state);
+    RunFor(runtime, 0.6);
+    ASSERT_EQ(ShownParts(), 1);
+    ASSERT_EQ(ActiveButtons(), 1);
+
+    gameState->SetValue(GameState::START);
+    EXPECT_EQ(Visible(), kStart);
+    EXPECT_EQ(ShownParts(), 1) << "the copy";
+    EXPECT_EQ(ActiveButtons(), 0);
+    RunFor(runtime, Game::UI::kScreenExitSeconds + 2 * kFrame);
+    EXPECT_EQ(ShownParts(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenLeavingTest,
+                         ::testing::Values(LeavingRow{"Win", GameState::WIN, 1},
+                                           LeavingRow{"GameOver", GameState::GAMEOVER, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every level build passes through START inside one call: the start screen, never drawn,
+// leaves nothing behind.
+TEST_F(ScreensTest, StartScreenOfALevelBuildLeavesNoCopy) {
+    CreateScreens(GameState::START);
+    gameState->SetValue(GameState::ACTION);
+    int shown = 0;
+    for (Engine::Transform* part : uiRoot->GetChild(0)->children())
+        shown += part->gameObject().activeSelf() ? 1 : 0;
+    EXPECT_EQ(shown, 0);
 }
 
 struct ButtonRow {
