@@ -202,15 +202,29 @@ void AdCard::BringToTop() {
     Build();
 }
 
+BannerStrip::BannerStrip() {
+    if (Engine::Runtime::HasCurrent())
+        MakeRoot();
+}
+
 BannerStrip::~BannerStrip() {
-    Hide();
+    DestroyRoot(_root);
+}
+
+void BannerStrip::MakeRoot() {
+    GameObject& root = NewUiRoot("BannerAd");
+    root.SetActive(false);
+    _root = Engine::Ref<GameObject>(root.shared_from_this());
 }
 
 void BannerStrip::Show(std::function<void()> onClick) {
     Hide();
-    GameObject& root = NewUiRoot("BannerAd");
-    _root = Engine::Ref<GameObject>(root.shared_from_this());
+    if (!_root.IsAlive() || _root->IsDestroyed())
+        MakeRoot();
+    GameObject& root = *_root.Get();
+    root.SetActive(true);
     GameObject& strip = Child(root, "Strip", {kScreenWidth / 2, 930});
+    _strip = Engine::Ref<GameObject>(strip.shared_from_this());
     AddRect(strip, {kScreenWidth, 60}, kBannerBack);
     AddRect(Child(strip, "Edge", {0, -29}), {kScreenWidth, 2}, kBannerAccent);
     GameObject& tag = Child(strip, "Tag", {-222, 0});
@@ -221,7 +235,9 @@ void BannerStrip::Show(std::function<void()> onClick) {
 }
 
 void BannerStrip::Hide() {
-    DestroyRoot(_root);
+    DestroyRoot(_strip);
+    if (auto root = _root.Lock())
+        root->SetActive(false);
 }
 
 }  // namespace Sdk

@@ -59,10 +59,12 @@ private:
 };
 
 // A loaded banner: a strip along the bottom of the screen (y 900 to 960) reading "Banner ad",
-// with the ordinary button "banner" over it.
+// with the ordinary button "banner" over it. It is drawn under the game's screens: its root is
+// made with the strip's owner, before the game builds any screen, so a screen that dims the
+// game dims the banner too.
 class BannerStrip {
 public:
-    BannerStrip() = default;
+    BannerStrip();
     BannerStrip(const BannerStrip&) = delete;
     BannerStrip& operator=(const BannerStrip&) = delete;
     BannerStrip(BannerStrip&&) = delete;
@@ -74,10 +76,14 @@ public:
     // Removes the strip (its objects go at the end of the frame).
     void Hide();
     // Whether the strip is on the screen.
-    [[nodiscard]] bool IsShown() const { return _root.IsAlive() && !_root->IsDestroyed(); }
+    [[nodiscard]] bool IsShown() const { return _strip.IsAlive() && !_strip->IsDestroyed(); }
 
 private:
+    // Made once, inactive while no strip shows; a root made later would draw over the screens.
+    void MakeRoot();
+
     Engine::Ref<Engine::GameObject> _root;
+    Engine::Ref<Engine::GameObject> _strip;
 };
 
 }  // namespace Sdk

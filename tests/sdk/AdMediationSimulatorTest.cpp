@@ -349,6 +349,37 @@ TEST(AdMediationSimulator, BannerIsAStripAtTheBottomThatReportsClicks) {
     EXPECT_FALSE(SimulatorWorld::Active("banner"));
 }
 
+// The game's screens are built after the stand-in and the banner loads later still: a screen
+// that dims the game is drawn over the banner all the same, and the banner keeps working.
+TEST(AdMediationSimulator, BannerIsDrawnUnderTheGamesScreens) {
+    SimulatorWorld world("load-seconds=0");
+    auto& screen = Engine::CreateGameObject("WinScreen");
+    screen.AddComponent<Engine::UIRoot>();
+    screen.AddComponent<Engine::TextShape>().text = "Dimmed";
+    LoadBanner(*world.simulator);
+    world.RunTo(1);
+
+    const auto texts = SimulatorWorld::Texts();
+    const auto banner = std::find(texts.begin(), texts.end(), "Banner ad");
+    const auto dimmed = std::find(texts.begin(), texts.end(), "Dimmed");
+    ASSERT_NE(banner, texts.end());
+    ASSERT_NE(dimmed, texts.end());
+    EXPECT_LT(banner, dimmed);
+    ASSERT_TRUE(world.Tap("banner"));
+    EXPECT_EQ(world.events.back(), "bannerClicked@3");
+
+    // Hidden and loaded again, it still stands under the screen.
+    world.simulator->HideBanner();
+    world.RunTo(4);
+    const auto hidden = SimulatorWorld::Texts();
+    EXPECT_EQ(std::count(hidden.begin(), hidden.end(), "Banner ad"), 0);
+    LoadBanner(*world.simulator);
+    world.RunTo(5);
+    const auto again = SimulatorWorld::Texts();
+    EXPECT_LT(std::find(again.begin(), again.end(), "Banner ad"),
+              std::find(again.begin(), again.end(), "Dimmed"));
+}
+
 TEST(AdMediationSimulator, DetachRemovesTheCardAndGivesThePointerBack) {
     SimulatorWorld world("load-seconds=0");
     world.simulator->LoadInterstitial();

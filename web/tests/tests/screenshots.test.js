@@ -48,17 +48,17 @@ function keepBrightness(page, name) {
 
 // The canvas pixels outside the layout's box (given in canvas pixels) that are not at least a
 // third darker in `dark` than in `bright`; with the box's own top strip of `strip` rows, the
-// part of the layout no panel covers. The advertisement banner's strip, from `banner` down,
-// stays above every screen and is not counted.
+// part of the layout no panel covers, and its advertisement banner's strip, from `banner` down,
+// which the panel dims like everything else.
 function undimmed(page, box, strip, banner) {
   return page.evaluate((layout, rows, bannerTop) => {
     const canvas = document.getElementById('game');
     const { bright, dark } = window;
     let count = 0;
-    for (let y = 0; y < bannerTop; ++y) {
+    for (let y = 0; y < canvas.height; ++y) {
       for (let x = 0; x < canvas.width; ++x) {
         const inside = x >= layout.left && x < layout.right && y >= layout.top + rows &&
-                       y < layout.bottom;
+                       y < bannerTop;
         if (inside) continue;
         const at = y * canvas.width + x;
         if (dark[at] * 3 > bright[at] * 2) ++count;
@@ -100,8 +100,8 @@ for (const row of [
     await run.page.screenshot({ path: path.join(SHOTS, `${row.name}.png`) });
 
     // The gear, where the whole layout's letterbox puts it, opens the settings panel, whose
-    // dimming covers every pixel around the layout and the layout's top bar, all but the
-    // banner's strip.
+    // dimming covers every pixel around the layout, the layout's top bar and the banner's
+    // strip.
     const gear = game.toViewport(row.viewport, ...GEAR);
     if (row.viewport.hasTouch) await run.page.touchscreen.tap(gear.x, gear.y);
     else await run.page.mouse.click(gear.x, gear.y);
