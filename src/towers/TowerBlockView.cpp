@@ -29,6 +29,11 @@ void TowerBlockViewBase::Deserialize(Engine::FieldReader& fields) {
 void TowerBlockViewBase::SetCtx(Ctx ctx) {
     _ctx = std::move(ctx);
     SetStartingPosition();
+    if (viewRoot.IsAlive()) {
+        _lookRest = {.position = viewRoot->transform().localPosition(),
+                     .scale = viewRoot->transform().localScale(),
+                     .height = _ctx.towerSettings ? _ctx.towerSettings->FloorsGap() : 1};
+    }
     Engine::AddTo(_ctx.onUnitLocatedInThisBlock->SubscribeWithSkip(
                       [this](const GameData::UnitInfo* unit) { GrabUnitTransform(unit); }),
                   *this);
@@ -69,8 +74,14 @@ void TowerBlockViewBase::Destroy() {
             Engine::Instantiate(*poofVFX, transform().position(), Engine::Quaternion::Identity());
         Engine::Destroy(Engine::Ref<Engine::GameObject>(poof.shared_from_this()), kPoofLifetime);
     }
-    if (viewRoot.IsAlive())
+    if (_lookMotion) {
+        _lookMotion->Dispose();
+        _lookMotion = nullptr;
+    }
+    if (viewRoot.IsAlive()) {
+        FloorMotion::DropOut(*viewRoot, _lookRest);
         viewRoot->SetActive(false);
+    }
     if (auto collider = GetComponent<Engine::BoxCollider>(); collider.IsAlive()) {
         collider->SetEnabled(false);
     }
@@ -84,6 +95,20 @@ void TowerBlockViewBase::PutDown() {
     _stackedY -= _ctx.towerSettings->FloorsGap();
     Engine::AddTo(
         Engine::TweenMoveY(transform(), _stackedY, kPutDownDuration, Engine::Ease::InQuad), *this);
+    // The look squashes as the floor lands; a slide started over another settles after it.
+    if (_lookMotion)
+        _lookMotion->Dispose();
+    _lookMotion = viewRoot.IsAlive()
+                      ? FloorMotion::SettleAfterSlide(*viewRoot, _lookRest, kPutDownDuration)
+                      : nullptr;
+}
+
+void TowerBlockViewBase::GrowIn() {
+    if (!viewRoot.IsAlive())
+        return;
+    if (_lookMotion)
+        _lookMotion->Dispose();
+    _lookMotion = FloorMotion::GrowIn(*viewRoot, _lookRest);
 }
 
 Engine::Vector3 TowerBlockViewBase::ColliderCenter() const {

@@ -10,6 +10,7 @@
 #include "engine/objects/Ref.h"
 #include "framework/ReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"
+#include "towers/FloorMotion.h"
 
 namespace Engine {
 class Template;
@@ -52,6 +53,8 @@ public:
     [[nodiscard]] bool IsDestroyedFloor() const { return _destroyed; }
     // World centre of the floor's collider (the block's position when it has none).
     [[nodiscard]] Engine::Vector3 ColliderCenter() const;
+    // A floor the tower has just gained grows into its place (its look only).
+    void GrowIn();
 
 private:
     void SetStartingPosition();
@@ -68,6 +71,9 @@ private:
     // World height of the block's place in the stack (base + first floor height + index x
     // floors gap): where its slides end.
     float _stackedY = 0;
+    // Where the look rests, and its motion now (a growth or a landing's settle).
+    FloorMotion::Rest _lookRest;
+    Orbant::Framework::DisposablePtr _lookMotion;
 };
 
 // The player-side block kind; it behaves exactly as the base.

@@ -1,13 +1,19 @@
 #include "towers/TowerView.h"
 
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "audio/SoundSystem.h"
 #include "engine/content/Template.h"
+#include "engine/drawing/Shapes.h"
 #include "engine/objects/Random.h"
 #include "engine/objects/Runtime.h"
 #include "engine/objects/Scheduler.h"
 #include "engine/objects/Tween.h"
+#include "engine/storage/FlagSetting.h"
+#include "engine/storage/Prefs.h"
+#include "towers/FloorMotion.h"
 #include "towers/TowerBlockEntity.h"
 #include "towers/TowerBlockView.h"
 
@@ -112,6 +118,8 @@ void TowerViewBase::GainFloor() {
     if (!_ctx.lastDrop || !_ctx.lastDrop->floorGained)
         return;
     CreateTowerBlock(_builtFloorsNumber, _ctx.lastDrop->floorGained->block);
+    if (auto grown = _blocks.back()->blockView())
+        grown->GrowIn();
     RaiseTheTop();
 }
 
@@ -119,10 +127,47 @@ void TowerViewBase::RaiseTheTop() {
     if (!towerTopTransform.IsAlive())
         return;
     const auto& settings = _ctx.contentProvider->Settings().TowerSettings();
+    const float from = towerTopTransform->position().y;
     towerTopTransform->SetPosition(
         WorldPointAtHeight(settings.FirstFloorHeight() +
                            settings.FloorsGap() * static_cast<float>(_builtFloorsNumber)));
     _topStackedY = towerTopTransform->position().y;
+    if (_topRise)
+        _topRise->Dispose();
+    _topRise = nullptr;
+    // The top stands in its new place at once; its look rides there on the floor growing
+    // under it. With reduced motion the look is there at once too.
+    if (Engine::ReadFlag(Engine::PlayerPrefs::Current(), Engine::kReducedMotionSetting))
+        return;
+    _topRise = RideTheTopUp(*towerTopTransform, from, _topStackedY);
+}
+
+Orbant::Framework::DisposablePtr TowerViewBase::RideTheTopUp(Engine::Transform& top, float from,
+                                                             float to) {
+    struct Part {
+        Engine::Ref<Engine::Shape> shape;
+        Engine::Vector2 offset;
+    };
+    auto parts = std::make_shared<std::vector<Part>>();
+    for (auto& shape : top.gameObject().GetComponentsInChildren<Engine::Shape>())
+        parts->push_back({shape, shape->offset});
+    // The top's own scale and turn are its template's: its look is lifted along world up.
+    const float unitsPerWorld = top.lossyScale().y != 0 ? 1 / top.lossyScale().y : 1;
+    const auto place = [parts, from, to, unitsPerWorld](float t) {
+        const float lift = (FloorMotion::TopHeight(from, to, t) - to) * unitsPerWorld;
+        for (const Part& part : *parts) {
+            if (Engine::Shape* shape = part.shape.Get()) {
+                shape->offset = part.offset + Engine::Vector2{0, lift};
+                shape->Restyle();
+            }
+        }
+    };
+    place(0);
+    auto tween = Engine::TweenProgress(top, FloorMotion::kGrowSeconds, Engine::Ease::Linear, place);
+    return Orbant::Framework::MakeDisposable([tween, place] {
+        tween->Dispose();
+        place(1);
+    });
 }
 
 void TowerViewBase::PutDownTheTop() {

@@ -8,6 +8,7 @@
 #include "data/LevelMaps.h"
 #include "engine/objects/GameObject.h"
 #include "engine/objects/Ref.h"
+#include "framework/Disposable.h"
 #include "framework/ReactiveEvent.h"
 #include "framework/ReactiveTrigger.h"
 #include "rules/Drop.h"
@@ -69,6 +70,10 @@ private:
     void CreateTowerBlock(int floor, const GameData::TowerBlockInfo* info);
     void GainFloor();
     void RaiseTheTop();
+    // Lifts the look of the top, already in its place at world height `to`, from `from` up to
+    // it on the curve of a growing floor.
+    [[nodiscard]] static Orbant::Framework::DisposablePtr RideTheTopUp(Engine::Transform& top,
+                                                                       float from, float to);
     [[nodiscard]] Engine::Vector3 WorldPointAtHeight(float height) const;
 
     Ctx _ctx;
@@ -79,6 +84,8 @@ private:
     float _topStackedY = 0;
     // Every block built, by floor number - 1.
     std::vector<std::shared_ptr<TowerBlockEntity>> _blocks;
+    // The top riding up on a floor that grows in.
+    Orbant::Framework::DisposablePtr _topRise;
 };
 
 // The player's tower, half a gap left of the origin.
