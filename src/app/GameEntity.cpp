@@ -302,6 +302,7 @@ void GameEntity::LoadNewLevel(const GameData::LevelInfo* levelInfo) {
         _dailyLevel = nullptr;
         _dailyDate.clear();
     }
+    const bool follows = _levelEntity != nullptr;
     if (_levelEntity) {
         _levelEntity->Dispose();
         // A replaced level leaves the owned list, or every level played would stay there
@@ -327,6 +328,8 @@ void GameEntity::LoadNewLevel(const GameData::LevelInfo* levelInfo) {
     ctx.lineFinder = RunsLineFinder();
     ctx.onHintShown = _onHintShown;
     ctx.onLevelStuck = _onLevelStuck;
+    ctx.entrance =
+        follows ? LevelEntity::Ctx::Entrance::SlideIn : LevelEntity::Ctx::Entrance::AtRest;
     _levelPar->SetValue(levelInfo->par.value_or(0));
     _levelEntity = std::make_shared<LevelEntity>(std::move(ctx));
     AddUnsafe(_levelEntity);

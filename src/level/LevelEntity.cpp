@@ -6,6 +6,7 @@
 #include "engine/objects/Runtime.h"
 #include "engine/objects/Scene.h"
 #include "level/DropHintView.h"
+#include "level/LevelEntrance.h"
 #include "level/LevelPM.h"
 #include "level/LevelView.h"
 #include "level/PlayHelpPM.h"
@@ -82,6 +83,17 @@ LevelEntity::LevelEntity(Ctx ctx) : _ctx(std::move(ctx)), _channels(std::make_un
     CreatePM();
     CreateView();
     BuildLevel();
+    if (_ctx.entrance == Ctx::Entrance::SlideIn)
+        PlayEntrance();
+}
+
+void LevelEntity::PlayEntrance() {
+    std::vector<Engine::Transform*> towers;
+    for (const auto& tower : _channels->towers) {
+        if (auto view = tower->towerView())
+            towers.push_back(&view->transform());
+    }
+    LevelEntrance::Play(towers, _ctx.contentProvider->Settings().GameSettings().towersGap);
 }
 
 LevelEntity::~LevelEntity() = default;

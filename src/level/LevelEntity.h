@@ -51,6 +51,10 @@ public:
         // Searches for the play help's answers; without one there are no hints and no stuck
         // check.
         LineFinder* lineFinder = nullptr;
+        // Whether the level comes on with its entrance (it follows another level) or is
+        // simply there (the first level of a run, a preview).
+        enum class Entrance { AtRest, SlideIn };
+        Entrance entrance = Entrance::AtRest;
     };
 
     // Builds the whole level at once, in the fixed order the camera and road map rely on.
@@ -100,6 +104,8 @@ private:
     // The mark on the floor under a held unit, when the content has one.
     void CreateDropHint(Engine::Transform& levelView);
     void BuildLevel();
+    // Brings the towers of a level that follows another on (LevelEntrance).
+    void PlayEntrance();
     void LoadEnvironmentScene();
     void CreateTower(const GameData::TowerInfo& towerInfo, GameData::UnitSide unitSide);
     void CreateUnit(const GameData::TowerBlockInfo& initialTowerBlock);

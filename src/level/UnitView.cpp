@@ -33,6 +33,8 @@ const std::string kAttackTrigger = "Attack";
 // Delay between a lost fight and the death puff, in seconds of game time; the rules remove the
 // loser right after it.
 constexpr float kDeathEffectDelay = 0.2F;
+// The fighters close in over most of that time and stand blade to blade for its last frames.
+constexpr float kApproachSeconds = 0.15F;
 // A merge's swell: how much larger the unit that stays grows, and for how long.
 constexpr float kMergePop = 0.22F;
 constexpr float kMergePopSeconds = 0.28F;
@@ -252,7 +254,7 @@ void UnitViewBase::PlaceBadges() {
             badges->SetLocalScale({scale, scale, scale});
     }
     if (!IsDropTarget()) {
-        badges->SetLocalPosition(_badgesRest);
+        badges->SetLocalPosition(_badgesRest + _badgesHeld);
         return;
     }
     const Engine::Camera& camera = Engine::Camera::main();
@@ -278,8 +280,15 @@ void UnitViewBase::OnUnitsFight(const GameData::UnitInfo* winnerInfo,
         // aside for the new fight, and only the new fight's timer brings it back.
         if (_standApartTimer)
             _standApartTimer->Dispose();
+        StartApproach();
         _standApartTimer = Engine::Timer(kDeathEffectDelay, [this] {
             _standApartTimer = nullptr;
+            // The clash: timers run before tweens, so the approach must not step again.
+            if (_approach) {
+                _approach->Dispose();
+                _approach = nullptr;
+            }
+            _badgesHeld = Engine::Vector3::Zero();
             _standOffset = Engine::Vector3::Zero();
             _settle.Start(transform().localPosition(), UnitSettleMotion::Shake::No);
         });
@@ -290,6 +299,27 @@ void UnitViewBase::OnUnitsFight(const GameData::UnitInfo* winnerInfo,
     } else if (looserInfo == _ctx.unitInfo) {
         PlayFightLoose();
     }
+}
+
+void UnitViewBase::StartApproach() {
+    if (_approach) {
+        _approach->Dispose();
+        _approach = nullptr;
+    }
+    _badgesHeld = Engine::Vector3::Zero();
+    // With reduced motion they stand apart until the loser goes.
+    if (Engine::ReadFlag(Engine::PlayerPrefs::Current(), Engine::kReducedMotionSetting))
+        return;
+    // From the drop they close in, faster and faster, and meet just before the loser bursts:
+    // its hit flash is where the two blades cross.
+    const Engine::Vector3 apart = _standOffset;
+    _approach = Engine::TweenProgress(transform(), kApproachSeconds, Engine::Ease::InQuad,
+                                      [this, apart](float t) {
+                                          _standOffset = apart * (1 - (1 - kMeetingGap) * t);
+                                          const float scale = _restScale.x != 0 ? _restScale.x : 1;
+                                          _badgesHeld = (apart - _standOffset) * (1 / scale);
+                                      });
+    Engine::AddTo(_approach, *this);
 }
 
 void UnitViewBase::PlayFightWin() {

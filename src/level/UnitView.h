@@ -57,6 +57,8 @@ public:
     static constexpr int kLiftLayer = 100;
     // How far apart, in world units, the two units of a fight stand in their shared block.
     static constexpr float kFightStandOff = 0.55f;
+    // How much of that distance is left between them when they clash.
+    static constexpr float kMeetingGap = 0.45f;
     // How far aside a badge moves while another unit is held over its unit, in world units.
     static constexpr float kBadgeAside = 0.95f;
 
@@ -83,6 +85,8 @@ private:
     void PlaceUnit(Engine::Transform* towerBlockTransform);
     void OnUnitsFight(const GameData::UnitInfo* winnerInfo, const GameData::UnitInfo* looserInfo,
                       int gainedHealth);
+    // Brings the two fighters toward each other until the clash.
+    void StartApproach();
     void PlayFightWin();
     void PlayFightLoose();
     void OnMerge(const GameData::UnitInfo* unitInfo);
@@ -125,6 +129,11 @@ private:
     UnitSettleMotion _settle;
     // The pending return from standing aside, of the latest fight only.
     Orbant::Framework::DisposablePtr _standApartTimer;
+    // The two fighters closing in on each other until the clash, and how far the unit has
+    // come in from where it stood apart: its badges stay there, so that neither number hides
+    // the other's while the figures meet.
+    Orbant::Framework::DisposablePtr _approach;
+    Engine::Vector3 _badgesHeld{};
 
     // For the sounds: the unit's health as the rules change it (it sets the merge's pitch),
     // and what the current drag has done so far.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -72,13 +73,18 @@ TEST_F(SettingsPanel, WhileOpenTheGameTakesNoPressAndClosedItPlaysOn) {
 }
 
 // Motion is the look alone: a run with it reduced writes the same log, analytics and SDK
-// calls, line for line, as one with it in full, through fights, a merge, a win with its stars,
-// the next level and a loss.
+// calls, line for line, as one with it in full, through fights, a win with its stars leaving
+// for the next level as it slides in, a floor lost and gained while the fighters still close
+// in, a level retried and played at once while its towers slide in, a loss and its screen
+// leaving, and the level list and the settings panel opening and leaving.
 TEST_F(SettingsPanel, ReducedMotionLeavesEveryOutputAsItWas) {
     UseShippedContent();
     const auto script = WriteScript(
         "wait 0.5\ndrag player:1 enemy:0:1\nwait 1.5\ntap continue\nwait 1\n"
-        "drag player:1 enemy:0:1\nwait 1.5\ntap settings\ntap settings\nwait 2\n");
+        "drag player:1 enemy:0:1\nwait 0.1\ndrag enemy:0:1 enemy:0:2\nwait 1.5\n"
+        "tap continue\nwait 5.5\ntap ad-close\nwait 1\n"
+        "tap retry\ndrag player:1 enemy:0:1\nwait 1\ntap restart\nwait 1\n"
+        "tap levels\nframes 3\ntap levels\ntap settings\ntap settings\nwait 2\n");
     std::vector<std::vector<std::string>> outputs[2];
     for (const bool reduced : {false, true}) {
         std::filesystem::remove_all(data());
@@ -93,6 +99,14 @@ TEST_F(SettingsPanel, ReducedMotionLeavesEveryOutputAsItWas) {
         std::filesystem::remove(log());
     }
     ASSERT_GT(outputs[0][0].size(), 10U);
+    // The run went where the script means it to: three levels, a retry and a loss.
+    const auto& analytics = outputs[0][1];
+    EXPECT_NE(std::find(analytics.begin(), analytics.end(),
+                        R"({"event":"level_complete","params":{"level":2}})"),
+              analytics.end());
+    EXPECT_NE(std::find(analytics.begin(), analytics.end(),
+                        R"({"event":"level_fail","params":{"level":3}})"),
+              analytics.end());
     EXPECT_EQ(outputs[0][0], outputs[1][0]) << "debug log";
     EXPECT_EQ(outputs[0][1], outputs[1][1]) << "analytics";
     EXPECT_EQ(outputs[0][2], outputs[1][2]) << "sdk calls";

@@ -117,6 +117,7 @@ LevelWorld::LevelWorld(std::unique_ptr<GameData::LevelInfo> level, Options optio
         .playHelp = playHelp,
         .onHintShown = onHintShown,
         .onLevelStuck = onLevelStuck,
+        .entrance = options.entrance,
     });
     _runtime->Frame();
 }

@@ -60,6 +60,8 @@ public:
         std::string tutorial;
         // Runs once the engine and the flow stand-in exist, just before the level is built.
         std::function<void(LevelWorld&)> beforeBuild;
+        // How the level comes on: at rest, or with the entrance of a level that follows another.
+        Game::LevelEntity::Ctx::Entrance entrance = Game::LevelEntity::Ctx::Entrance::AtRest;
     };
 
     explicit LevelWorld(std::unique_ptr<GameData::LevelInfo> level);

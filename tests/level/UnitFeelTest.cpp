@@ -196,6 +196,39 @@ TEST(UnitFight, FightersStandApartUntilTheLoserGoes) {
         << "the winner steps back";
 }
 
+// The two fighters close in on each other from where they stand apart and meet as the loser
+// bursts; with reduced motion they stand apart until it goes.
+TEST(UnitFight, FightersCloseInAndClashWhereTheyMeet) {
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+        LevelWorld world(MakeLevel({PlayerSoldier(7)}, {{EnemySoldier(5)}}));
+        Engine::PlayerPrefs::Current().SetString("ReducedMotion", reduced ? "true" : "false");
+        Game::UnitViewBase* hero = world.ViewOf(world.DefinedUnit(kPlayerTower, 1));
+        const auto* foeInfo = world.DefinedUnit(EnemyTower(0), 1);
+        const float apart = 2 * Game::UnitViewBase::kFightStandOff;
+
+        DropFirstUnitAt(world, world.ScreenOf(EnemyTower(0), 1));
+        world.Frames(1);
+        float closest = apart;
+        while (world.CountObjectsNamed("DeathFx") == 0) {
+            Game::UnitViewBase* foe = world.ViewOf(foeInfo);
+            ASSERT_NE(foe, nullptr) << "the loser stands until it bursts";
+            const float gap = foe->transform().position().x - hero->transform().position().x;
+            EXPECT_LE(gap, closest + 1e-4f) << "never backing off";
+            closest = std::min(closest, gap);
+            world.Frames(1);
+        }
+        if (reduced) {
+            EXPECT_NEAR(closest, apart, 1e-4f);
+        } else {
+            EXPECT_LT(closest, apart * 0.6f) << "they meet";
+            EXPECT_GT(closest, 0.0f) << "side by side, not one through the other";
+        }
+        world.RunFor(0.5);
+        EXPECT_EQ(hero->transform().localPosition(), Engine::Vector3::Zero()) << "at rest";
+    }
+}
+
 // The winner of a fight keeps its number while the loser still stands, then counts up to
 // the sum and lands on it; with reduced motion the sum shows at once. Either way the health
 // itself is the sum from the fight on.
