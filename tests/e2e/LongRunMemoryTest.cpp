@@ -12,12 +12,17 @@ using MainTest::RunProcess;
 using MainTest::TempFolder;
 
 // Autoplay over the shipped levels for a number of frames, on a data folder of its own (unused
-// in sanitizer builds, where the memory test skips).
+// in sanitizer builds, where the memory test skips). The content is read on several threads at
+// start-up, and each thread's malloc arena keeps what it freed: how much depends on how the
+// threads happened to overlap, which on a loaded machine moved one run's peak by megabytes. With
+// one arena the start-up's freed memory is reused by the levels that follow, so the peak is the
+// game's own.
 [[maybe_unused]] ProcessResult Autoplay(int frames) {
     TempFolder data;
     return RunProcess(STACKSIEGE_BINARY,
                       {"--headless", "--autoplay", "--frames", std::to_string(frames), "--data-dir",
-                       data.path().string(), "--log", (data / "log.txt").string(), "--seed", "1"});
+                       data.path().string(), "--log", (data / "log.txt").string(), "--seed", "1"},
+                      {"MALLOC_ARENA_MAX=1"});
 }
 
 // Every level played is released when the next one is built: three times as many frames
