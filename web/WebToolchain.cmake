@@ -19,10 +19,10 @@ add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
 # WebAssembly's later instructions, which every current browser runs: float-to-integer
 # conversions that saturate instead of trapping (without them each conversion carries a
-# range test and a branch), 128-bit SIMD (the compiler vectorises the sound's mixing loops)
-# and bulk memory (copies and fills as single instructions rather than loops).
-add_compile_options(-mnontrapping-fptoint -msimd128 -mbulk-memory)
-add_link_options(-mnontrapping-fptoint -msimd128 -mbulk-memory)
+# range test and a branch) and bulk memory (copies and fills as single instructions rather
+# than loops). SIMD made the game's frame no faster and the download 2 KiB larger.
+add_compile_options(-mnontrapping-fptoint -mbulk-memory)
+add_link_options(-mnontrapping-fptoint -mbulk-memory)
 # Emscripten 3.1.6's libc++ has its coroutines under std::experimental only (src/play/
 # Coroutine.h takes them from there), which clang 14 accepts with a warning about LLVM 15.
 add_compile_options(-Wno-deprecated-experimental-coroutine)

@@ -34,6 +34,21 @@ var StackSiegePage = (function () {
     if (countAt) HEAP32[countAt >> 2] = queue.length;
   }
 
+  // The canvas's size in CSS pixels, the pixel ratio and the safe insets as last read, or null
+  // once the window or the canvas has changed size: reading them forces the page's layout and
+  // style, which a frame at rest has no need to pay for.
+  var layout = null;
+  function readLayout() {
+    install();
+    if (!layout) {
+      var canvas = Module.canvas;
+      layout = { width: canvas.clientWidth, height: canvas.clientHeight,
+                 ratio: window.devicePixelRatio || 1, safe: safeInsets() };
+    }
+    return layout;
+  }
+  function layoutChanged() { layout = null; }
+
   function push(kind, id, touch, x, y) {
     queue.push([kind, id, touch, x, y]);
     counted();
@@ -80,6 +95,11 @@ var StackSiegePage = (function () {
     });
     canvas.addEventListener('pointercancel', function (event) { pointer(UP, event); });
     canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
+    // A new viewport, orientation or zoom (which changes the pixel ratio) comes with a resize
+    // before the next animation frame; the observer catches the canvas changing on its own.
+    window.addEventListener('resize', layoutChanged);
+    window.addEventListener('orientationchange', layoutChanged);
+    if (typeof ResizeObserver === 'function') new ResizeObserver(layoutChanged).observe(canvas);
     document.addEventListener('visibilitychange', function () {
       push(document.hidden ? HIDDEN : SHOWN, 0, 0, 0, 0);
     });
@@ -129,27 +149,25 @@ var StackSiegePage = (function () {
       requestAnimationFrame(animationFrame);
     },
     canvasSize: function (at) {
-      var canvas = Module.canvas;
-      HEAPF64[at] = canvas.clientWidth;
-      HEAPF64[at + 1] = canvas.clientHeight;
-      HEAPF64[at + 2] = window.devicePixelRatio || 1;
+      var now = readLayout();
+      HEAPF64[at] = now.width;
+      HEAPF64[at + 1] = now.height;
+      HEAPF64[at + 2] = now.ratio;
     },
     fitCanvas: function (at) {
       var canvas = Module.canvas;
-      var ratio = window.devicePixelRatio || 1;
-      var width = canvas.clientWidth, height = canvas.clientHeight;
-      var pixelsWide = Math.max(1, Math.round(width * ratio));
-      var pixelsHigh = Math.max(1, Math.round(height * ratio));
+      var now = readLayout();
+      var pixelsWide = Math.max(1, Math.round(now.width * now.ratio));
+      var pixelsHigh = Math.max(1, Math.round(now.height * now.ratio));
       if (canvas.width !== pixelsWide) canvas.width = pixelsWide;
       if (canvas.height !== pixelsHigh) canvas.height = pixelsHigh;
-      HEAPF64[at] = width;
-      HEAPF64[at + 1] = height;
-      HEAPF64[at + 2] = ratio;
-      var safe = safeInsets();
-      HEAPF64[at + 3] = safe.left;
-      HEAPF64[at + 4] = safe.top;
-      HEAPF64[at + 5] = safe.right;
-      HEAPF64[at + 6] = safe.bottom;
+      HEAPF64[at] = now.width;
+      HEAPF64[at + 1] = now.height;
+      HEAPF64[at + 2] = now.ratio;
+      HEAPF64[at + 3] = now.safe.left;
+      HEAPF64[at + 4] = now.safe.top;
+      HEAPF64[at + 5] = now.safe.right;
+      HEAPF64[at + 6] = now.safe.bottom;
     },
     vibrate: function (pattern) {
       // Nothing where the browser or the device has no vibration, nor before the player has

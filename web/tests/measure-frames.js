@@ -1,10 +1,12 @@
 // The page's whole frame against the desktop's, on the same scripted play: level 20 with the
 // player's bottom unit held and moved every frame (the scene changes every frame), on the
-// fixed step. Each side runs a short and a long script in turns, fastest of RUNS; the
-// difference of the two over the difference of their frames is one frame, start-up left out.
-// The page's frame is given three ways: the whole run's time (turns and the browser's own work
-// between them), the game's time in its turns (the canvas drawing left out, as the desktop's
-// headless frame draws nothing), and the canvas drawing apart, per frame drawn.
+// fixed step. The page mixes its sound (the music and the effects) in every frame, as a window
+// does; the desktop's headless frame mixes none, so it is also timed mixing the same. Each
+// side runs a short and a long script in turns, fastest of RUNS; the difference of the two over
+// the difference of their frames is one frame, start-up left out. The page's frame is given
+// three ways: the whole run's time (turns and the browser's own work between them), the game's
+// time in its turns (the canvas drawing left out, as the desktop's headless frame draws
+// nothing), and the canvas drawing apart, per frame drawn.
 //   node web/tests/measure-frames.js [RUNS]
 'use strict';
 
@@ -18,8 +20,8 @@ const { serve } = require('./lib/server.js');
 const game = require('./lib/game.js');
 
 const RUNS = Number(process.argv[2] || 3);
-const SHORT = 600;
-const LONG = 3000;
+const SHORT = 1000;
+const LONG = 15000;
 const LEVEL_INDEX = 19;
 const PREFS = JSON.stringify({ GameProfile: `{"levelIndex":${LEVEL_INDEX},"userLevelAttempts":0}` });
 
@@ -30,12 +32,14 @@ function script(moves) {
   return lines.join('\n') + '\n';
 }
 
-function desktopSeconds(file) {
+// The desktop's frame mixes no sound headless; `extra` may ask it to mix the page's (the music
+// and the effects, written where nothing keeps them).
+function desktopSeconds(file, extra = []) {
   const data = fs.mkdtempSync(path.join(os.tmpdir(), 'stacksiege-frames-'));
   fs.writeFileSync(path.join(data, 'prefs.json'), PREFS);
   const start = process.hrtime.bigint();
   execFileSync(path.join(game.REPO, 'build/release/bin/stacksiege'),
-               ['--headless', '--data-dir', data, '--seed', '7', '--script', file],
+               ['--headless', '--data-dir', data, '--seed', '7', '--script', file, ...extra],
                { env: { ...process.env, SDL_VIDEODRIVER: 'dummy' }, stdio: 'ignore' });
   const seconds = Number(process.hrtime.bigint() - start) / 1e9;
   fs.rmSync(data, { recursive: true, force: true });
@@ -69,7 +73,7 @@ async function pageSeconds(browser, server, name) {
   }
   const server = await serve(game.WEB_DIR);
   const browser = await launch();
-  const best = { desktop: {}, page: {}, game: {}, drawing: {} };
+  const best = { desktop: {}, sounding: {}, page: {}, game: {}, drawing: {} };
   const keep = (side, moves, seconds) => {
     best[side][moves] = Math.min(best[side][moves] ?? Infinity, seconds);
   };
@@ -77,6 +81,8 @@ async function pageSeconds(browser, server, name) {
     for (let run = 0; run < RUNS; ++run) {
       for (const moves of [SHORT, LONG]) {
         keep('desktop', moves, desktopSeconds(files[moves]));
+        keep('sounding', moves,
+             desktopSeconds(files[moves], ['--music', '--audio-out', '/dev/null']));
         const page = await pageSeconds(browser, server, path.basename(files[moves]));
         keep('page', moves, page.seconds);
         keep('game', moves, page.gameSeconds);
@@ -94,11 +100,14 @@ async function pageSeconds(browser, server, name) {
   const gameFrame = frame('game');
   const drawing = Math.min(best.drawing[SHORT], best.drawing[LONG]) * 1000;
   console.log(`level ${LEVEL_INDEX + 1}, a unit held and moved every frame, fastest of ${RUNS}:`);
-  console.log(`desktop headless: ${desktop.toFixed(1)} µs a frame`);
+  const sounding = frame('sounding');
+  console.log(`desktop headless: ${desktop.toFixed(1)} µs a frame; mixing the page's sound ` +
+              `as well: ${sounding.toFixed(1)} µs`);
   console.log(`page (phone 390x844 @3, fixed step), the whole run: ${page.toFixed(1)} µs a frame, ` +
               `ratio ${(page / desktop).toFixed(2)}`);
   console.log(`page, the game's time in its turns: ${gameFrame.toFixed(1)} µs a frame, ` +
-              `ratio ${(gameFrame / desktop).toFixed(2)}`);
+              `ratio ${(gameFrame / desktop).toFixed(2)}; ${(gameFrame / sounding).toFixed(2)} ` +
+              `against the desktop mixing its sound`);
   console.log(`page, the canvas drawing: ${drawing.toFixed(0)} µs a frame drawn (about one a turn)`);
 })().catch((error) => {
   console.error(error);
