@@ -22,9 +22,10 @@ struct SoundSetup {
     bool musicOn = true;
 };
 
-// Builds the run's sound system: synthesises the effects and opens the outputs asked for. A
-// device that cannot be opened is said once on standard error and the game plays silently; a
-// WAV file that cannot be written throws std::runtime_error naming it.
+// Builds the run's sound system: synthesises the effects and opens the outputs asked for, the
+// device with the second frame's sound. A device that cannot be opened is said once on
+// standard error and the game plays silently; a WAV file that cannot be written throws
+// std::runtime_error naming it.
 [[nodiscard]] std::shared_ptr<SoundSystem> StartSound(const SoundSetup& setup);
 
 }  // namespace Audio
