@@ -104,7 +104,8 @@ void ObjectPool::Deallocate(void* slot, size_t bytes, size_t alignment) noexcept
     const size_t index = ClassIndex(bytes);
     STACKSIEGE_POISON(slot, (index + 1) * kGranule);
     // The list only grows to the most slots of this size ever in use at once.
-    _classes[index].free.push_back(slot);
+    if (_keepFreed)
+        _classes[index].free.push_back(slot);
     --_slotsInUse;
 }
 

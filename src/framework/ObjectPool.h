@@ -81,6 +81,11 @@ public:
     // the next ones coming and fetches them ahead. The runtime tidies after each removal.
     void Tidy() noexcept;
 
+    // Whether slots given back are kept for reuse (they are, from the start). A runtime that
+    // shuts down gives back every slot of its scene at once: a list of them, for nothing to
+    // reuse, would be the most memory it ever took, its memory going with the pool anyway.
+    void KeepFreedSlots(bool keep) { _keepFreed = keep; }
+
     // Slots handed out and not yet given back.
     [[nodiscard]] size_t slotsInUse() const { return _slotsInUse; }
 
@@ -114,6 +119,7 @@ private:
     std::vector<Slab> _slabs;
     size_t _slotsInUse = 0;
     size_t _holders = 0;
+    bool _keepFreed = true;
 };
 
 // A standard allocator over a pool; each copy holds the pool. Without a pool it allocates on

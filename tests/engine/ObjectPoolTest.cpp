@@ -62,6 +62,26 @@ INSTANTIATE_TEST_SUITE_P(
                       SlotSize{"OneGranuleBelowTheLargest", Engine::ObjectPool::kLargestSlot - 16}),
     [](const ::testing::TestParamInfo<SlotSize>& info) { return std::string(info.param.name); });
 
+// While freed slots are not kept (a runtime shutting down), one given back is not handed out
+// again; once they are kept again, reuse goes on as before.
+TEST(ObjectPool, SlotsGivenBackWhileNotKeptAreNotReused) {
+    constexpr size_t kBytes = 48;
+    constexpr size_t kAlign = alignof(std::max_align_t);
+    auto pool = Engine::ObjectPool::Create();
+    void* dropped = pool->Allocate(kBytes, kAlign);
+    pool->KeepFreedSlots(false);
+    pool->Deallocate(dropped, kBytes, kAlign);
+    EXPECT_EQ(pool->slotsInUse(), 0u);
+    void* fresh = pool->Allocate(kBytes, kAlign);
+    EXPECT_NE(fresh, dropped);
+
+    pool->KeepFreedSlots(true);
+    pool->Deallocate(fresh, kBytes, kAlign);
+    void* reused = pool->Allocate(kBytes, kAlign);
+    EXPECT_EQ(reused, fresh);
+    pool->Deallocate(reused, kBytes, kAlign);
+}
+
 TEST(ObjectPool, LargeAndOverAlignedRequestsGoToTheHeap) {
     struct alignas(64) Wide {
         char bytes[64];

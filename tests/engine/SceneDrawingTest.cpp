@@ -167,6 +167,20 @@ TEST_P(KeptSceneChanges, KeepsTheListAFreshBuildMakes) {
 }
 
 using Scene = KeptScene;
+
+// Commands dropped and commands added in one frame, more of them than before and fewer: the
+// list is reordered where it stands.
+void DestroyAChildAndAddShapes(Scene& scene, Engine::Runtime& /*runtime*/) {
+    Engine::Destroy(scene.childShape().gameObject());
+    for (std::uint8_t tag = 9; tag < 12; ++tag)
+        scene.parentObject().AddComponent<Engine::CircleShape>().color = Color{tag, 0, 0, 255};
+}
+
+void DeactivateTheParentAndAddAShape(Scene& scene, Engine::Runtime& /*runtime*/) {
+    scene.parentObject().SetActive(false);
+    scene.ui().AddComponent<Engine::RectShape>().color = Color{9, 0, 0, 255};
+}
+
 INSTANTIATE_TEST_SUITE_P(Changes, KeptSceneChanges,
                          ::testing::Values(SceneChange{"ParentMoved",
                                                        [](Scene& s, Engine::Runtime&) {
@@ -255,6 +269,10 @@ INSTANTIATE_TEST_SUITE_P(Changes, KeptSceneChanges,
                                                            s.grandchildShape().size = {3, 1};
                                                            s.grandchildShape().Restyle();
                                                        }},
+                                           SceneChange{"ObjectDestroyedAndShapesAdded",
+                                                       DestroyAChildAndAddShapes},
+                                           SceneChange{"ParentDeactivatedAndShapeAdded",
+                                                       DeactivateTheParentAndAddAShape},
                                            SceneChange{"ObjectMovedUnderTheUiRoot",
                                                        [](Scene& s, Engine::Runtime&) {
                                                            s.childShape().transform().SetParent(
@@ -355,6 +373,15 @@ TEST_F(KeptScene, ADetachedPlatformKeepsItsOwnCopy) {
     runtime.AttachPlatform(&platform);
     runtime.Frame();
     EXPECT_NE(runtime.drawing().list(), shown);
+    EXPECT_EQ(platform.copy, shown);
+}
+
+// A runtime that shuts down hands the platform its last frame for good.
+TEST_F(KeptScene, AShutDownRuntimeHandsThePlatformItsLastFrame) {
+    Build();
+    const Engine::DrawList shown = runtime.drawing().list();
+    runtime.Shutdown();
+    EXPECT_EQ(platform.presented, 1);
     EXPECT_EQ(platform.copy, shown);
 }
 

@@ -160,6 +160,28 @@ TEST(SdlRender, DrawsTheSceneWhereTheCameraPutsIt) {
     EXPECT_EQ(image.WhitePixels(0, 0, 540, 400), 0);
 }
 
+// Headless, the last frame is drawn only when read back: a runtime that shut down and went
+// before that still leaves its frame to the screenshot.
+TEST(SdlRender, KeepsTheLastFrameOfARuntimeThatWent) {
+    TestSupport::TempFolder folder("sdl");
+    auto platform = Headless();
+    ASSERT_NE(platform, nullptr);
+    {
+        Engine::Runtime runtime{FixtureOptions(),
+                                Engine::ComponentRegistry::WithEngineComponents()};
+        runtime.AttachPlatform(platform.get());
+        Engine::Instantiate(runtime.templates().Load("sdl_scene.json"));
+        runtime.Frame();
+        runtime.Shutdown();
+    }
+    ASSERT_TRUE(platform->SaveScreenshot(folder / "kept.png"));
+
+    const Image image(folder / "kept.png");
+    ASSERT_TRUE(image.loaded());
+    EXPECT_TRUE(Near(image.At(145, 272), Color{0x80, 0x30, 0xa0, 255}));
+    EXPECT_TRUE(Near(image.At(394, 272), Color{0x28, 0xb0, 0x40, 255}));
+}
+
 // Commands drawn straight through the backend and the colour expected at a few points
 // (none: the clear colour).
 struct PaintCase {

@@ -85,6 +85,13 @@ void SceneDrawing::ReleaseShapes() {
     _structureStale = true;
 }
 
+DrawList SceneDrawing::TakeList() {
+    for (Entry& entry : _entries)
+        entry.command = kNone;
+    _structureStale = true;
+    return std::exchange(_list, DrawList{});
+}
+
 bool SceneDrawing::Refresh() {
     const Camera& camera = _runtime.mainCamera();
     const bool cameraMoved = camera.position != _projection.position ||
@@ -167,9 +174,11 @@ bool SceneDrawing::Refresh() {
     if (reorder.any())
         Order(reorder, rewrite);
     for (const std::uint32_t slot : rewrite) {
-        Entry& entry = _entries[slot];
-        if (entry.command != kNone)
-            entry.shape->Fill(entry.screen, entry.pixels, _list.commands[entry.command]);
+        const Entry& entry = _entries[slot];
+        if (entry.command == kNone)
+            continue;
+        const OnScreen onScreen = ScreenPlace(entry);
+        entry.shape->Fill(onScreen.origin, onScreen.pixels, _list.commands[entry.command]);
     }
     return true;
 }
@@ -201,18 +210,17 @@ void SceneDrawing::Walk(const GameObject& object, bool underUiRoot, int parentLa
             const auto slot = static_cast<std::uint32_t>(shape._drawSlot.index);
             Entry& entry = _entries[slot];
             entry.sequence = _walkSequence++;
-            entry.objectSequence = objectSequence;
             if (shape.background) {
                 entry.group = Group::Background;
-                entry.layer = 0;
+                entry.rank = 0;
                 _background.push_back(slot);
             } else if (inScreenSpace) {
                 entry.group = Group::Ui;
-                entry.layer = 0;
+                entry.rank = static_cast<std::int32_t>(objectSequence);
                 _ui.push_back(slot);
             } else {
                 entry.group = Group::World;
-                entry.layer = layer;
+                entry.rank = layer;
                 _world.push_back(slot);
             }
         }
@@ -241,8 +249,6 @@ void SceneDrawing::Place(Entry& entry) {
     entry.origin = {position.x + shape.offset.x * scale.x, position.y + shape.offset.y * scale.y,
                     0};
     entry.scale = {scale.x, scale.y};
-    entry.screen = {entry.origin.x, entry.origin.y};
-    entry.pixels = entry.scale;
     entry.behind = false;
 }
 
@@ -252,15 +258,20 @@ bool SceneDrawing::Project(Entry& entry) {
     const bool changed = depth != entry.depth;
     entry.depth = depth;
     entry.behind = !(depth > kNearestDepth);
-    if (entry.behind)
-        return changed;
+    return changed;
+}
+
+SceneDrawing::OnScreen SceneDrawing::ScreenPlace(const Entry& entry) const {
+    if (entry.group != Group::World)
+        return {{entry.origin.x, entry.origin.y}, entry.scale};
+    const Projection& camera = _projection;
+    const float depth = entry.depth;
     const float f = camera.focalLength;
-    entry.screen = {Camera::kScreenWidth / 2 + (entry.origin.x - camera.position.x) / depth * f,
-                    Camera::kScreenHeight / 2 - (entry.origin.y - camera.position.y) / depth * f};
     const float pixels = f / depth;
     // Screen y runs down while world y runs up.
-    entry.pixels = {pixels * entry.scale.x, -pixels * entry.scale.y};
-    return changed;
+    return {{Camera::kScreenWidth / 2 + (entry.origin.x - camera.position.x) / depth * f,
+             Camera::kScreenHeight / 2 - (entry.origin.y - camera.position.y) / depth * f},
+            {pixels * entry.scale.x, -pixels * entry.scale.y}};
 }
 
 bool SceneDrawing::Before(std::uint32_t a, std::uint32_t b) const {
@@ -268,14 +279,14 @@ bool SceneDrawing::Before(std::uint32_t a, std::uint32_t b) const {
     const Entry& second = _entries[b];
     switch (first.group) {
         case Group::World:
-            if (first.layer != second.layer)
-                return first.layer < second.layer;
+            if (first.rank != second.rank)
+                return first.rank < second.rank;
             if (first.depth != second.depth)
                 return first.depth > second.depth;
             break;
         case Group::Ui:
-            if (first.objectSequence != second.objectSequence)
-                return first.objectSequence < second.objectSequence;
+            if (first.rank != second.rank)
+                return first.rank < second.rank;
             break;
         case Group::Background:
         case Group::Hidden:
@@ -322,8 +333,15 @@ void SceneDrawing::Order(const Reorder& reorder, std::vector<std::uint32_t>& rew
     if (!moved)
         return;
 
-    std::vector<DrawCommand> commands;
-    commands.reserve(_background.size() + _world.size() + _ui.size());
+    // The commands move to their new places within the list itself: a second list as long as
+    // the first would double what the tallest levels keep for a frame, at every reorder.
+    std::vector<DrawCommand>& commands = _list.commands;
+    const size_t oldCount = commands.size();
+    // The new place of the command at each old place, or kNone for one that is dropped.
+    std::vector<std::uint32_t> destination(oldCount, kNone);
+    // New places whose shape had no command: they start from a blank one.
+    std::vector<std::uint32_t> blank;
+    std::uint32_t newCount = 0;
     for (const auto* group : {&_background, &_world, &_ui}) {
         for (const std::uint32_t slot : *group) {
             Entry& entry = _entries[slot];
@@ -331,13 +349,14 @@ void SceneDrawing::Order(const Reorder& reorder, std::vector<std::uint32_t>& rew
                 entry.command = kNone;
                 continue;
             }
+            const std::uint32_t place = newCount++;
             if (entry.command == kNone) {
-                commands.emplace_back();
+                blank.push_back(place);
                 rewrite.push_back(slot);
             } else {
-                commands.push_back(std::move(_list.commands[entry.command]));
+                destination[entry.command] = place;
             }
-            entry.command = static_cast<std::uint32_t>(commands.size() - 1);
+            entry.command = place;
         }
     }
     if (reorder.walked) {
@@ -346,7 +365,31 @@ void SceneDrawing::Order(const Reorder& reorder, std::vector<std::uint32_t>& rew
                 entry.command = kNone;
         }
     }
-    _list.commands = std::move(commands);
+    // The dropped commands and the room past the old end fill the places no kept command
+    // goes to, so that the moves make one permutation, done by swaps along its cycles.
+    const size_t count = std::max<size_t>(oldCount, newCount);
+    destination.resize(count, kNone);
+    // The list grows only with the shapes: room for all of them at once, since a list that
+    // grew one by one would be copied whole each time, two lists at that moment again.
+    if (count > commands.capacity())
+        commands.reserve(_entries.size());
+    commands.resize(count);
+    size_t nextBlank = 0;
+    std::uint32_t pastNew = newCount;
+    for (std::uint32_t& to : destination) {
+        if (to == kNone)
+            to = nextBlank < blank.size() ? blank[nextBlank++] : pastNew++;
+    }
+    for (std::uint32_t from = 0; from < count; ++from) {
+        while (destination[from] != from) {
+            const std::uint32_t to = destination[from];
+            std::swap(commands[from], commands[to]);
+            std::swap(destination[from], destination[to]);
+        }
+    }
+    commands.resize(newCount);
+    for (const std::uint32_t place : blank)
+        commands[place] = DrawCommand{};
 }
 
 }  // namespace Engine

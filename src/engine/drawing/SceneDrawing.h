@@ -54,6 +54,9 @@ public:
     [[nodiscard]] bool Refresh();
     // The list as the last Refresh left it.
     [[nodiscard]] const DrawList& list() const { return _list; }
+    // Hands the list over as the last Refresh left it, and starts again from an empty one,
+    // which the next Refresh fills.
+    [[nodiscard]] DrawList TakeList();
 
     // What the frames did, for tests and benchmarks: the calls that found something to bring
     // up to date, the shapes placed and commands written, the walks of the hierarchy, and the
@@ -68,33 +71,34 @@ public:
 
 private:
     enum class Group : std::uint8_t { Hidden, Background, World, Ui };
+    // One a shape, so a level of ten thousand floors keeps a third of a million of them: the
+    // fields are laid out to fill 64 bytes with nothing between them. Where a shape lands on
+    // the screen is not kept, only what it is worked out from.
     struct Entry {
         Shape* shape = nullptr;
         Transform* transform = nullptr;
+        // World: the placed origin and scale before the projection. Screen space: the origin
+        // and scale themselves, the scale being the pixels one local unit spans.
+        Vector3 origin{};
+        Vector2 scale{};
         // The transform's move count when the shape was last placed.
         std::uint32_t movesSeen = 0;
         // Where the command sits in the list, or kNone.
         std::uint32_t command = 0;
-        // Hierarchy order of the walk (objects depth first, components in order), and of the
-        // shape's object alone (the UI sorts by order among one object's shapes).
+        // Hierarchy order of the walk (objects depth first, components in order).
         std::uint32_t sequence = 0;
-        std::uint32_t objectSequence = 0;
-        int layer = 0;
-        // World: the placed origin and scale before the projection; depth in front of the
-        // camera. Screen space: the origin and scale themselves.
-        Vector3 origin{};
-        Vector2 scale{};
-        // Where the command puts it: its origin on the screen and the pixels per local unit.
-        Vector2 screen{};
-        Vector2 pixels{};
+        // World: the layer the shape stands on. UI: the walk's place of the shape's object
+        // (the UI sorts by object, then by order among one object's shapes).
+        std::int32_t rank = 0;
+        // World: the depth in front of the camera.
         float depth = 0;
         float order = 0;
-        Group group = Group::Hidden;
-        Group groupWas = Group::Hidden;
+        Group group : 2 = Group::Hidden;
+        Group groupWas : 2 = Group::Hidden;
         // Behind the camera: kept in the world group but not in the list.
-        bool behind = false;
-        bool restyled = true;
-        bool fresh = true;
+        bool behind : 1 = false;
+        bool restyled : 1 = true;
+        bool fresh : 1 = true;
     };
     static constexpr std::uint32_t kNone = 0xffffffffU;
 
@@ -110,7 +114,13 @@ private:
     void Place(Entry& entry);
     // Projects a world entry with this frame's camera; true when its depth changed.
     bool Project(Entry& entry);
-    void Write(Entry& entry);
+    // Where the entry's command puts it: its origin on the screen and the pixels one local
+    // unit spans along each screen axis.
+    struct OnScreen {
+        Vector2 origin{};
+        Vector2 pixels{};
+    };
+    [[nodiscard]] OnScreen ScreenPlace(const Entry& entry) const;
     // What changed the order of the list since the last frame.
     struct Reorder {
         // The hierarchy was walked: every group is sorted anew.

@@ -41,6 +41,9 @@ public:
         if (changed)
             Present(frame);
     }
+    // Takes the runtime's last frame when the runtime lets go of the platform for good: as
+    // Present, but the platform may keep the frame itself instead of a copy.
+    virtual void Keep(DrawList&& frame) { Present(frame); }
     // Draws a presented frame that is still waiting (headless platforms draw lazily, when a
     // screenshot reads the frame back); benchmarks call it to measure the drawing itself.
     virtual void DrawPendingFrame() {}

@@ -811,9 +811,21 @@ void Runtime::FlushDestruction() {
 void Runtime::Shutdown() {
     for (const auto& object : _objects)
         MarkDestroyed(*object);
-    FlushDestruction();
+    // Nothing is built from the scene's slots after a shutdown: they are given back without
+    // being listed for reuse (a runtime used again afterwards takes fresh ones).
+    _pool->KeepFreedSlots(false);
+    try {
+        FlushDestruction();
+    } catch (...) {
+        _pool->KeepFreedSlots(true);
+        throw;
+    }
+    _pool->KeepFreedSlots(true);
     _loadedScenes.clear();
-    AttachPlatform(nullptr);
+    if (_platform != nullptr && _platformShown)
+        _platform->Keep(_drawing->TakeList());
+    _platform = nullptr;
+    _platformShown = false;
 }
 
 }  // namespace Engine

@@ -95,8 +95,9 @@ public:
     void Frame(std::optional<double> deltaTime = std::nullopt);
     // Runs the end-of-frame destruction without advancing time (shutdown).
     void FlushDestruction();
-    // Destroys every object, runs the destruction and detaches the platform. The destructor
-    // only ends lifetime-bound subscriptions (no OnDestroy): call Shutdown for a full stop.
+    // Destroys every object, runs the destruction and detaches the platform, which is handed
+    // the runtime's last frame itself (Platform::Keep). The destructor only ends
+    // lifetime-bound subscriptions (no OnDestroy): call Shutdown for a full stop.
     void Shutdown();
 
     // Opens the key-value store in this folder (reading its prefs.json), for a runtime made

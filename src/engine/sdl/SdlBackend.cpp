@@ -336,6 +336,17 @@ void SdlBackend::Present(const DrawList& frame) {
     }
 }
 
+void SdlBackend::Keep(DrawList&& frame) {
+    if (_window != nullptr) {
+        Present(frame);
+        return;
+    }
+    // A tall level's list is tens of megabytes: a copy of it at the end of a run would be
+    // the run's largest moment.
+    _frameCopy = std::move(frame);
+    _undrawnFrame = &*_frameCopy;
+}
+
 void SdlBackend::Show(const DrawList& frame, bool changed) {
     if (_window == nullptr) {
         if (changed || _undrawnFrame != nullptr)

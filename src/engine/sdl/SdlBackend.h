@@ -40,6 +40,8 @@ public:
     // in the window and shows it, unless it equals the frame shown and the window has not
     // asked to be drawn again; the window, made hidden, is shown with the first frame.
     void Present(const DrawList& frame) override;
+    // Headless, keeps the frame itself, where Present keeps a copy; windowed, as Present.
+    void Keep(DrawList&& frame) override;
     // The same for the runtime's kept list, without copying or comparing it: headless it is
     // drawn when read back, windowed when it changed or the window asks to be drawn again.
     void Show(const DrawList& frame, bool changed) override;
