@@ -58,7 +58,7 @@ public:
     // How far apart, in world units, the two units of a fight stand in their shared block.
     static constexpr float kFightStandOff = 0.55f;
     // How much of that distance is left between them when they clash.
-    static constexpr float kMeetingGap = 0.45f;
+    static constexpr float kMeetingGap = 0.7f;
     // How far aside a badge moves while another unit is held over its unit, in world units.
     static constexpr float kBadgeAside = 0.95f;
 

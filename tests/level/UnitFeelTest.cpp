@@ -221,8 +221,8 @@ TEST(UnitFight, FightersCloseInAndClashWhereTheyMeet) {
         if (reduced) {
             EXPECT_NEAR(closest, apart, 1e-4f);
         } else {
-            EXPECT_LT(closest, apart * 0.6f) << "they meet";
-            EXPECT_GT(closest, 0.0f) << "side by side, not one through the other";
+            EXPECT_NEAR(closest, apart * Game::UnitViewBase::kMeetingGap, 1e-3f)
+                << "they meet before the burst";
         }
         world.RunFor(0.5);
         EXPECT_EQ(hero->transform().localPosition(), Engine::Vector3::Zero()) << "at rest";
