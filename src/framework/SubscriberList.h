@@ -366,16 +366,18 @@ private:
     std::vector<std::unique_ptr<Node>> _arrivals;
     Id _lastId = 0;
     std::uint64_t _sequence = 0;
+    // The count and the flags side by side: a level keeps a list for each of thousands of
+    // keys and channels, and apart each would take a word of its own.
     int _pushing = 0;
+    bool _cleared = false;
+    // Something happened during a push that its end must settle.
+    bool _unsettled = false;
     size_t _marked = 0;
     // Subscribers removed with no push running that still hold their place in the main list.
     size_t _gaps = 0;
-    bool _cleared = false;
     // Every subscriber of the main list before it is still subscribed, or a gap whose stand-in
     // ignores the push (the list's end when none is marked).
     const Node* _markedFrom = nullptr;
-    // Something happened during a push that its end must settle.
-    bool _unsettled = false;
     std::shared_ptr<const void> _held;
 };
 

@@ -30,11 +30,14 @@ class Shape : public Component {
 public:
     [[nodiscard]] EngineKind engineKind() const override { return EngineKind::Shape; }
 
+    // The colour and the flag first, in the component's padding after its own flags: a level
+    // builds shapes by the hundred thousand, and the four kinds' fields then end a slot of
+    // the pool sooner.
     Color color{};
-    Vector2 offset{};
-    float order = 0;
     // Draw in screen space behind the world even outside the UI root (the sky).
     bool background = false;
+    Vector2 offset{};
+    float order = 0;
 
     void Deserialize(FieldReader& fields) override;
     // The look's fields changed: the shape is drawn anew with the next frame.
