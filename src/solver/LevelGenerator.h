@@ -54,8 +54,12 @@ struct GeneratorOptions {
     SolverLimits limits;
     // A further test a candidate must pass (the level tool's framing check); none to skip it.
     std::function<bool(const GameData::LevelInfo&, const LineResult&)> accept;
-    // Scenery scenes, one per band of ten levels in turn; empty for none.
-    std::vector<std::string> scenery = {"meadow", "desert", "snow"};
+    // Scenery scenes, one per band of ten levels in turn; empty for none. The shipped run of
+    // 170 levels gives every band a place of its own. The first stays the meadow: a single
+    // level, such as the daily one, takes it.
+    std::vector<std::string> scenery = {
+        "meadow", "desert", "snow",    "autumn",   "coast", "dusk",   "jungle", "canyon", "blossom",
+        "tundra", "swamp",  "savanna", "ramparts", "night", "alpine", "farm",   "volcano"};
 };
 
 // The difficulty the level at `index` of `count` aims at: a rise from `from` to `to` in which
