@@ -385,6 +385,27 @@ TEST_F(WindowDrawing, ScreenshotsMatchTheHeadlessFrameAtAnyWindowSize) {
     }
 }
 
+// The runtime hands its list over as it shuts down and then clears it: the window, already
+// showing that very list, must keep what it shows rather than a pointer into the runtime.
+TEST_F(WindowDrawing, KeepsTheLastFrameItWasShownOnceItsOwnerIsGone) {
+    TestSupport::TempFolder folder("window-kept");
+    Engine::Sdl::PlatformOptions headlessOptions;
+    headlessOptions.headless = true;
+    auto headless = Engine::Sdl::SdlBackend::Create(headlessOptions);
+    ASSERT_NE(headless, nullptr);
+    headless->Present(Scene());
+    ASSERT_TRUE(headless->SaveScreenshot(folder / "headless.png"));
+
+    Open(700, 900, DrawList{});
+    auto owned = std::make_unique<DrawList>(Scene());
+    platform->Show(*owned, true);
+    platform->Keep(std::move(*owned));
+    *owned = DrawList{};
+    owned.reset();
+    ASSERT_TRUE(platform->SaveScreenshot(folder / "window.png"));
+    EXPECT_EQ(PngPixels(folder / "window.png"), PngPixels(folder / "headless.png"));
+}
+
 // A word that stops being drawn keeps its texture for a while: a label that blinks or comes
 // back is not set again.
 TEST(TextTextures, AreKeptForAFewIdleFramesThenDropped) {

@@ -339,6 +339,12 @@ void SdlBackend::Present(const DrawList& frame) {
 void SdlBackend::Keep(DrawList&& frame) {
     if (_window != nullptr) {
         Present(frame);
+        // An equal frame is not copied by Present, which would leave the window showing the
+        // runtime's own list after the runtime has gone: what the window shows is ours from now.
+        if (!_frameCopy || _shownFrame != &*_frameCopy) {
+            _frameCopy = std::move(frame);
+            _shownFrame = &*_frameCopy;
+        }
         return;
     }
     // A tall level's list is tens of megabytes: a copy of it at the end of a run would be
