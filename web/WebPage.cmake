@@ -5,6 +5,13 @@ set(STACKSIEGE_WEB_DIR ${CMAKE_SOURCE_DIR}/build/web CACHE PATH "Where the page 
 stacksiege_library(ss_engine_web engine/web ss_engine)
 stacksiege_library(ss_main_web main/web ss_main ss_engine_web)
 
+# What runs at start-up or at a player's tap, not in every frame, is optimised for size, to keep
+# the download within its budget (web/WebToolchain.cmake): reading content and saved progress,
+# the SDK bindings and what reports to them, the tutorials, scripts and the program's start.
+foreach(cold ss_data ss_sdk ss_ads ss_analytics ss_tutorial ss_play ss_main)
+  target_compile_options(${cold} PRIVATE -Os)
+endforeach()
+
 add_executable(stacksiege ${CMAKE_SOURCE_DIR}/src/main/entry/WebMain.cpp)
 target_link_libraries(stacksiege PRIVATE ss_main_web)
 set_target_properties(stacksiege PROPERTIES SUFFIX ".js"

@@ -31,3 +31,10 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 # desktop's OpenAL Soft has.
 add_library(PkgConfig::OPENAL INTERFACE IMPORTED)
 set_target_properties(PkgConfig::OPENAL PROPERTIES INTERFACE_LINK_OPTIONS "-lopenal")
+
+# The page's download has a budget (500 KiB gzipped for the WebAssembly). -O2 runs the game's
+# frame as fast as -O3 there (7.3 against 7.2 µs a frame at level 20 with a unit dragged) in a
+# module 12 KiB smaller gzipped; the libraries that run at start-up or on a player's tap rather
+# than every frame are optimised for size in web/WebPage.cmake.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
