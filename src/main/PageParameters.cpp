@@ -1,8 +1,11 @@
 #include "main/PageParameters.h"
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 #include <utility>
+
+#include "engine/content/MessageText.h"
 
 namespace Game {
 namespace {
@@ -75,10 +78,14 @@ std::string PageErrorLine(std::string line, const PageStart& start) {
     }};
     for (const auto& [flag, parameter] : kFlags)
         ReplaceAll(line, flag, parameter);
+    // The folder and the script go back in as a message quotes them: a newline in a link's
+    // parameter would otherwise break the one line, wherever the page's path stood in it.
+    constexpr std::size_t kMaxNamed = 80;
     const std::string* content = Find(start, "content");
-    ReplaceAll(line, start.contentFolder, content ? *content : std::string("content/"));
+    ReplaceAll(line, start.contentFolder,
+               content ? Engine::EscapeForMessage(*content, kMaxNamed) : std::string("content/"));
     if (const std::string* script = Find(start, "script"))
-        ReplaceAll(line, start.scriptFile, *script);
+        ReplaceAll(line, start.scriptFile, Engine::EscapeForMessage(*script, kMaxNamed));
     return line;
 }
 

@@ -95,6 +95,10 @@ TEST(PageParameters, ErrorLinesNameTheFetchedUrls) {
               "content.json: $: file not found in mylevels/");
     EXPECT_EQ(PageErrorLine("content.json: $: file not found in /content", Start({})),
               "content.json: $: file not found in content/");
+    // What a link names stays on the line it is put in, wherever the page's path stood.
+    const PageStart broken = Start({{"script", "a\nb"}, {"content", "c\rd/"}});
+    EXPECT_EQ(PageErrorLine("?seed: '/content/page/script.txt' is too large", broken),
+              "?seed: 'c\\rd/a\\nb' is too large");
     // A shared level's refusal names the link's fragment, not the file the page wrote.
     const PageStart shared = Start({{"#level", "/page/level.json"}});
     EXPECT_EQ(
