@@ -363,15 +363,23 @@ TEST(SdlWindow, DrawsTheWorldToTheEdgesOfAWideWindow) {
 
 // A screenshot is the frame at 540x960 whatever the window's size, drawn the same way a
 // headless run draws it.
-TEST_F(WindowDrawing, ScreenshotsMatchTheHeadlessFrameAtAnyWindowSize) {
-    TestSupport::TempFolder folder("window");
+// The scene as a headless frame shows it, saved in `folder` and read back: what a window's
+// screenshot must equal at any window size.
+std::vector<Uint32> HeadlessScenePixels(const TestSupport::TempFolder& folder) {
     Engine::Sdl::PlatformOptions headlessOptions;
     headlessOptions.headless = true;
     auto headless = Engine::Sdl::SdlBackend::Create(headlessOptions);
-    ASSERT_NE(headless, nullptr);
+    if (headless == nullptr)
+        return {};
     headless->Present(Scene());
-    ASSERT_TRUE(headless->SaveScreenshot(folder / "headless.png"));
-    const std::vector<Uint32> expected = PngPixels(folder / "headless.png");
+    if (!headless->SaveScreenshot(folder / "headless.png"))
+        return {};
+    return PngPixels(folder / "headless.png");
+}
+
+TEST_F(WindowDrawing, ScreenshotsMatchTheHeadlessFrameAtAnyWindowSize) {
+    TestSupport::TempFolder folder("window");
+    const std::vector<Uint32> expected = HeadlessScenePixels(folder);
     ASSERT_EQ(expected.size(), 540u * 960u);
 
     for (const SDL_Point size : {SDL_Point{1200, 1920}, SDL_Point{700, 900}}) {
@@ -389,12 +397,8 @@ TEST_F(WindowDrawing, ScreenshotsMatchTheHeadlessFrameAtAnyWindowSize) {
 // showing that very list, must keep what it shows rather than a pointer into the runtime.
 TEST_F(WindowDrawing, KeepsTheLastFrameItWasShownOnceItsOwnerIsGone) {
     TestSupport::TempFolder folder("window-kept");
-    Engine::Sdl::PlatformOptions headlessOptions;
-    headlessOptions.headless = true;
-    auto headless = Engine::Sdl::SdlBackend::Create(headlessOptions);
-    ASSERT_NE(headless, nullptr);
-    headless->Present(Scene());
-    ASSERT_TRUE(headless->SaveScreenshot(folder / "headless.png"));
+    const std::vector<Uint32> expected = HeadlessScenePixels(folder);
+    ASSERT_FALSE(expected.empty());
 
     Open(700, 900, DrawList{});
     auto owned = std::make_unique<DrawList>(Scene());
@@ -403,7 +407,7 @@ TEST_F(WindowDrawing, KeepsTheLastFrameItWasShownOnceItsOwnerIsGone) {
     *owned = DrawList{};
     owned.reset();
     ASSERT_TRUE(platform->SaveScreenshot(folder / "window.png"));
-    EXPECT_EQ(PngPixels(folder / "window.png"), PngPixels(folder / "headless.png"));
+    EXPECT_EQ(PngPixels(folder / "window.png"), expected);
 }
 
 // A word that stops being drawn keeps its texture for a while: a label that blinks or comes
